@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+
+namespace autoclean {
+
+extern const forms::FormSpec kMainWindowSpec;
+
+// Control identifiers of the main window's children and its menu command.
+enum ControlId {
+  kIdImage3 = 100, kIdLabel6, kIdLabel7, kIdPanel1, kIdLabel3, kIdLabel2, kIdLabel8,
+  kIdLabel9, kIdLabel4, kIdLabel1, kIdImage1, kIdImage2, kIdLabel5, kIdProgressBar1,
+  kIdButton1, kIdButton2,
+  kIdMenuN1 = 200,
+};
+
+// An ordered list of text rows (a hidden list box).
+using TextList = std::vector<std::string>;
+
+// One row of a hidden report list: its caption and its sub-items.
+struct ListRow {
+  std::string caption;
+  std::vector<std::string> subItems;
+};
+using RowList = std::vector<ListRow>;
+
+// The main window `TForm1` as the procedures see it: its visible controls and
+// the four hidden work lists it owns.
+struct MainWindow {
+  MainWindow();
+  MainWindow(const MainWindow&) = delete;
+  MainWindow& operator=(const MainWindow&) = delete;
+
+  forms::Form form;
+  forms::Control& Image3;
+  forms::Control& Label6;
+  forms::Control& Label7;
+  forms::Control& Panel1;
+  forms::Control& Label3;
+  forms::Control& Label2;
+  forms::Control& Label8;
+  forms::Control& Label9;
+  forms::Control& Label4;
+  forms::Control& Label1;
+  forms::Control& Image1;
+  forms::Control& Image2;
+  forms::Control& Label5;
+  forms::Control& ProgressBar1;
+  forms::Control& Button2;
+  forms::Control& Button1;
+
+  TextList TempFileList;
+  TextList ShortcutFileList;
+  RowList ShortcutFindings;
+  RowList RegistryFindings;
+};
+
+}  // namespace autoclean

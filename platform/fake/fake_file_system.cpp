@@ -1,0 +1,217 @@
+#include "platform/fake/fake_file_system.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace fake {
+namespace {
+
+std::string Upper(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+bool MatchFrom(const std::string& p, std::size_t i, const std::string& n, std::size_t j) {
+  while (i < p.size()) {
+    if (p[i] == '*') {
+      for (std::size_t k = j; k <= n.size(); ++k) {
+        if (MatchFrom(p, i + 1, n, k)) return true;
+      }
+      return false;
+    }
+    if (j >= n.size()) return false;
+    if (p[i] != '?' && p[i] != n[j]) return false;
+    ++i;
+    ++j;
+  }
+  return j == n.size();
+}
+
+bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+
+}  // namespace
+
+bool WildcardMatch(const std::string& pattern, const std::string& name) {
+  const std::string p = platform::AsciiLower(pattern);
+  if (p == "*.*" || p == "*") return true;
+  return MatchFrom(p, 0, platform::AsciiLower(name), 0);
+}
+
+std::string FakeFileSystem::Key(const std::string& path) {
+  std::string key = platform::AsciiLower(path);
+  while (key.size() > 2 && key.back() == '\\') key.pop_back();
+  if (key.size() == 2 && key[1] == ':') key += '\\';  // a drive root keeps its backslash
+  return key;
+}
+
+FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) {
+  auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+const FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) const {
+  auto it = nodes_.find(Key(path));
+  return it == nodes_.end() ? nullptr : &it->second;
+}
+
+void FakeFileSystem::AddVolume(char letter, std::uint32_t serial) {
+  volumes_[static_cast<char>(Upper(std::string(1, letter))[0])] = serial;
+  std::string root = std::string(1, letter) + ":\\";
+  Node& node = nodes_[Key(root)];
+  node.name = root;
+  node.attributes = platform::kAttrDirectory;
+}
+
+FakeFileSystem::Node& FakeFileSystem::Make(const std::string& path, std::uint32_t attributes) {
+  const std::string key = Key(path);
+  if (Node* existing = Find(key)) return *existing;
+  const auto slash = key.find_last_of('\\', key.size() - 1);
+  if (slash == std::string::npos || key.size() <= 3) {
+    Node& root = nodes_[key];
+    root.name = path;
+    root.attributes = platform::kAttrDirectory;
+    return root;
+  }
+  std::string shown = path;
+  while (!shown.empty() && shown.back() == '\\') shown.pop_back();
+  const std::string parentPath = shown.substr(0, shown.find_last_of('\\') + 1);
+  Node& parent = Make(parentPath, platform::kAttrDirectory);
+  parent.children.push_back(key);
+  Node& node = nodes_[key];
+  node.name = shown.substr(shown.find_last_of('\\') + 1);
+  node.attributes = attributes;
+  return node;
+}
+
+void FakeFileSystem::AddFolder(const std::string& path, std::uint32_t attributes) {
+  Make(path, attributes | platform::kAttrDirectory);
+}
+
+void FakeFileSystem::AddFile(const std::string& path, std::int64_t size, std::uint32_t attributes) {
+  Node& node = Make(path, attributes & ~platform::kAttrDirectory);
+  node.size = size;
+}
+
+void FakeFileSystem::Lock(const std::string& path, bool locked) {
+  if (Node* node = Find(path)) node->locked = locked;
+}
+
+void FakeFileSystem::SetEnvironment(const std::string& name, const std::string& value) {
+  environment_[Upper(name)] = value;
+}
+
+void FakeFileSystem::UnsetEnvironment(const std::string& name) { environment_.erase(Upper(name)); }
+
+bool FakeFileSystem::Exists(const std::string& path) const { return Find(path) != nullptr; }
+
+void FakeFileSystem::ListInto(const std::string& key, const std::string& shown,
+                              std::vector<std::string>& out) const {
+  const Node& node = nodes_.at(key);
+  for (const std::string& child : node.children) {
+    const Node& c = nodes_.at(child);
+    const std::string path = shown + (shown.back() == '\\' ? "" : "\\") + c.name;
+    out.push_back(path);
+    if (c.attributes & platform::kAttrDirectory) ListInto(child, path, out);
+  }
+}
+
+std::vector<std::string> FakeFileSystem::List(const std::string& root) const {
+  std::vector<std::string> out;
+  if (Find(root)) ListInto(Key(root), root, out);
+  return out;
+}
+
+void FakeFileSystem::ForEachEntry(const std::string& pattern,
+                                  const std::function<void(const platform::DirectoryEntry&)>& visit) {
+  const auto slash = pattern.find_last_of('\\');
+  if (slash == std::string::npos) return;
+  const std::string folder = pattern.substr(0, slash + 1);
+  const std::string mask = pattern.substr(slash + 1);
+  const Node* dir = Find(folder);
+  if (!dir || !(dir->attributes & platform::kAttrDirectory)) return;
+  // Copied first: a visitor may change the tree (the real enumeration is a snapshot too).
+  const std::string key = Key(folder);
+  std::vector<platform::DirectoryEntry> entries;
+  if (key.size() > 3) {
+    entries.push_back({".", platform::kAttrDirectory});
+    entries.push_back({"..", platform::kAttrDirectory});
+  }
+  for (const std::string& child : dir->children) {
+    const Node& c = nodes_.at(child);
+    if (WildcardMatch(mask, c.name)) entries.push_back({c.name, c.attributes});
+  }
+  for (const auto& entry : entries) visit(entry);
+}
+
+bool FakeFileSystem::DirectoryExists(const std::string& path) {
+  queries.push_back("DirectoryExists " + path);
+  const Node* node = Find(path);
+  return node && (node->attributes & platform::kAttrDirectory);
+}
+
+bool FakeFileSystem::FileExists(const std::string& path) {
+  queries.push_back("FileExists " + path);
+  const auto slash = path.find_last_of('\\');
+  const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (!HasWildcard(last)) {
+    const Node* node = Find(path);
+    return node && !(node->attributes & platform::kAttrDirectory);
+  }
+  const Node* dir = slash == std::string::npos ? nullptr : Find(path.substr(0, slash + 1));
+  if (!dir) return false;
+  return std::any_of(dir->children.begin(), dir->children.end(), [&](const std::string& child) {
+    const Node& c = nodes_.at(child);
+    return !(c.attributes & platform::kAttrDirectory) && WildcardMatch(last, c.name);
+  });
+}
+
+std::int64_t FakeFileSystem::ExclusiveFileSize(const std::string& path) {
+  const Node* node = Find(path);
+  if (!node || node->locked || (node->attributes & platform::kAttrDirectory)) return -1;
+  return node->size;
+}
+
+bool FakeFileSystem::DeleteFile(const std::string& path) {
+  const Node* node = Find(path);
+  if (!node || node->locked || (node->attributes & (platform::kAttrDirectory | platform::kAttrReadOnly)))
+    return false;
+  const std::string key = Key(path);
+  const std::string parentKey = Key(key.substr(0, key.find_last_of('\\') + 1));
+  auto& siblings = nodes_.at(parentKey).children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), key), siblings.end());
+  nodes_.erase(key);
+  return true;
+}
+
+std::string FakeFileSystem::ExpandEnvironmentStrings(const std::string& text) {
+  std::string out;
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const auto open = text.find('%', i);
+    if (open == std::string::npos) break;
+    const auto close = text.find('%', open + 1);
+    if (close == std::string::npos) break;
+    out += text.substr(i, open - i);
+    auto it = environment_.find(Upper(text.substr(open + 1, close - open - 1)));
+    if (it != environment_.end()) {
+      out += it->second;
+      i = close + 1;
+    } else {
+      out += text.substr(open, close - open);
+      i = close;
+    }
+  }
+  return out + text.substr(i);
+}
+
+std::uint32_t FakeFileSystem::VolumeSerial(const std::string& root) {
+  queries.push_back("VolumeSerial " + root);
+  if (root.size() != 3 || root[1] != ':' || root[2] != '\\') return 0;
+  auto it = volumes_.find(static_cast<char>(Upper(root.substr(0, 1))[0]));
+  return it == volumes_.end() ? 0 : it->second;
+}
+
+}  // namespace fake

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/dialogs.h"
+#include "platform/system.h"
+
+namespace fake {
+
+class FakeSystem : public platform::System {
+ public:
+  char decimalSeparator = ',';
+  std::vector<unsigned> sleeps;  // every pause asked for, in order
+
+  char DecimalSeparator() override { return decimalSeparator; }
+  void Sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
+};
+
+// Records every message box; `onShow` lets a test look at the window behind it.
+class FakeDialogs : public platform::Dialogs {
+ public:
+  struct Shown {
+    std::string kind;  // "error" or "information"
+    std::string caption;
+    std::string text;
+  };
+  std::vector<Shown> shown;
+  std::function<void(const Shown&)> onShow;
+
+  void ShowError(const std::string& caption, const std::string& text) override {
+    Record({"error", caption, platform::ErrorBoxText(text)});
+  }
+  void ShowInformation(const std::string& text) override { Record({"information", "Information", text}); }
+
+ private:
+  void Record(const Shown& s) {
+    shown.push_back(s);
+    if (onShow) onShow(s);
+  }
+};
+
+}  // namespace fake

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace platform {
+
+// Attribute bits as the platform reports them.
+enum FileAttribute : std::uint32_t {
+  kAttrReadOnly = 0x1,
+  kAttrHidden = 0x2,
+  kAttrSystem = 0x4,
+  kAttrDirectory = 0x10,
+  kAttrArchive = 0x20,
+  kAttrReparsePoint = 0x400,
+};
+
+struct DirectoryEntry {
+  std::string name;
+  std::uint32_t attributes = 0;
+
+  bool IsDirectory() const { return (attributes & kAttrDirectory) != 0; }
+  bool IsReparsePoint() const { return (attributes & kAttrReparsePoint) != 0; }
+};
+
+// The file-system operations the scans and the fix command need. Paths are
+// single-byte Windows-1251 text; no operation throws.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // Calls `visit` for every entry matching `pattern` (a folder followed by a
+  // wildcard name), hidden and system entries included, in the order the file
+  // system returns them. The enumeration stays open while `visit` runs, so a
+  // visitor may walk a subfolder before the next entry is read. Does nothing
+  // when the pattern cannot be enumerated.
+  virtual void ForEachEntry(const std::string& pattern,
+                            const std::function<void(const DirectoryEntry&)>& visit) = 0;
+
+  // True when the attributes of `path` can be read and include the directory bit.
+  virtual bool DirectoryExists(const std::string& path) = 0;
+
+  // True when an entry that is not a directory matches `path` (wildcards in the
+  // last element match as in find-first).
+  virtual bool FileExists(const std::string& path) = 0;
+
+  // The size in bytes of the file at `path`, opened for reading with no sharing
+  // allowed; -1 when that open fails (typically: another process has it open).
+  virtual std::int64_t ExclusiveFileSize(const std::string& path) = 0;
+
+  // Deletes one file; true on success.
+  virtual bool DeleteFile(const std::string& path) = 0;
+
+  // `text` with %NAME% references to set environment variables replaced; an
+  // unset variable stays as written. Never truncated.
+  virtual std::string ExpandEnvironmentStrings(const std::string& text) = 0;
+
+  // The Windows folder, without a trailing backslash (as the platform reports it).
+  virtual std::string WindowsDirectory() = 0;
+
+  // The serial number of the volume mounted at `root` ("C:\"), or 0 when there is
+  // none or it cannot be asked. Never shows a system prompt.
+  virtual std::uint32_t VolumeSerial(const std::string& root) = 0;
+};
+
+}  // namespace platform

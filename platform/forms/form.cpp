@@ -1,0 +1,67 @@
+#include "platform/forms/form.h"
+
+#include <cstring>
+#include <stdexcept>
+
+namespace forms {
+
+Control::Control(const ControlSpec& spec)
+    : spec_(&spec), text_(spec.text ? spec.text : ""), visible_(spec.visible), enabled_(spec.enabled) {}
+
+void Control::Notify(Change change) {
+  if (observer_) observer_(*this, change);
+}
+
+void Control::SetText(const std::string& text) {
+  if (text == text_) return;
+  text_ = text;
+  Notify(Change::Text);
+}
+
+void Control::SetVisible(bool visible) {
+  if (visible == visible_) return;
+  visible_ = visible;
+  Notify(Change::Visible);
+}
+
+void Control::SetEnabled(bool enabled) {
+  if (enabled == enabled_) return;
+  enabled_ = enabled;
+  Notify(Change::Enabled);
+}
+
+void Control::SetPosition(int position) {
+  if (position < 0) position = 0;
+  if (position > spec_->rangeMax) position = spec_->rangeMax;
+  if (position == position_) return;
+  position_ = position;
+  Notify(Change::Position);
+}
+
+Form::Form(const FormSpec& spec) : spec_(&spec) {
+  controls_.reserve(spec.controlCount);
+  for (std::size_t i = 0; i < spec.controlCount; ++i) controls_.emplace_back(spec.controls[i]);
+}
+
+Control& Form::Get(const char* name) {
+  for (Control& control : controls_) {
+    if (std::strcmp(control.Name(), name) == 0) return control;
+  }
+  throw std::logic_error(std::string("no control named ") + name);
+}
+
+void Form::Show() {
+  visible_ = true;
+  if (observer_) observer_(*this, FormChange::Visible);
+}
+
+void Form::Hide() {
+  visible_ = false;
+  if (observer_) observer_(*this, FormChange::Visible);
+}
+
+void Form::BringToFront() {
+  if (visible_ && observer_) observer_(*this, FormChange::Foreground);
+}
+
+}  // namespace forms

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/layout.h"
+
+namespace forms {
+
+enum class Change { Text, Visible, Enabled, Position };
+
+// The state of one control as the procedures see it. A binding (the real window
+// on Windows) observes it and mirrors every change.
+class Control {
+ public:
+  explicit Control(const ControlSpec& spec);
+
+  const ControlSpec& Spec() const { return *spec_; }
+  const char* Name() const { return spec_->name; }
+
+  const std::string& Text() const { return text_; }
+  void SetText(const std::string& text);
+
+  bool Visible() const { return visible_; }
+  void SetVisible(bool visible);
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+
+  // Progress bars: the bar's position, clamped to its range.
+  int Position() const { return position_; }
+  void SetPosition(int position);
+
+  void SetObserver(std::function<void(Control&, Change)> observer) {
+    observer_ = std::move(observer);
+  }
+
+ private:
+  void Notify(Change change);
+
+  const ControlSpec* spec_;
+  std::string text_;
+  bool visible_;
+  bool enabled_;
+  int position_ = 0;
+  std::function<void(Control&, Change)> observer_;
+};
+
+enum class FormChange { Visible, Foreground };
+
+// A window's model: its controls in table order and whether it is shown.
+class Form {
+ public:
+  explicit Form(const FormSpec& spec);
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const FormSpec& Spec() const { return *spec_; }
+
+  // The control named `name`; the layout table must hold it.
+  Control& Get(const char* name);
+  std::vector<Control>& Controls() { return controls_; }
+
+  bool Visible() const { return visible_; }
+  void Show();           // makes it visible and brings it to the front
+  void Hide();
+  void BringToFront();   // the foreground window, when shown
+
+  void SetObserver(std::function<void(Form&, FormChange)> observer) {
+    observer_ = std::move(observer);
+  }
+
+ private:
+  const FormSpec* spec_;
+  std::vector<Control> controls_;
+  bool visible_ = false;
+  std::function<void(Form&, FormChange)> observer_;
+};
+
+}  // namespace forms

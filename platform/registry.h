@@ -1,0 +1,79 @@
+#pragma once
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+enum class RootKey { ClassesRoot, CurrentUser, LocalMachine };
+
+enum class RegistryAccess {
+  Read,  // what a scan needs
+  All,   // full access, for deletions
+};
+
+enum class ValueType { String, ExpandString, Other, Missing };
+
+// Raised where the registry holds something the caller cannot use (a value of
+// the wrong kind, data that changed under the reader).
+class RegistryError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+struct KeyInfo {
+  unsigned subKeys = 0;
+  unsigned values = 0;
+};
+
+// A registry access object: a root key and at most one current key (none when
+// made). Destroying it closes the current key. Key strings beginning with "\"
+// are absolute below the root; any other (the empty one included) is relative
+// to the current key, or to the root when there is none.
+class RegistryKey {
+ public:
+  virtual ~RegistryKey() = default;
+
+  // Opens `key` for reading, asking KEY_READ, then read-control + enumerate +
+  // query, then query alone. On success the opened key becomes current (the
+  // previous one is closed); on failure the current key stays.
+  virtual bool OpenKeyReadOnly(const std::string& key) = 0;
+
+  // Opens `key` with the object's access, never creating it. On success it
+  // becomes current; on failure there is no current key.
+  virtual bool OpenKey(const std::string& key) = 0;
+
+  // Counts of the current key; both 0 when the query fails or there is none.
+  virtual KeyInfo GetKeyInfo() = 0;
+  virtual bool HasSubKeys() = 0;
+
+  // Replaces `names` with the current key's subkey (value) names in enumeration
+  // order. An entry whose enumeration fails is still added, possibly empty. The
+  // default value, when set, is listed with an empty name.
+  virtual void GetKeyNames(std::vector<std::string>& names) = 0;
+  virtual void GetValueNames(std::vector<std::string>& names) = 0;
+
+  virtual ValueType GetDataType(const std::string& name) = 0;
+
+  // The value's data up to its first NUL; empty when its size is 0 or it cannot
+  // be queried. Raises RegistryError when it is neither kind of string, or when
+  // it changed between the size query and the read.
+  virtual std::string ReadString(const std::string& name) = 0;
+
+  // Deletes `key` (relative rules as above) with all its subkeys, deepest first;
+  // true when the key itself was deleted. Opens with the object's access.
+  virtual bool DeleteKey(const std::string& key) = 0;
+
+  // Deletes a value of the current key; false when there is no current key.
+  virtual bool DeleteValue(const std::string& name) = 0;
+};
+
+class Registry {
+ public:
+  virtual ~Registry() = default;
+  virtual std::unique_ptr<RegistryKey> Make(RootKey root, RegistryAccess access) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// `value` with the number pattern "0.00": at least one digit before the
+// separator, exactly two after it, rounded to the nearest hundredth, no
+// thousands separators.
+std::string FormatFixed2(double value, char decimalSeparator);
+
+// `text` with the ASCII letters A to Z lower-cased; every other byte unchanged.
+std::string AsciiLower(std::string text);
+
+// True when `a` and `b` are equal once both are ASCII lower-cased.
+bool EqualsAsciiNoCase(const std::string& a, const std::string& b);
+
+}  // namespace platform

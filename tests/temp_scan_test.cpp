@@ -1,0 +1,154 @@
+#include "autoclean/temp_scan.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_system.h"
+
+namespace autoclean {
+namespace {
+
+using platform::kAttrDirectory;
+using platform::kAttrHidden;
+using platform::kAttrReparsePoint;
+using platform::kAttrSystem;
+
+class TempScanTest : public ::testing::Test {
+ protected:
+  TempScanTest() {
+    files.AddVolume('C', 0x1234);
+    files.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
+    files.SetWindowsDirectory("C:\\WINDOWS");
+  }
+
+  void Scan() { ScanTempFiles(window, services, values); }
+
+  // The file rows, without the summary.
+  TextList FileRows() const {
+    return TextList(window.TempFileList.begin(), window.TempFileList.end() - kTempSummaryRows);
+  }
+
+  fake::FakeFileSystem files;
+  fake::FakeSystem system;
+  fake::FakeDialogs dialogs;
+  Services services{files, system, dialogs};
+  MainWindow window;
+  TempScanValues values;
+};
+
+TEST_F(TempScanTest, NoFoldersLeavesOnlyTheSummaryAndTouchesNothingElse) {
+  files.UnsetEnvironment("TEMP");
+  Scan();
+  ASSERT_EQ(window.TempFileList.size(), 3u);
+  EXPECT_EQ(window.TempFileList[0], "");
+  EXPECT_EQ(window.TempFileList[1], std::string(70, '='));
+  EXPECT_EQ(window.TempFileList[2], "0,00Мб. возможно освободить. (Приблизительно)");
+  EXPECT_EQ(window.Label2.Text(), "0,00 Мб");
+  EXPECT_EQ(window.Panel1.Text(), "Быстрая очистка");
+  EXPECT_EQ(window.ProgressBar1.Position(), 0);
+}
+
+TEST_F(TempScanTest, ListsEveryFileInEnumerationOrderWithSubfoldersWalkedAtOnce) {
+  files.AddFile("C:\\Users\\u\\Temp\\b.tmp");
+  files.AddFile("C:\\Users\\u\\Temp\\sub\\deep\\x.dat");
+  files.AddFile("C:\\Users\\u\\Temp\\a.tmp", 0, kAttrHidden | kAttrSystem);
+  files.AddFile("C:\\Users\\u\\Temp\\noext");
+  files.AddFile("C:\\WINDOWS\\temp\\w.log");
+  Scan();
+  EXPECT_EQ(FileRows(), (TextList{
+                            "C:\\Users\\u\\Temp\\b.tmp",
+                            "C:\\Users\\u\\Temp\\sub\\deep\\x.dat",
+                            "C:\\Users\\u\\Temp\\a.tmp",
+                            "C:\\Users\\u\\Temp\\noext",
+                            "C:\\WINDOWS\\temp\\w.log",
+                        }));
+  EXPECT_EQ(window.Panel1.Text(), "Поиск временных файлов. Подождите...");
+  EXPECT_EQ(window.ProgressBar1.Position(), 20);
+}
+
+TEST_F(TempScanTest, PrefetchKeepsOnlyPfFilesIgnoringCase) {
+  files.AddFile("C:\\WINDOWS\\Prefetch\\APP.PF");
+  files.AddFile("C:\\WINDOWS\\Prefetch\\tool.pf");
+  files.AddFile("C:\\WINDOWS\\Prefetch\\old.pf.bak");
+  files.AddFile("C:\\WINDOWS\\Prefetch\\Layout.ini");
+  files.AddFile("C:\\WINDOWS\\Prefetch\\sub\\inner.Pf");
+  files.AddFile("C:\\WINDOWS\\Prefetch\\dir.pf\\readme");
+  Scan();
+  EXPECT_EQ(FileRows(), (TextList{
+                            "C:\\WINDOWS\\Prefetch\\APP.PF",
+                            "C:\\WINDOWS\\Prefetch\\tool.pf",
+                            "C:\\WINDOWS\\Prefetch\\sub\\inner.Pf",
+                        }));
+}
+
+TEST_F(TempScanTest, SizesCountInWholeKibibytesAndLockedFilesAddNothing) {
+  struct Case {
+    std::vector<long long> sizes;
+    char separator;
+    const char* label;
+  };
+  const Case cases[] = {
+      {{1023, 1024, 1572864}, ',', "1,50 Мб"},
+      {{1023, 1024, 1572864}, '.', "1.50 Мб"},
+      {{1023}, ',', "0,00 Мб"},
+      {{5LL * 1024 * 1024 * 1024}, ',', "5120,00 Мб"},  // beyond 32 bits
+      {{10485760 - 1}, ',', "10,00 Мб"},               // 10239 KiB rounds up to 10.00
+  };
+  for (const Case& c : cases) {
+    fake::FakeFileSystem fs;
+    fs.AddVolume('C', 1);
+    fs.SetEnvironment("TEMP", "C:\\T");
+    fs.AddFolder("C:\\T");
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) fs.AddFile("C:\\T\\f" + std::to_string(i), c.sizes[i]);
+    fs.AddFile("C:\\T\\locked.bin", 50LL * 1024 * 1024);
+    fs.Lock("C:\\T\\locked.bin");
+    fake::FakeSystem sys;
+    sys.decimalSeparator = c.separator;
+    Services s{fs, sys, dialogs};
+    MainWindow w;
+    TempScanValues v;
+    ScanTempFiles(w, s, v);
+    EXPECT_EQ(w.Label2.Text(), c.label) << c.label;
+    EXPECT_EQ(w.TempFileList.size(), c.sizes.size() + 1 + 3) << "the locked file is listed";
+    EXPECT_EQ(w.TempFileList.back(), std::string(c.label, std::string(c.label).size() - 3) +
+                                         "Мб. возможно освободить. (Приблизительно)");
+  }
+}
+
+TEST_F(TempScanTest, UnsetTempSkipsTheUserFolder) {
+  files.UnsetEnvironment("TEMP");
+  files.AddFile("C:\\Users\\u\\Temp\\mine.tmp");
+  files.AddFile("C:\\WINDOWS\\temp\\w.tmp");
+  Scan();
+  EXPECT_EQ(FileRows(), TextList{"C:\\WINDOWS\\temp\\w.tmp"});
+  EXPECT_EQ(GetSpecialFolder(files, SpecialFolder::Temporary), "%TEMP%\\");
+}
+
+TEST_F(TempScanTest, TempBeingTheWindowsTempFolderWalksItTwice) {
+  files.SetEnvironment("TEMP", "C:\\WINDOWS\\TEMP");
+  files.AddFile("C:\\WINDOWS\\temp\\w.tmp", 2 * 1024 * 1024);
+  Scan();
+  EXPECT_EQ(FileRows(), (TextList{"C:\\WINDOWS\\TEMP\\w.tmp", "C:\\WINDOWS\\temp\\w.tmp"}));
+  EXPECT_EQ(window.Label2.Text(), "4,00 Мб");
+}
+
+TEST_F(TempScanTest, ReparsePointsAreNotEntered) {
+  files.AddFile("C:\\Users\\u\\Documents\\precious.doc");
+  files.AddFolder("C:\\Users\\u\\Temp\\link", kAttrDirectory | kAttrReparsePoint);
+  files.AddFile("C:\\Users\\u\\Temp\\link\\precious.doc");
+  files.AddFile("C:\\Users\\u\\Temp\\real\\t.tmp");
+  Scan();
+  EXPECT_EQ(FileRows(), TextList{"C:\\Users\\u\\Temp\\real\\t.tmp"});
+}
+
+TEST(GetSpecialFolderTest, LongPathsAreReadWhole) {
+  fake::FakeFileSystem files;
+  const std::string longTemp = "C:\\" + std::string(300, 'x');
+  files.SetEnvironment("TEMP", longTemp);
+  files.SetWindowsDirectory("C:\\WINDOWS");
+  EXPECT_EQ(GetSpecialFolder(files, SpecialFolder::Temporary), longTemp + "\\");
+  EXPECT_EQ(GetSpecialFolder(files, SpecialFolder::Windows), "C:\\WINDOWS\\");
+}
+
+}  // namespace
+}  // namespace autoclean
