@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/system.h"
@@ -11,6 +12,7 @@ struct Services {
   platform::FileSystem& files;
   platform::System& system;
   platform::Dialogs& dialogs;
+  platform::Application& application;
 };
 
 }  // namespace autoclean

@@ -31,7 +31,8 @@ class TempScanTest : public ::testing::Test {
   fake::FakeFileSystem files;
   fake::FakeSystem system;
   fake::FakeDialogs dialogs;
-  Services services{files, system, dialogs};
+  fake::FakeApplication application;
+  Services services{files, system, dialogs, application};
   MainWindow window;
   TempScanValues values;
 };
@@ -104,7 +105,7 @@ TEST_F(TempScanTest, SizesCountInWholeKibibytesAndLockedFilesAddNothing) {
     fs.Lock("C:\\T\\locked.bin");
     fake::FakeSystem sys;
     sys.decimalSeparator = c.separator;
-    Services s{fs, sys, dialogs};
+    Services s{fs, sys, dialogs, application};
     MainWindow w;
     TempScanValues v;
     ScanTempFiles(w, s, v);
