@@ -1,0 +1,61 @@
+#include "autoclean/file_reference.h"
+
+#include "autoclean/path_parts.h"
+
+namespace autoclean {
+namespace {
+
+// Removes the first `c` of `s` and everything after it.
+void CutAt(std::string& s, char c) {
+  const auto pos = s.find(c);
+  if (pos != std::string::npos) s.resize(pos);
+}
+
+// Whether `text` still holds ":\" once its first ":\" is removed; the removal
+// can join its neighbours into a new one ("C::\\").
+bool NamesTwoDriveRoots(std::string text) {
+  const auto first = text.find(":\\");
+  if (first == std::string::npos) return false;
+  text.erase(first, 2);
+  return text.find(":\\") != std::string::npos;
+}
+
+}  // namespace
+
+bool CleanFileReference(const std::string& text, std::string& cleaned) {
+  std::string name = FilePart(text);
+  std::string ext = ExtensionPart(text);
+  CutAt(ext, ' ');
+  CutAt(ext, '!');
+  CutAt(ext, ',');
+  CutAt(name, '^');
+  CutAt(name, '%');
+
+  const bool refused = NamesTwoDriveRoots(text) || text.find_first_of("|=*") != std::string::npos ||
+                       name.find_first_of("/\"") != std::string::npos;
+  const bool accepted = !refused && text.size() > 3 && text[1] == ':' && text[2] == '\\' && !name.empty() &&
+                        !ext.empty();
+  if (!accepted) return false;
+
+  const bool dotted = text.back() == '.';
+  cleaned = dotted ? DirectoryPart(text) + name : DirectoryPart(text) + RemoveExtension(name) + ext;
+  return true;
+}
+
+std::uint32_t DriveSerial(platform::FileSystem& files, char letter) {
+  return files.VolumeSerial(std::string(1, letter) + ":\\");
+}
+
+std::string RemoveExtension(const std::string& name) {
+  const std::string ext = ExtensionPart(name);
+  if (ext.empty()) return name;
+  return name.substr(0, name.find(ext));
+}
+
+std::string WithTrailingBackslash(const std::string& path) {
+  std::string result = path.empty() || path.back() != '\\' ? path + "\\" : path;
+  if (result.size() > 1 && result[0] == '\\' && result[1] == '\\') result.erase(0, 1);
+  return result;
+}
+
+}  // namespace autoclean

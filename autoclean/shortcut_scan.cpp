@@ -1,0 +1,77 @@
+#include "autoclean/shortcut_scan.h"
+
+#include <exception>
+
+#include "autoclean/temp_scan.h"
+
+namespace autoclean {
+
+const char kShellFoldersKey[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
+const char kShortcutFindingCaption[] = "Ошибка ярлыка";
+
+namespace {
+
+constexpr unsigned kPauseMs = 100;
+
+struct ShellFolderValues {
+  std::string desktop, programs, startup, appData;
+};
+
+ShellFolderValues ReadShellFolderValues(platform::Registry& registry) {
+  ShellFolderValues values;
+  auto key = registry.Make(platform::RootKey::CurrentUser, platform::RegistryAccess::Read);
+  if (!key->OpenKeyReadOnly(kShellFoldersKey)) return values;
+  values.desktop = key->ReadString("Desktop");
+  values.programs = key->ReadString("Programs");
+  values.startup = key->ReadString("Startup");
+  values.appData = key->ReadString("AppData");
+  return values;
+}
+
+}  // namespace
+
+std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& links, const std::string& path) {
+  if (!files.FileExists(path)) return std::string();
+  return links.TargetPath(path);
+}
+
+void ScanShortcuts(MainWindow& window, Services& services, const ShortcutScanSeams& seams,
+                   ShortcutScanValues& values) {
+  services.system.Sleep(kPauseMs);
+  window.ShortcutFileList.clear();
+
+  const ShellFolderValues shell = ReadShellFolderValues(seams.registry);
+  struct Walk {
+    const std::string& value;
+    const char* below;
+  };
+  const Walk walks[] = {
+      {shell.appData, "\\Microsoft\\Internet Explorer\\Quick Launch\\"},
+      {shell.desktop, "\\"},
+      {shell.programs, "\\"},
+      {shell.startup, "\\"},
+  };
+  for (const Walk& walk : walks) {
+    // Without its value the folder would be the root of the current drive, and
+    // every broken shortcut on that drive would be deleted.
+    if (walk.value.empty()) continue;
+    CollectFiles(services.files, walk.value + walk.below, ".lnk", window.ShortcutFileList, nullptr);
+  }
+
+  services.system.Sleep(kPauseMs);
+  window.ShortcutFindings.clear();
+
+  for (const std::string& path : window.ShortcutFileList) {
+    try {
+      const std::string target = ResolveShortcut(services.files, seams.links, path);
+      if (target.empty()) continue;
+      if (seams.targets.FileExists(target) || seams.targets.DirectoryExists(target)) continue;
+      window.ShortcutFindings.push_back(ListRow{kShortcutFindingCaption, {path}});
+      ++values.BrokenShortcutCount;
+    } catch (const std::exception&) {
+      // One unreadable shortcut must not stop the others from being checked.
+    }
+  }
+}
+
+}  // namespace autoclean

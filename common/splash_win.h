@@ -1,0 +1,30 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/forms/form.h"
+#include "platform/forms/form_window_win.h"
+#include "platform/win32/win32_platform.h"
+
+namespace common {
+
+// The splash window `TForm2`. Its timer starts when it is made; the first tick
+// shows the program's own window and the splash goes away.
+class Splash {
+ public:
+  // Made hidden; `showProgramWindow` shows the window that takes over.
+  Splash(platform::Win32Application& application, const forms::FormSpec& spec,
+         std::function<void()> showProgramWindow);
+
+  // The message loop's first act. Nothing when the splash is already gone.
+  void Show();
+
+ private:
+  void Timer1Timer();
+
+  forms::Form form_;
+  forms::FormWindow window_;
+  std::function<void()> showProgramWindow_;
+};
+
+}  // namespace common

@@ -1,0 +1,388 @@
+#include "platform/fake/fake_registry.h"
+
+#include <algorithm>
+
+namespace fake {
+
+using platform::RootKey;
+
+namespace {
+
+// Registry names compare without case, Cyrillic letters of code page 1251 included.
+char Fold(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
+  if (u >= 0xC0 && u <= 0xDF) return static_cast<char>(u + 32);
+  if (u == 0xA8) return static_cast<char>(0xB8);
+  return c;
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return Fold(x) == Fold(y);
+         });
+}
+
+bool Allows(std::uint32_t held, std::uint32_t needed) { return (held & needed) == needed; }
+
+// The components of a path below some key; false when it has an empty one. One
+// trailing backslash is allowed, as the platform allows it.
+bool Split(const std::string& path, std::vector<std::string>& parts) {
+  parts.clear();
+  if (path.empty()) return true;
+  std::string rest = path.back() == '\\' ? path.substr(0, path.size() - 1) : path;
+  std::size_t start = 0;
+  while (true) {
+    const auto slash = rest.find('\\', start);
+    parts.push_back(rest.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (parts.back().empty()) return false;
+    if (slash == std::string::npos) return true;
+    start = slash + 1;
+  }
+}
+
+std::string Below(const std::string& path) {
+  return !path.empty() && path[0] == '\\' ? path.substr(1) : path;
+}
+
+}  // namespace
+
+struct FakeRegistry::Node {
+  struct Value {
+    std::string name;
+    std::uint32_t type = 0;
+    std::string data;
+    bool enumerationFails = false;
+    bool changes = false;  // ChangeBeforeRead is armed
+    std::uint32_t changedType = 0;
+    std::string changedData;
+  };
+
+  std::string name;
+  std::string path;  // "\A\B"; "" for a root
+  std::vector<std::shared_ptr<Node>> children;
+  std::vector<Value> values;
+  std::uint32_t granted = reg::kAllAccess;
+  bool enumerationFails = false;  // as a subkey of its parent
+  bool deleted = false;
+
+  std::shared_ptr<Node> Child(const std::string& childName) const {
+    for (const auto& child : children) {
+      if (SameName(child->name, childName)) return child;
+    }
+    return nullptr;
+  }
+
+  Value* FindValue(const std::string& valueName) {
+    for (auto& value : values) {
+      if (SameName(value.name, valueName)) return &value;
+    }
+    return nullptr;
+  }
+};
+
+// One open registry key, counted while it lives.
+class FakeRegistry::Handle {
+ public:
+  Handle() = default;
+  Handle(FakeRegistry* registry, std::shared_ptr<Node> node, std::uint32_t access)
+      : registry_(registry), node_(std::move(node)), access_(access) {
+    ++registry_->openKeys_;
+  }
+  Handle(Handle&& other) noexcept { *this = std::move(other); }
+  Handle& operator=(Handle&& other) noexcept {
+    if (this != &other) {
+      Reset();
+      registry_ = other.registry_;
+      node_ = std::move(other.node_);
+      access_ = other.access_;
+      other.registry_ = nullptr;
+    }
+    return *this;
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  ~Handle() { Reset(); }
+
+  void Reset() {
+    if (registry_) --registry_->openKeys_;
+    registry_ = nullptr;
+    node_.reset();
+  }
+
+  explicit operator bool() const { return registry_ != nullptr; }
+  const std::shared_ptr<Node>& node() const { return node_; }
+
+  // The key, when it is still there and this handle holds `needed`.
+  Node* Usable(std::uint32_t needed) const {
+    if (!registry_ || node_->deleted || !Allows(access_, needed)) return nullptr;
+    return node_.get();
+  }
+
+ private:
+  FakeRegistry* registry_ = nullptr;
+  std::shared_ptr<Node> node_;
+  std::uint32_t access_ = 0;
+};
+
+class FakeRegistry::Key : public platform::RegistryKey {
+ public:
+  Key(FakeRegistry& registry, int object, RootKey root, std::uint32_t access)
+      : registry_(registry), object_(object), root_(registry.Root(root)), access_(access) {}
+
+  bool OpenKeyReadOnly(const std::string& key) override {
+    for (std::uint32_t access : {reg::kRead, reg::kReadFallback, reg::kQueryValue}) {
+      Handle opened = registry_.OpenHandle(object_, Base(key), Below(key), key, access);
+      if (opened) {
+        current_ = std::move(opened);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  bool OpenKey(const std::string& key) override {
+    current_ = registry_.OpenHandle(object_, Base(key), Below(key), key, access_);
+    return static_cast<bool>(current_);
+  }
+
+  platform::KeyInfo GetKeyInfo() override {
+    platform::KeyInfo info;
+    if (Node* node = current_.Usable(reg::kQueryValue)) {
+      info.subKeys = static_cast<unsigned>(node->children.size());
+      info.values = static_cast<unsigned>(node->values.size());
+    }
+    return info;
+  }
+
+  bool HasSubKeys() override { return GetKeyInfo().subKeys > 0; }
+
+  void GetKeyNames(std::vector<std::string>& names) override {
+    names.clear();
+    const unsigned count = GetKeyInfo().subKeys;
+    Node* node = current_.Usable(reg::kEnumerateSubKeys);
+    for (unsigned i = 0; i < count; ++i) {
+      const bool listed = node && !node->children[i]->enumerationFails;
+      names.push_back(listed ? node->children[i]->name : std::string());
+    }
+  }
+
+  void GetValueNames(std::vector<std::string>& names) override {
+    names.clear();
+    Node* node = current_.Usable(reg::kQueryValue);
+    if (!node) return;
+    for (const auto& value : node->values) names.push_back(value.enumerationFails ? std::string() : value.name);
+  }
+
+  platform::ValueType GetDataType(const std::string& name) override {
+    Node* node = current_.Usable(reg::kQueryValue);
+    const Node::Value* value = node ? node->FindValue(name) : nullptr;
+    if (!value) return platform::ValueType::Missing;
+    if (value->type == reg::kSz) return platform::ValueType::String;
+    if (value->type == reg::kExpandSz) return platform::ValueType::ExpandString;
+    return platform::ValueType::Other;
+  }
+
+  std::string ReadString(const std::string& name) override {
+    Node* node = current_.Usable(reg::kQueryValue);
+    Node::Value* value = node ? node->FindValue(name) : nullptr;
+    if (!value || value->data.empty()) return std::string();
+    const std::size_t measured = value->data.size();
+    if (value->changes) {
+      value->changes = false;
+      value->type = value->changedType;
+      value->data = value->changedData;
+    }
+    if (value->data.size() > measured) throw platform::RegistryError("Could not get data for '" + name + "'");
+    if (value->type != reg::kSz && value->type != reg::kExpandSz) {
+      throw platform::RegistryError("Invalid data type for '" + name + "'");
+    }
+    return value->data.substr(0, value->data.find('\0'));
+  }
+
+  bool DeleteKey(const std::string& key) override { return DeleteTree(Base(key), Below(key), key); }
+
+  bool DeleteValue(const std::string& name) override {
+    Node* node = current_.Usable(reg::kSetValue);
+    if (!node) return false;
+    const auto before = node->values.size();
+    node->values.erase(std::remove_if(node->values.begin(), node->values.end(),
+                                      [&](const Node::Value& v) { return SameName(v.name, name); }),
+                       node->values.end());
+    return node->values.size() != before;
+  }
+
+ private:
+  // What a key string is opened below: the root for an absolute one, else the
+  // current key when there is one.
+  std::shared_ptr<Node> Base(const std::string& key) const {
+    const bool absolute = !key.empty() && key[0] == '\\';
+    return !absolute && current_ ? current_.node() : root_;
+  }
+
+  bool DeleteTree(const std::shared_ptr<Node>& base, const std::string& below, const std::string& asked) {
+    if (Handle opened = registry_.OpenHandle(object_, base, below, asked, access_)) {
+      const unsigned count = Usable(opened, reg::kQueryValue) ? static_cast<unsigned>(opened.node()->children.size()) : 0;
+      for (unsigned i = count; i-- > 0;) {
+        Node* node = opened.Usable(reg::kEnumerateSubKeys);
+        if (!node || i >= node->children.size() || node->children[i]->enumerationFails) continue;
+        const std::string child = node->children[i]->name;
+        DeleteTree(opened.node(), child, child);
+      }
+    }
+    return RemoveLeaf(base, below);
+  }
+
+  static bool Usable(const Handle& handle, std::uint32_t needed) { return handle.Usable(needed) != nullptr; }
+
+  // The platform's key deletion: only a key without subkeys that grants DELETE.
+  static bool RemoveLeaf(const std::shared_ptr<Node>& base, const std::string& below) {
+    std::vector<std::string> parts;
+    if (base->deleted || !Split(below, parts) || parts.empty()) return false;
+    std::shared_ptr<Node> parent = base;
+    for (std::size_t i = 0; i + 1 < parts.size() && parent; ++i) parent = parent->Child(parts[i]);
+    std::shared_ptr<Node> target = parent ? parent->Child(parts.back()) : nullptr;
+    if (!target || !target->children.empty() || !Allows(target->granted, reg::kDelete)) return false;
+    target->deleted = true;
+    parent->children.erase(std::find(parent->children.begin(), parent->children.end(), target));
+    return true;
+  }
+
+  FakeRegistry& registry_;
+  int object_;
+  std::shared_ptr<Node> root_;
+  std::uint32_t access_;
+  Handle current_;
+};
+
+FakeRegistry::FakeRegistry() {
+  for (auto& root : roots_) root = std::make_shared<Node>();
+}
+
+FakeRegistry::~FakeRegistry() = default;
+
+std::shared_ptr<FakeRegistry::Node> FakeRegistry::Root(RootKey root) const {
+  return roots_[static_cast<int>(root)];
+}
+
+std::shared_ptr<FakeRegistry::Node> FakeRegistry::Find(RootKey root, const std::string& path, bool make) const {
+  std::vector<std::string> parts;
+  if (!Split(Below(path), parts)) return nullptr;
+  std::shared_ptr<Node> node = Root(root);
+  for (const std::string& part : parts) {
+    std::shared_ptr<Node> child = node->Child(part);
+    if (!child) {
+      if (!make) return nullptr;
+      child = std::make_shared<Node>();
+      child->name = part;
+      child->path = node->path + "\\" + part;
+      node->children.push_back(child);
+    }
+    node = child;
+  }
+  return node;
+}
+
+FakeRegistry::Handle FakeRegistry::OpenHandle(int object, const std::shared_ptr<Node>& base,
+                                              const std::string& below, const std::string& asked,
+                                              std::uint32_t access) {
+  std::shared_ptr<Node> node = base->deleted ? nullptr : base;
+  std::vector<std::string> parts;
+  if (!Split(below, parts)) node = nullptr;
+  for (const std::string& part : parts) {
+    if (!node) break;
+    node = node->Child(part);
+  }
+  const bool succeeded = node && Allows(node->granted, access);
+  opens.push_back({object, asked, node ? node->path : "?", access, succeeded});
+  if (onOpen) onOpen(opens.back());
+  return succeeded ? Handle(this, node, access) : Handle();
+}
+
+void FakeRegistry::AddKey(RootKey root, const std::string& path) { Find(root, path, true); }
+
+void FakeRegistry::SetValue(RootKey root, const std::string& path, const std::string& name, std::uint32_t type,
+                            const std::string& data) {
+  std::shared_ptr<Node> node = Find(root, path, true);
+  Node::Value* value = node->FindValue(name);
+  if (!value) {
+    node->values.emplace_back();
+    value = &node->values.back();
+    value->name = name;
+  }
+  value->type = type;
+  value->data = data;
+}
+
+void FakeRegistry::SetString(RootKey root, const std::string& path, const std::string& name,
+                             const std::string& text) {
+  SetValue(root, path, name, reg::kSz, text + std::string(1, '\0'));
+}
+
+void FakeRegistry::SetExpandString(RootKey root, const std::string& path, const std::string& name,
+                                   const std::string& text) {
+  SetValue(root, path, name, reg::kExpandSz, text + std::string(1, '\0'));
+}
+
+void FakeRegistry::SetDword(RootKey root, const std::string& path, const std::string& name, std::uint32_t value) {
+  std::string data(4, '\0');
+  for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+  SetValue(root, path, name, reg::kDword, data);
+}
+
+void FakeRegistry::SetGrantedAccess(RootKey root, const std::string& path, std::uint32_t rights) {
+  Find(root, path, true)->granted = rights;
+}
+
+void FakeRegistry::FailKeyEnumeration(RootKey root, const std::string& path, const std::string& subkey) {
+  Find(root, Below(path) + "\\" + subkey, true)->enumerationFails = true;
+}
+
+void FakeRegistry::FailValueEnumeration(RootKey root, const std::string& path, const std::string& value) {
+  std::shared_ptr<Node> node = Find(root, path, true);
+  if (Node::Value* v = node->FindValue(value)) v->enumerationFails = true;
+}
+
+void FakeRegistry::ChangeBeforeRead(RootKey root, const std::string& path, const std::string& name,
+                                    std::uint32_t type, const std::string& data) {
+  std::shared_ptr<Node> node = Find(root, path, true);
+  if (Node::Value* v = node->FindValue(name)) {
+    v->changes = true;
+    v->changedType = type;
+    v->changedData = data;
+  }
+}
+
+bool FakeRegistry::KeyExists(RootKey root, const std::string& path) const {
+  return Find(root, path, false) != nullptr;
+}
+
+bool FakeRegistry::ValueExists(RootKey root, const std::string& path, const std::string& name) const {
+  std::shared_ptr<Node> node = Find(root, path, false);
+  return node && node->FindValue(name) != nullptr;
+}
+
+std::vector<std::string> FakeRegistry::SubkeyNames(RootKey root, const std::string& path) const {
+  std::vector<std::string> names;
+  if (std::shared_ptr<Node> node = Find(root, path, false)) {
+    for (const auto& child : node->children) names.push_back(child->name);
+  }
+  return names;
+}
+
+std::vector<std::string> FakeRegistry::ValueNames(RootKey root, const std::string& path) const {
+  std::vector<std::string> names;
+  if (std::shared_ptr<Node> node = Find(root, path, false)) {
+    for (const auto& value : node->values) names.push_back(value.name);
+  }
+  return names;
+}
+
+int FakeRegistry::OpenKeyCount() const { return openKeys_; }
+
+std::unique_ptr<platform::RegistryKey> FakeRegistry::Make(RootKey root, platform::RegistryAccess access) {
+  const std::uint32_t rights = access == platform::RegistryAccess::All ? reg::kAllAccess : reg::kRead;
+  return std::make_unique<Key>(*this, ++objects_, root, rights);
+}
+
+}  // namespace fake

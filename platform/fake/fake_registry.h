@@ -1,0 +1,113 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace fake {
+
+// Access rights and value types with the platform's numbers, so tests read
+// like the registry they stand for.
+namespace reg {
+constexpr std::uint32_t kQueryValue = 0x0001;
+constexpr std::uint32_t kSetValue = 0x0002;
+constexpr std::uint32_t kCreateSubKey = 0x0004;
+constexpr std::uint32_t kEnumerateSubKeys = 0x0008;
+constexpr std::uint32_t kNotify = 0x0010;
+constexpr std::uint32_t kCreateLink = 0x0020;
+constexpr std::uint32_t kDelete = 0x10000;
+constexpr std::uint32_t kReadControl = 0x20000;
+constexpr std::uint32_t kRead = kReadControl | kQueryValue | kEnumerateSubKeys | kNotify;
+constexpr std::uint32_t kReadFallback = kReadControl | kEnumerateSubKeys | kQueryValue;
+constexpr std::uint32_t kAllAccess = 0xF003F;
+
+constexpr std::uint32_t kSz = 1;
+constexpr std::uint32_t kExpandSz = 2;
+constexpr std::uint32_t kBinary = 3;
+constexpr std::uint32_t kDword = 4;
+constexpr std::uint32_t kMultiSz = 7;
+}  // namespace reg
+
+// An in-memory registry with the platform's semantics where the procedures rely
+// on them: subkeys and values listed in the order they were made, names compared
+// without regard to case, a default value listed (with an empty name) only when
+// set, keys that grant only some access, entries whose enumeration fails, keys
+// deleted only when they have no subkeys, and handles that stay valid but
+// useless once their key is deleted. Paths given to the set-up functions are
+// below the root, with or without a leading "\". Access objects must not
+// outlive the registry that made them.
+class FakeRegistry : public platform::Registry {
+ public:
+  // One RegOpenKeyEx call as the registry saw it.
+  struct Open {
+    int object;          // which access object asked, numbered from 1 in order of Make
+    std::string asked;   // the key string given to the object
+    std::string path;    // the key it named, "\A\B" ("" for a root), or "?" when it names none
+    std::uint32_t access;
+    bool succeeded;
+  };
+
+  FakeRegistry();
+  ~FakeRegistry() override;
+  FakeRegistry(const FakeRegistry&) = delete;
+  FakeRegistry& operator=(const FakeRegistry&) = delete;
+
+  void AddKey(platform::RootKey root, const std::string& path);
+  // Sets a value (making the key and its parents); an existing value keeps its place.
+  void SetValue(platform::RootKey root, const std::string& path, const std::string& name, std::uint32_t type,
+                const std::string& data);
+  // A REG_SZ (REG_EXPAND_SZ) value holding `text` and its terminating NUL.
+  void SetString(platform::RootKey root, const std::string& path, const std::string& name,
+                 const std::string& text);
+  void SetExpandString(platform::RootKey root, const std::string& path, const std::string& name,
+                       const std::string& text);
+  void SetDword(platform::RootKey root, const std::string& path, const std::string& name, std::uint32_t value);
+
+  // The rights an open of this key may ask (all by default).
+  void SetGrantedAccess(platform::RootKey root, const std::string& path, std::uint32_t rights);
+  // Enumerating this subkey (value) of the key at `path` fails; it still counts.
+  void FailKeyEnumeration(platform::RootKey root, const std::string& path, const std::string& subkey);
+  void FailValueEnumeration(platform::RootKey root, const std::string& path, const std::string& value);
+  // The next ReadString of this value finds it changed to `type` and `data`
+  // after it has measured the data and before it reads it.
+  void ChangeBeforeRead(platform::RootKey root, const std::string& path, const std::string& name,
+                        std::uint32_t type, const std::string& data);
+
+  bool KeyExists(platform::RootKey root, const std::string& path) const;
+  bool ValueExists(platform::RootKey root, const std::string& path, const std::string& name) const;
+  // Subkey and value names as stored, in enumeration order.
+  std::vector<std::string> SubkeyNames(platform::RootKey root, const std::string& path) const;
+  std::vector<std::string> ValueNames(platform::RootKey root, const std::string& path) const;
+
+  // Handles open right now, over every access object.
+  int OpenKeyCount() const;
+
+  // Every open asked for, in order; `onOpen` sees each as it is made.
+  std::vector<Open> opens;
+  std::function<void(const Open&)> onOpen;
+
+  std::unique_ptr<platform::RegistryKey> Make(platform::RootKey root, platform::RegistryAccess access) override;
+
+  struct Node;
+
+ private:
+  class Handle;
+  class Key;
+
+  std::shared_ptr<Node> Root(platform::RootKey root) const;
+  // The key at `path` below `root`, made with its parents when `make` is set.
+  std::shared_ptr<Node> Find(platform::RootKey root, const std::string& path, bool make) const;
+  // Records and performs one open of `below` beneath `base`.
+  Handle OpenHandle(int object, const std::shared_ptr<Node>& base, const std::string& below,
+                    const std::string& asked, std::uint32_t access);
+
+  std::shared_ptr<Node> roots_[3];
+  int openKeys_ = 0;
+  int objects_ = 0;
+};
+
+}  // namespace fake

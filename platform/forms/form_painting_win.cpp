@@ -1,0 +1,160 @@
+#include "platform/forms/form_window_win.h"
+
+namespace forms {
+namespace {
+
+RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.left + r.width, r.top + r.height}; }
+
+bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+         b.top < a.top + a.height;
+}
+
+// Selects a GDI object into a device context for the scope's lifetime.
+class Selection {
+ public:
+  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
+  ~Selection() { ::SelectObject(dc_, previous_); }
+  Selection(const Selection&) = delete;
+  Selection& operator=(const Selection&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ previous_;
+};
+
+// Clipping and other state changes of a device context, undone at the end of the scope.
+class SavedState {
+ public:
+  explicit SavedState(HDC dc) : dc_(dc), saved_(::SaveDC(dc)) {}
+  ~SavedState() { ::RestoreDC(dc_, saved_); }
+  SavedState(const SavedState&) = delete;
+  SavedState& operator=(const SavedState&) = delete;
+
+ private:
+  HDC dc_;
+  int saved_;
+};
+
+// The class library's label draws with these flags (no wrap: one line per line break).
+UINT LabelFlags(const ControlSpec& spec) { return DT_EXPANDTABS | DT_LEFT | (spec.wordWrap ? DT_WORDBREAK : 0); }
+
+}  // namespace
+
+COLORREF FormWindow::Colour(std::uint32_t colour) const {
+  if (colour == kWindowText) return ::GetSysColor(COLOR_WINDOWTEXT);
+  if (colour == kBtnFace) return ::GetSysColor(COLOR_BTNFACE);
+  return static_cast<COLORREF>(colour);
+}
+
+HFONT FormWindow::FontFor(const ControlSpec& spec) {
+  const int height = spec.fontHeight ? spec.fontHeight : form_.Spec().fontHeight;
+  platform::UniqueFont& font = fonts_[height];
+  if (!font) {
+    font.reset(::CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+                             form_.Spec().fontFace));
+  }
+  return font.get();
+}
+
+// A label keeps its place; without word wrap it takes its text's width and
+// height, with word wrap it keeps its width and takes the wrapped height.
+Rect FormWindow::MeasureLabel(const Child& child) {
+  const ControlSpec& spec = child.control->Spec();
+  // An empty label keeps the height of one line, as the class library's does.
+  std::string text = child.control->Text();
+  if (text.empty()) text = " ";
+  RECT bounds = {0, 0, spec.wordWrap ? child.rect.width : 0, 0};
+  HDC dc = ::GetDC(child.window);
+  {
+    Selection font(dc, FontFor(spec));
+    ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, LabelFlags(spec) | DT_CALCRECT);
+  }
+  ::ReleaseDC(child.window, dc);
+  Rect result = child.rect;
+  if (!spec.wordWrap) result.width = bounds.right - bounds.left;
+  result.height = bounds.bottom - bounds.top;
+  return result;
+}
+
+// Drawn off screen and copied in one go, so a label over the banner does not flicker.
+void FormWindow::PaintChild(Child& child) {
+  PAINTSTRUCT paint;
+  HDC dc = ::BeginPaint(child.window, &paint);
+  const Rect& r = child.rect;
+  // Siblings later in the stacking order draw their own part of the area.
+  for (std::size_t i = child.index + 1; i < children_.size(); ++i) {
+    const Child& above = *children_[i];
+    if (!above.window || !above.control->Visible() || !Overlap(above.rect, r)) continue;
+    ::ExcludeClipRect(dc, above.rect.left - r.left, above.rect.top - r.top,
+                      above.rect.left + above.rect.width - r.left, above.rect.top + above.rect.height - r.top);
+  }
+  platform::UniqueMemoryDc surface(::CreateCompatibleDC(dc));
+  platform::UniqueBitmap pixels(::CreateCompatibleBitmap(dc, r.width, r.height));
+  if (surface && pixels) {
+    Selection target(surface.get(), pixels.get());
+    // The surface uses the form's client coordinates.
+    ::SetViewportOrgEx(surface.get(), -r.left, -r.top, nullptr);
+    DrawLayersUnder(surface.get(), child);
+    DrawControl(surface.get(), child);
+    ::SetViewportOrgEx(surface.get(), 0, 0, nullptr);
+    ::BitBlt(dc, 0, 0, r.width, r.height, surface.get(), 0, 0, SRCCOPY);
+  }
+  ::EndPaint(child.window, &paint);
+}
+
+void FormWindow::DrawLayersUnder(HDC dc, const Child& child) {
+  const RECT area = ToRect(child.rect);
+  ::FillRect(dc, &area, background_.get());
+  for (std::size_t i = 0; i < child.index; ++i) {
+    const Child& below = *children_[i];
+    const Kind kind = below.control->Spec().kind;
+    if (kind != Kind::Picture && kind != Kind::Panel) continue;
+    if (!below.control->Visible() || !Overlap(below.rect, child.rect)) continue;
+    DrawControl(dc, below);
+  }
+}
+
+void FormWindow::DrawControl(HDC dc, const Child& child) {
+  const ControlSpec& spec = child.control->Spec();
+  RECT area = ToRect(child.rect);
+  SavedState state(dc);
+  ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
+  switch (spec.kind) {
+    case Kind::Picture: {
+      // Unscaled from the top-left corner; what the bitmap does not cover shows what lies below.
+      if (!child.bitmap) break;
+      platform::UniqueMemoryDc source(::CreateCompatibleDC(dc));
+      if (!source) break;
+      Selection picture(source.get(), child.bitmap.get());
+      ::BitBlt(dc, area.left, area.top, child.bitmapSize.cx, child.bitmapSize.cy, source.get(), 0, 0, SRCCOPY);
+      break;
+    }
+    case Kind::Label: {
+      Selection font(dc, FontFor(spec));
+      ::SetBkMode(dc, TRANSPARENT);
+      ::SetTextColor(dc, Colour(spec.colour));
+      const std::string& text = child.control->Text();
+      ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, LabelFlags(spec));
+      break;
+    }
+    case Kind::Panel: {
+      ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
+      ::DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
+      ::InflateRect(&area, -1, -1);
+      Selection font(dc, FontFor(spec));
+      ::SetBkMode(dc, TRANSPARENT);
+      ::SetTextColor(dc, Colour(spec.colour));
+      const std::string& text = child.control->Text();
+      ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
+                  DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+      break;
+    }
+    case Kind::ProgressBar:
+    case Kind::Button:
+      break;
+  }
+}
+
+}  // namespace forms

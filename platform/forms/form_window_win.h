@@ -1,0 +1,97 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/forms/form.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+
+namespace forms {
+
+// The real window of a form model. Creates a top-level window of the layout's
+// class, owned by the application window, with one child window per layout row
+// (control id = the row's id, window text = the control's text), and mirrors
+// every later change of the model onto them. Labels, pictures and the panel
+// are drawn here: a label is transparent, showing the form's background and the
+// pictures and panels below it in the stacking order. Every handler runs through
+// the application's top-level error handler.
+class FormWindow {
+ public:
+  // The window is created hidden, as the model is.
+  FormWindow(platform::Win32Application& application, Form& form);
+  ~FormWindow();
+  FormWindow(const FormWindow&) = delete;
+  FormWindow& operator=(const FormWindow&) = delete;
+
+  // Null once the window has been destroyed.
+  HWND Handle() const { return window_; }
+  HWND ChildHandle(const char* name) const;
+
+  // A click of the button or menu command with this id.
+  void OnCommand(int id, std::function<void()> handler);
+  // A request to close the window (WM_CLOSE, Alt+F4). Without a handler the
+  // form is hidden.
+  void OnClose(std::function<void()> handler);
+  // A system command; the handler answers whether it dealt with it, otherwise
+  // the system's default action follows.
+  void OnSysCommand(std::function<bool(WPARAM command)> handler);
+
+  // One timer per window, ticking every `milliseconds` from now until stopped.
+  void StartTimer(unsigned milliseconds, std::function<void()> onTick);
+  void StopTimer();
+
+  // Destroys the window once the message being handled has been handled, so
+  // that a handler of this window may ask for it.
+  void Release();
+
+ private:
+  struct Child {
+    FormWindow* owner;
+    Control* control;
+    std::size_t index;
+    Rect rect;  // current rectangle in the form's client coordinates
+    HWND window = nullptr;
+    platform::UniqueBitmap bitmap;
+    SIZE bitmapSize = {0, 0};
+  };
+
+  static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  static void RegisterControlClasses(HINSTANCE instance);
+  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+  void CreateFrame();
+  void CreateChild(Control& control, std::size_t index);
+  void FitClientArea();
+  void OnControlChanged(Child& child, Change change);
+  void OnFormChanged(FormChange change);
+  void Invalidate(const Rect& rect);
+  void RestoreFocus();
+
+  // Drawing (form_painting_win.cpp).
+  void PaintChild(Child& child);
+  void DrawLayersUnder(HDC dc, const Child& child);
+  void DrawControl(HDC dc, const Child& child);
+  Rect MeasureLabel(const Child& child);
+  HFONT FontFor(const ControlSpec& spec);
+  COLORREF Colour(std::uint32_t colour) const;
+
+  platform::Win32Application& application_;
+  Form& form_;
+  HWND window_ = nullptr;
+  HWND focus_ = nullptr;
+  platform::UniqueBrush background_;
+  std::map<int, platform::UniqueFont> fonts_;
+  std::vector<std::unique_ptr<Child>> children_;
+  std::map<int, std::function<void()>> commands_;
+  std::function<void()> onClose_;
+  std::function<bool(WPARAM)> onSysCommand_;
+  std::function<void()> onTick_;
+  bool timerRunning_ = false;
+};
+
+}  // namespace forms

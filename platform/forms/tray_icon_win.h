@@ -1,0 +1,94 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/forms/mouse.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+
+namespace forms {
+
+// One command of the icon's pop-up menu.
+struct TrayMenuItem {
+  std::string caption;
+  std::function<void()> onClick;
+};
+
+// A notification-area icon owned by a hidden window of its own. The shell's
+// mouse notifications become OnMouseDown events; releasing the right button
+// pops the menu up at the cursor. While not Enabled neither happens. The icon
+// is put back when the taskbar is re-created and removed when this object is
+// destroyed. Every handler runs through the application's top-level error
+// handler.
+class TrayIcon {
+ public:
+  // The shell's notifications arrive at the hidden window as this message.
+  static constexpr UINT kCallbackMessage = WM_APP + 1;
+
+  // Creates the hidden window; the icon is not in the notification area yet.
+  explicit TrayIcon(platform::Win32Application& application);
+  ~TrayIcon();
+  TrayIcon(const TrayIcon&) = delete;
+  TrayIcon& operator=(const TrayIcon&) = delete;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled) { enabled_ = enabled; }
+
+  // The tooltip shows Hint only while ShowHint is true; otherwise the shell is
+  // given an empty tip. Changes reach a shown icon at once.
+  bool ShowHint() const { return showHint_; }
+  void SetShowHint(bool showHint);
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& hint);
+  // The tip text handed to the shell, cut to what it holds.
+  std::string TipText() const;
+
+  // The icon shown; a copy of `icon` is kept, so the caller's may go.
+  void SetIcon(HICON icon);
+
+  void SetPopupMenu(std::vector<TrayMenuItem> items) { menu_ = std::move(items); }
+
+  // Puts the icon into the notification area.
+  void Show();
+  bool Shown() const { return shown_; }
+
+  void OnMouseDown(std::function<void(MouseButton, ShiftState)> handler) { onMouseDown_ = std::move(handler); }
+
+  // The hidden window that owns the icon.
+  HWND Handle() const { return window_.get(); }
+
+ private:
+  struct WindowTraits {
+    using Handle = HWND;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyWindow(h); }
+  };
+  struct IconTraits {
+    using Handle = HICON;
+    static Handle Invalid() { return nullptr; }
+    static void Close(Handle h) { ::DestroyIcon(h); }
+  };
+
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void OnShellNotification(UINT mouseMessage);
+  void RaiseMouseDown(MouseButton button, ShiftState shift);
+  void PopUpMenu();
+  // Tells the shell about the icon (NIM_ADD, NIM_MODIFY or NIM_DELETE).
+  bool Notify(DWORD message);
+  void Update();
+
+  platform::Win32Application& application_;
+  UINT taskbarCreated_ = 0;
+  bool enabled_ = true;
+  bool showHint_ = false;
+  bool shown_ = false;
+  std::string hint_;
+  platform::UniqueHandle<IconTraits> icon_;
+  std::vector<TrayMenuItem> menu_;
+  std::function<void(MouseButton, ShiftState)> onMouseDown_;
+  platform::UniqueHandle<WindowTraits> window_;
+};
+
+}  // namespace forms

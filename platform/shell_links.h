@@ -1,0 +1,26 @@
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+namespace platform {
+
+// Raised when the shell's shortcut object cannot be made or lacks an interface.
+class ShellLinkError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The shell's shortcut (.lnk) object.
+class ShellLinks {
+ public:
+  virtual ~ShellLinks() = default;
+
+  // The file-system target of the shortcut file at `path`, UNC form preferred,
+  // up to the platform's maximum path length; empty when the file does not load
+  // as a shortcut or its target is not a file-system object. Raises
+  // ShellLinkError for failures of the shortcut object itself.
+  virtual std::string TargetPath(const std::string& path) = 0;
+};
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#include "platform/win32/win32_platform.h"
+
+namespace platform {
+
+void Win32Dialogs::ShowError(const std::string& caption, const std::string& text) {
+  ::MessageBoxA(application_.DialogOwner(), ErrorBoxText(text).c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
+}
+
+void Win32Dialogs::ShowInformation(const std::string& text) {
+  ::MessageBoxA(application_.DialogOwner(), text.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
+}
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+
+namespace platform {
+namespace {
+
+using SetThreadErrorModeFn = BOOL(WINAPI*)(DWORD, DWORD*);
+
+// Turns the system's critical-error prompt ("There is no disk in the drive")
+// off for the calling thread while it lives. SetThreadErrorMode exists from
+// Windows 7 on; before that only the process-wide SetErrorMode does.
+class NoCriticalErrorPrompt {
+ public:
+  NoCriticalErrorPrompt() {
+    constexpr UINT kMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
+    threadMode_ = reinterpret_cast<SetThreadErrorModeFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "SetThreadErrorMode")));
+    if (threadMode_) {
+      threadModeSet_ = threadMode_(kMode, &previous_) != 0;
+    } else {
+      previous_ = ::SetErrorMode(kMode);
+    }
+  }
+  ~NoCriticalErrorPrompt() {
+    if (threadMode_) {
+      if (threadModeSet_) threadMode_(previous_, nullptr);
+    } else {
+      ::SetErrorMode(previous_);
+    }
+  }
+  NoCriticalErrorPrompt(const NoCriticalErrorPrompt&) = delete;
+  NoCriticalErrorPrompt& operator=(const NoCriticalErrorPrompt&) = delete;
+
+ private:
+  SetThreadErrorModeFn threadMode_ = nullptr;
+  bool threadModeSet_ = false;
+  DWORD previous_ = 0;
+};
+
+}  // namespace
+
+void Win32FileSystem::ForEachEntry(const std::string& pattern,
+                                   const std::function<void(const DirectoryEntry&)>& visit) {
+  WIN32_FIND_DATAA data;
+  UniqueFind find(::FindFirstFileA(pattern.c_str(), &data));
+  if (!find) return;
+  do {
+    visit(DirectoryEntry{data.cFileName, data.dwFileAttributes});
+  } while (::FindNextFileA(find.get(), &data));
+}
+
+bool Win32FileSystem::DirectoryExists(const std::string& path) {
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+bool Win32FileSystem::FileExists(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  UniqueFind find(::FindFirstFileA(path.c_str(), &data));
+  if (!find) return false;
+  do {
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
+  } while (::FindNextFileA(find.get(), &data));
+  return false;
+}
+
+std::int64_t Win32FileSystem::ExclusiveFileSize(const std::string& path) {
+  UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return -1;
+  LARGE_INTEGER size;
+  if (!::GetFileSizeEx(file.get(), &size)) return -1;
+  return size.QuadPart;
+}
+
+bool Win32FileSystem::DeleteFile(const std::string& path) {
+  return ::DeleteFileA(path.c_str()) != 0;
+}
+
+std::string Win32FileSystem::ExpandEnvironmentStrings(const std::string& text) {
+  std::vector<char> buffer(text.size() + 256);
+  for (;;) {
+    const DWORD needed = ::ExpandEnvironmentStringsA(text.c_str(), buffer.data(),
+                                                     static_cast<DWORD>(buffer.size()));
+    if (needed == 0) return text;
+    if (needed <= buffer.size()) return std::string(buffer.data());
+    buffer.resize(needed);
+  }
+}
+
+std::string Win32FileSystem::WindowsDirectory() {
+  std::vector<char> buffer(MAX_PATH + 1);
+  for (;;) {
+    const UINT length = ::GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+    if (length == 0) return std::string();
+    if (length < buffer.size()) return std::string(buffer.data(), length);
+    buffer.resize(length + 1);
+  }
+}
+
+std::uint32_t Win32FileSystem::VolumeSerial(const std::string& root) {
+  NoCriticalErrorPrompt quiet;
+  DWORD serial = 0;
+  if (!::GetVolumeInformationA(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) return 0;
+  return serial;
+}
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/win32/shell_links_win.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/windows.h"
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlguid.h>
+#include <shobjidl.h>
+
+namespace platform {
+namespace {
+
+[[noreturn]] void RaiseShellLinkError(const char* what, HRESULT result) {
+  char text[96];
+  std::snprintf(text, sizeof text, "%s (0x%08lX)", what, static_cast<unsigned long>(result));
+  throw ShellLinkError(text);
+}
+
+// `text` from the ANSI code page in UTF-16; empty when it does not convert.
+std::vector<wchar_t> ToWide(const std::string& text) {
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::vector<wchar_t> wide(length > 0 ? length : 1, L'\0');
+  if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
+  return wide;
+}
+
+}  // namespace
+
+std::string Win32ShellLinks::TargetPath(const std::string& path) {
+  UniqueCom<IShellLinkA> link;
+  HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                      reinterpret_cast<void**>(link.receive()));
+  if (FAILED(result) || !link) RaiseShellLinkError("Не удалось создать объект ярлыка", result);
+
+  UniqueCom<IPersistFile> file;
+  result = link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()));
+  if (FAILED(result) || !file) RaiseShellLinkError("Объект ярлыка не поддерживает IPersistFile", result);
+
+  // A file that does not load leaves the object empty, and GetPath then yields nothing.
+  const std::vector<wchar_t> widePath = ToWide(path);
+  file.get()->Load(widePath.data(), STGM_READ);
+
+  char target[MAX_PATH] = {};
+  WIN32_FIND_DATAA findData;
+  link.get()->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
+  target[MAX_PATH - 1] = '\0';
+  return target;
+}
+
+}  // namespace platform

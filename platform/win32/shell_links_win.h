@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "platform/shell_links.h"
+
+namespace platform {
+
+// The shell's shortcut object (CLSID_ShellLink through IPersistFile and
+// IShellLinkA). The calling thread must have initialised COM.
+class Win32ShellLinks : public ShellLinks {
+ public:
+  std::string TargetPath(const std::string& path) override;
+};
+
+}  // namespace platform

@@ -1,0 +1,110 @@
+#pragma once
+
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/file_system.h"
+#include "platform/system.h"
+#include "platform/win32/windows.h"
+
+namespace platform {
+
+// The file system through the ANSI find-first, attribute, file and volume calls.
+class Win32FileSystem : public FileSystem {
+ public:
+  void ForEachEntry(const std::string& pattern,
+                    const std::function<void(const DirectoryEntry&)>& visit) override;
+  bool DirectoryExists(const std::string& path) override;
+  bool FileExists(const std::string& path) override;
+  std::int64_t ExclusiveFileSize(const std::string& path) override;
+  bool DeleteFile(const std::string& path) override;
+  std::string ExpandEnvironmentStrings(const std::string& text) override;
+  std::string WindowsDirectory() override;
+  std::uint32_t VolumeSerial(const std::string& root) override;
+};
+
+class Win32System : public System {
+ public:
+  char DecimalSeparator() override;
+  void Sleep(unsigned milliseconds) override;
+};
+
+class Win32Application;
+
+// Message boxes owned by the program's active window (the application window
+// when none is active), so that none of them gets a taskbar button.
+class Win32Dialogs : public Dialogs {
+ public:
+  explicit Win32Dialogs(const Win32Application& application) : application_(application) {}
+
+  void ShowError(const std::string& caption, const std::string& text) override;
+  void ShowInformation(const std::string& text) override;
+
+ private:
+  const Win32Application& application_;
+};
+
+// The application object: a hidden top-level window that owns every form (so
+// that no form has a taskbar button of its own), the title, the message loop
+// and the top-level handler for errors that escape event handlers.
+class Win32Application : public Application {
+ public:
+  explicit Win32Application(HINSTANCE instance);
+  ~Win32Application() override;
+  Win32Application(const Win32Application&) = delete;
+  Win32Application& operator=(const Win32Application&) = delete;
+
+  HINSTANCE Instance() const { return instance_; }
+  HWND Handle() const { return window_; }
+  // The program's main icon resource.
+  HICON Icon() const { return icon_; }
+  // The owner for a modal message: the active window of this thread, else Handle().
+  HWND DialogOwner() const;
+
+  // The error box of the top-level handler goes through `dialogs`.
+  void SetDialogs(Dialogs& dialogs) { dialogs_ = &dialogs; }
+
+  // Runs one event handler; an error escaping it is shown in the error box
+  // under the application title, and the program goes on.
+  template <class Handler>
+  void Dispatch(Handler&& handler) noexcept {
+    try {
+      handler();
+    } catch (const std::exception& e) {
+      ShowException(e.what());
+    } catch (...) {
+      ShowException("Неизвестная ошибка");
+    }
+  }
+
+  // Tab and arrow keys move the focus between the tab stops of `window`.
+  void AddKeyboardNavigation(HWND window);
+  void RemoveKeyboardNavigation(HWND window);
+
+  // Handles messages until the loop is asked to end.
+  void Run();
+
+  void ProcessMessages() override;
+  void Terminate() override;
+  bool Terminated() const override { return terminated_; }
+  std::string Title() const override { return title_; }
+  void SetTitle(const std::string& title) override;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  void ShowException(const char* text) noexcept;
+  void DispatchMessageOf(MSG& message);
+
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HICON icon_ = nullptr;
+  Dialogs* dialogs_ = nullptr;
+  bool terminated_ = false;
+  std::string title_;
+  std::vector<HWND> navigation_;
+};
+
+}  // namespace platform

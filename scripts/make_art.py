@@ -1,0 +1,383 @@
+#!/usr/bin/env python3
+"""Draws the cleaner's pictures and icon into resources/ (24-bit BMP, 32-bit ICO).
+
+Pure Python, no imaging library: shapes are signed-distance functions drawn with
+one-pixel antialiasing, lettering uses a small stroke font defined below. The
+output is committed, so the build never runs this; run it again after a change:
+
+    python3 scripts/make_art.py
+"""
+
+import math
+import os
+import struct
+
+OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources")
+
+
+def clamp(v, lo=0.0, hi=1.0):
+    return lo if v < lo else hi if v > hi else v
+
+
+def mix(a, b, t):
+    return tuple(a[i] + (b[i] - a[i]) * t for i in range(3))
+
+
+def hexrgb(s):
+    return (int(s[0:2], 16), int(s[2:4], 16), int(s[4:6], 16))
+
+
+class Canvas:
+    """RGBA pixels as floats (0..255 colour, 0..1 alpha), y downwards."""
+
+    def __init__(self, w, h, colour=(255, 255, 255), alpha=1.0):
+        self.w, self.h = w, h
+        self.px = [[[colour[0], colour[1], colour[2], alpha] for _ in range(w)] for _ in range(h)]
+
+    def blend(self, x, y, colour, a):
+        if a <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
+            return
+        p = self.px[y][x]
+        out_a = a + p[3] * (1 - a)
+        if out_a <= 0:
+            return
+        for i in range(3):
+            p[i] = (colour[i] * a + p[i] * p[3] * (1 - a)) / out_a
+        p[3] = out_a
+
+    def shade(self, fn, paint, box=None, alpha=1.0):
+        """Fills where the distance `fn(x, y)` is negative; `paint(x, y)` gives the colour."""
+        x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
+        for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
+            for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
+                cx, cy = x + 0.5, y + 0.5
+                cover = clamp(0.5 - fn(cx, cy))
+                if cover > 0:
+                    colour = paint(cx, cy) if callable(paint) else paint
+                    self.blend(x, y, colour, cover * alpha)
+
+    def gradient(self, top, bottom, box=None):
+        x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
+        for y in range(y0, y1):
+            c = mix(top, bottom, (y - y0) / max(1, y1 - y0 - 1))
+            for x in range(x0, x1):
+                self.px[y][x] = [c[0], c[1], c[2], 1.0]
+
+
+# Distance functions -----------------------------------------------------------
+
+def circle(cx, cy, r):
+    return lambda x, y: math.hypot(x - cx, y - cy) - r
+
+
+def ring(cx, cy, r, width):
+    return lambda x, y: abs(math.hypot(x - cx, y - cy) - r) - width / 2
+
+
+def ellipse(cx, cy, rx, ry):
+    # Scaled circle: close enough to a distance for antialiasing soft shapes.
+    k = min(rx, ry)
+    return lambda x, y: (math.hypot((x - cx) / rx, (y - cy) / ry) - 1) * k
+
+
+def rounded_rect(x0, y0, x1, y1, r):
+    cx, cy, hx, hy = (x0 + x1) / 2, (y0 + y1) / 2, (x1 - x0) / 2 - r, (y1 - y0) / 2 - r
+
+    def fn(x, y):
+        qx, qy = abs(x - cx) - hx, abs(y - cy) - hy
+        return math.hypot(max(qx, 0), max(qy, 0)) + min(max(qx, qy), 0) - r
+
+    return fn
+
+
+def segment_distance(px, py, ax, ay, bx, by):
+    dx, dy = bx - ax, by - ay
+    length = dx * dx + dy * dy
+    t = 0.0 if length == 0 else clamp(((px - ax) * dx + (py - ay) * dy) / length)
+    return math.hypot(px - ax - t * dx, py - ay - t * dy)
+
+
+def strokes(segments, width):
+    """Round-capped lines of `width` along every segment ((ax, ay), (bx, by))."""
+    half = width / 2
+
+    def fn(x, y):
+        return min(segment_distance(x, y, a[0], a[1], b[0], b[1]) for a, b in segments) - half
+
+    return fn
+
+
+def polygon(points):
+    def fn(x, y):
+        inside = False
+        d = 1e9
+        n = len(points)
+        for i in range(n):
+            ax, ay = points[i]
+            bx, by = points[(i + 1) % n]
+            d = min(d, segment_distance(x, y, ax, ay, bx, by))
+            if (ay > y) != (by > y) and x < ax + (y - ay) * (bx - ax) / (by - ay):
+                inside = not inside
+        return -d if inside else d
+
+    return fn
+
+
+def sparkle(cx, cy, r, waist=0.18):
+    """A four-pointed star."""
+    pts = []
+    for i in range(8):
+        a = math.pi / 4 * i - math.pi / 2
+        rr = r if i % 2 == 0 else r * waist
+        pts.append((cx + rr * math.cos(a), cy + rr * math.sin(a)))
+    return polygon(pts)
+
+
+def bounds(segments, pad):
+    xs = [p[0] for s in segments for p in s]
+    ys = [p[1] for s in segments for p in s]
+    return (min(xs) - pad, min(ys) - pad, max(xs) + pad + 1, max(ys) + pad + 1)
+
+
+# Stroke font ------------------------------------------------------------------
+# Glyphs in units: baseline y=0, x-height 5, cap height 7, y upwards. Each entry
+# is (advance, [polyline, ...]); arcs are written as ("arc", cx, cy, r, a0, a1).
+
+def arc(cx, cy, r, a0, a1, steps=None):
+    steps = steps or max(4, int(abs(a1 - a0) / 15))
+    return [(cx + r * math.cos(math.radians(a0 + (a1 - a0) * i / steps)),
+             cy + r * math.sin(math.radians(a0 + (a1 - a0) * i / steps))) for i in range(steps + 1)]
+
+
+GLYPHS = {
+    "V": (6.6, [[(0, 7), (3.2, 0), (6.4, 7)]]),
+    "e": (5.6, [[(0, 2.5), (5, 2.5)] + arc(2.5, 2.5, 2.5, 0, 320)]),
+    "l": (1.8, [[(0.5, 0), (0.5, 7.4)]]),
+    "t": (3.4, [[(1.3, 6.4), (1.3, 1.0)] + arc(2.3, 1.0, 1.0, 180, 300), [(0, 5), (3, 5)]]),
+    "r": (3.9, [[(0.5, 0), (0.5, 5)], arc(3.0, 2.5, 2.5, 180, 90)]),
+    "a": (6.0, [arc(2.5, 2.5, 2.5, 0, 360, 28), [(5, 0), (5, 5)]]),
+    "n": (5.9, [[(0.5, 0), (0.5, 5)], arc(2.75, 2.75, 2.25, 180, 0) + [(5, 0)]]),
+    "А": (6.6, [[(0, 0), (3.2, 7), (6.4, 0)], [(1.15, 2.5), (5.25, 2.5)]]),
+    "в": (4.9, [[(0.5, 0), (0.5, 5), (2.6, 5)] + arc(2.6, 3.85, 1.15, 90, -90) + [(0.5, 2.7), (2.8, 2.7)]
+                + arc(2.8, 1.35, 1.35, 90, -90) + [(0.5, 0)]]),
+    "т": (5.2, [[(0, 5), (4.8, 5)], [(2.4, 5), (2.4, 0)]]),
+    "о": (5.8, [arc(2.5, 2.5, 2.5, 0, 360, 28)]),
+    "ч": (5.4, [[(0.5, 5), (0.5, 3.4)] + arc(2.3, 3.4, 1.8, 180, 290) + [(4.5, 1.9)], [(4.5, 5), (4.5, 0)]]),
+    "и": (5.6, [[(0.5, 5), (0.5, 0), (4.7, 5), (4.7, 0)]]),
+    "с": (5.2, [arc(2.5, 2.5, 2.5, 40, 320)]),
+    "к": (5.0, [[(0.5, 0), (0.5, 5)], [(4.4, 5), (0.5, 2.3)], [(1.7, 3.1), (4.6, 0)]]),
+    "а": (6.0, [arc(2.5, 2.5, 2.5, 0, 360, 28), [(5, 0), (5, 5)]]),
+    " ": (2.6, []),
+}
+
+
+def text_segments(text, x, baseline, scale, slant=0.0, spacing=0.9):
+    segs = []
+    pen = x
+    for ch in text:
+        advance, lines = GLYPHS[ch]
+        for line in lines:
+            pts = [(pen + (gx + gy * slant) * scale, baseline - gy * scale) for gx, gy in line]
+            segs.extend(zip(pts, pts[1:]))
+        pen += (advance + spacing) * scale
+    return segs, pen - spacing * scale
+
+
+def text_width(text, scale, spacing=0.9):
+    return text_segments(text, 0, 0, scale, 0, spacing)[1]
+
+
+def draw_text(canvas, text, x, baseline, scale, width, colour, slant=0.0, spacing=0.9, alpha=1.0):
+    segs, _ = text_segments(text, x, baseline, scale, slant, spacing)
+    canvas.shade(strokes(segs, width), colour, bounds(segs, width), alpha)
+
+
+# Files ------------------------------------------------------------------------
+
+def flat(canvas, background=(255, 255, 255)):
+    rows = []
+    for y in range(canvas.h):
+        row = []
+        for x in range(canvas.w):
+            r, g, b, a = canvas.px[y][x]
+            c = mix(background, (r, g, b), a)
+            row.append(tuple(int(round(clamp(v, 0, 255))) for v in c))
+        rows.append(row)
+    return rows
+
+
+def write_bmp(name, canvas):
+    rows = flat(canvas)
+    stride = (canvas.w * 3 + 3) & ~3
+    data = bytearray()
+    for row in reversed(rows):
+        line = bytearray()
+        for r, g, b in row:
+            line += bytes((b, g, r))
+        line += b"\0" * (stride - len(line))
+        data += line
+    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
+    info = struct.pack("<IiiHHIIiiII", 40, canvas.w, canvas.h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(header + info + data)
+
+
+def icon_image(canvas):
+    w, h = canvas.w, canvas.h
+    pixels = bytearray()
+    for y in reversed(range(h)):
+        for x in range(w):
+            r, g, b, a = canvas.px[y][x]
+            pixels += bytes(int(round(clamp(v, 0, 255))) for v in (b, g, r, a * 255))
+    mask_stride = ((w + 31) // 32) * 4
+    mask = b"\0" * (mask_stride * h)
+    info = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(pixels) + len(mask), 0, 0, 0, 0)
+    return info + pixels + mask
+
+
+def write_ico(name, canvases):
+    images = [icon_image(c) for c in canvases]
+    out = struct.pack("<HHH", 0, 1, len(images))
+    offset = 6 + 16 * len(images)
+    for c, img in zip(canvases, images):
+        out += struct.pack("<BBBBHHII", c.w % 256, c.h % 256, 0, 0, 1, 32, len(img), offset)
+        offset += len(img)
+    with open(os.path.join(OUT, name), "wb") as f:
+        f.write(out + b"".join(images))
+
+
+# Pictures ---------------------------------------------------------------------
+
+BLUE = hexrgb("1f5fbf")
+DEEP = hexrgb("0b2f6b")
+SKY = hexrgb("d9e8fb")
+GREEN = hexrgb("2e9e3a")
+
+
+def banner():
+    """531 x 145. The window shows columns 176..487 and rows 24..87 of it (the
+    status panel covers what follows); the heading and the introduction stand on
+    its light left part, so only the right edge carries decoration."""
+    c = Canvas(531, 145)
+    for y in range(c.h):
+        for x in range(c.w):
+            t = clamp((x - 150) / 380)
+            u = clamp((y - 10) / 90)
+            col = mix((255, 255, 255), hexrgb("e4eefb"), 0.25 * t + 0.55 * u * u)
+            c.px[y][x] = [col[0], col[1], col[2], 1.0]
+    # Soft rings in the spirit of bubbles, right of the text.
+    for cx, cy, r, a in ((470, 40, 46, 0.10), (500, 80, 30, 0.08), (430, 92, 22, 0.07), (520, 20, 18, 0.09)):
+        c.shade(circle(cx, cy, r), hexrgb("9cc0ee"), (cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2), a)
+        c.shade(ring(cx, cy, r, 1.2), hexrgb("7aa7e3"), (cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2), a * 2.2)
+    # Sparkles at the visible right edge.
+    for cx, cy, r, col in ((471, 58, 11, hexrgb("5d93dc")), (458, 40, 6, hexrgb("8db5ea")),
+                           (480, 36, 4, hexrgb("a9c7f0"))):
+        c.shade(sparkle(cx, cy, r), col, (cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2), 0.85)
+    # Accent band along the bottom of the visible part, just above the panel.
+    for y in range(84, 88):
+        for x in range(c.w):
+            t = x / c.w
+            col = mix(hexrgb("2f6fd0"), hexrgb("3faa48"), clamp((t - 0.3) / 0.7))
+            a = (0.35, 0.85, 1.0, 0.6)[y - 84]
+            c.blend(x, y, col, a)
+    for y in range(88, c.h):
+        for x in range(c.w):
+            c.px[y][x] = [236, 242, 250, 1.0]
+    return c
+
+
+def splash():
+    """250 x 160; the window shows 249 x 158 of it."""
+    c = Canvas(250, 160)
+    for y in range(c.h):
+        for x in range(c.w):
+            t = y / 157
+            col = mix(hexrgb("2b6fd1"), hexrgb("0c2c66"), t)
+            col = mix(col, hexrgb("0a2250"), clamp((x - 120) / 400))
+            c.px[y][x] = [col[0], col[1], col[2], 1.0]
+    # Gloss over the upper half.
+    c.shade(ellipse(125, -40, 220, 110), (255, 255, 255), (0, 0, 250, 75), 0.13)
+    # Rings and sparkles on the right.
+    for cx, cy, r, a in ((205, 40, 34, 0.10), (228, 100, 20, 0.08), (30, 130, 26, 0.06)):
+        c.shade(ring(cx, cy, r, 1.5), (255, 255, 255), (cx - r - 3, cy - r - 3, cx + r + 3, cy + r + 3), a * 2)
+    for cx, cy, r, a in ((214, 30, 12, 0.95), (197, 50, 6, 0.8), (226, 52, 4, 0.7)):
+        c.shade(sparkle(cx, cy, r), (255, 255, 255), (cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2), a)
+
+    name, scale = "Veltrana", 4.3
+    x = (249 - text_width(name, scale)) / 2 - 6
+    draw_text(c, name, x + 1.5, 79 + 1.5, scale, 3.6, hexrgb("06163a"), slant=0.12, alpha=0.55)
+    draw_text(c, name, x, 79, scale, 3.6, (255, 255, 255), slant=0.12)
+    sub, sscale = "Автоочистка", 1.9
+    sx = (249 - text_width(sub, sscale, 1.1)) / 2
+    draw_text(c, sub, sx, 106, sscale, 1.5, hexrgb("bfe3ff"), spacing=1.1)
+    # Rule between the two lines and a green accent bar at the bottom.
+    for x in range(40, 210):
+        a = 0.5 * math.sin(math.pi * (x - 40) / 170)
+        c.blend(x, 89, (255, 255, 255), a)
+    for y in range(146, 152):
+        for x in range(0, 249):
+            col = mix(hexrgb("3faa48"), hexrgb("7bd24f"), x / 249)
+            c.blend(x, y, col, 0.9 if 147 <= y <= 150 else 0.4)
+    # A dark edge: the splash has no frame of its own.
+    for x in range(249):
+        for y in (0, 157):
+            c.px[y][x] = [8, 26, 60, 1.0]
+    for y in range(158):
+        for x in (0, 248):
+            c.px[y][x] = [8, 26, 60, 1.0]
+    return c
+
+
+def busy():
+    """32 x 32 magnifier: the scan is looking."""
+    c = Canvas(32, 32)
+    handle = [((19.5, 19.5), (28, 28))]
+    c.shade(strokes(handle, 6.0), hexrgb("4a3220"), bounds(handle, 4))
+    c.shade(strokes(handle, 3.0), hexrgb("8a6440"), bounds(handle, 3))
+    c.shade(circle(12.5, 12.5, 9.0), lambda x, y: mix(hexrgb("eaf4ff"), hexrgb("a8cdf5"), clamp((x + y - 8) / 24)),
+            (2, 2, 23, 23))
+    c.shade(ellipse(10, 9.5, 4.5, 3.0), (255, 255, 255), (4, 5, 16, 14), 0.85)
+    c.shade(ring(12.5, 12.5, 9.5, 2.6), lambda x, y: mix(hexrgb("8fa4bf"), hexrgb("3d4f66"), clamp((x + y - 6) / 28)),
+            (0, 0, 26, 26))
+    return c
+
+
+def done():
+    """33 x 33 green tick on a round badge: the scan has finished."""
+    c = Canvas(33, 33)
+    c.shade(circle(16.5, 16.5, 15.0), lambda x, y: mix(hexrgb("6fd35f"), hexrgb("1f8a2e"), clamp((y - 2) / 29)),
+            (0, 0, 33, 33))
+    c.shade(ring(16.5, 16.5, 15.0, 1.2), hexrgb("16641f"), (0, 0, 33, 33))
+    c.shade(ellipse(16.5, 9.5, 11, 6.5), (255, 255, 255), (4, 2, 29, 17), 0.28)
+    tick = [((9.0, 17.0), (14.0, 22.5)), ((14.0, 22.5), (24.5, 10.5))]
+    c.shade(strokes(tick, 4.6), hexrgb("14561c"), bounds(tick, 4), 0.35)
+    c.shade(strokes(tick, 3.6), (255, 255, 255), bounds(tick, 3))
+    return c
+
+
+def icon(size):
+    """The program icon: a blue badge with a sparkle, on transparency."""
+    c = Canvas(size, size, (0, 0, 0), 0.0)
+    k = size / 32.0
+    mid = size / 2
+    c.shade(circle(mid, mid, 15.2 * k), lambda x, y: mix(hexrgb("5aa2ff"), hexrgb("1446a8"), clamp(y / size)))
+    c.shade(ring(mid, mid, 15.0 * k, max(1.0, 1.1 * k)), hexrgb("0d3280"))
+    if size >= 32:
+        c.shade(ellipse(mid, 9.5 * k, 11 * k, 6 * k), (255, 255, 255), None, 0.30)
+    c.shade(sparkle(mid + 1.0 * k, mid + 1.0 * k, 10.5 * k, 0.22), (255, 255, 255))
+    if size >= 32:
+        c.shade(sparkle(8.5 * k, 9.5 * k, 4.0 * k, 0.25), (255, 255, 255), None, 0.9)
+        c.shade(sparkle(24 * k, 24.5 * k, 2.6 * k, 0.3), hexrgb("c9ffd0"), None, 0.9)
+    return c
+
+
+def main():
+    write_bmp("banner.bmp", banner())
+    write_bmp("busy.bmp", busy())
+    write_bmp("done.bmp", done())
+    write_bmp("splash.bmp", splash())
+    write_ico("autoclean.ico", [icon(16), icon(32)])
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,145 @@
+#!/bin/sh
+# Runs the Windows-side tests under Wine. Every test suite of windows_tests.exe
+# runs in a fresh copy of one sealed template prefix, so that a suite may seed
+# and empty system folders and leave programs behind without touching the next.
+#
+#   scripts/windows-tests.sh [SUITE ...]     all suites, or only those named
+#
+# Environment (all optional):
+#   AUTOCLEAN_EXE         the cleaner to test       (build/win64/bin/autoclean.exe)
+#   WINDOWS_TESTS_EXE     the test program          (build/win64/bin/windows_tests.exe)
+#   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes)
+#   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots)
+#   VELTRANA_TEST_LOGS    where suite logs go       (build/test-logs)
+#   VELTRANA_SUITE_TIMEOUT  seconds per suite       (180)
+#   VELTRANA_KEEP_PREFIXES=1  keep the prefix of a failed suite for a look
+#   DISPLAY               an X display to use; without one a virtual display is started
+set -u
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/wine-env.sh"
+
+autoclean_exe=${AUTOCLEAN_EXE:-$root/build/win64/bin/autoclean.exe}
+tests_exe=${WINDOWS_TESTS_EXE:-$root/build/win64/bin/windows_tests.exe}
+prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes}
+shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots}
+logs=${VELTRANA_TEST_LOGS:-$root/build/test-logs}
+suite_timeout=${VELTRANA_SUITE_TIMEOUT:-180}
+
+for exe in "$autoclean_exe" "$tests_exe"; do
+    [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the win64 preset first)" >&2; exit 2; }
+done
+command -v convert >/dev/null 2>&1 || { echo "windows-tests: ImageMagick's convert is missing" >&2; exit 2; }
+
+started_display=no
+cleanup() {
+    for prefix in "$prefixes"/*; do
+        [ -d "$prefix" ] && WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
+    done
+    [ "$started_display" = yes ] && veltrana_stop_display
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+if [ -z "${DISPLAY:-}" ]; then
+    veltrana_start_display
+    started_display=yes
+fi
+
+mkdir -p "$prefixes" "$shots" "$logs"
+rm -f "$shots"/*.png "$logs"/*.log
+
+# Refuses to run anything in a prefix that can still reach the Unix file system.
+check_sealed() {
+    if [ -e "$1/dosdevices/z:" ] || [ -L "$(veltrana_profile_dir "$1")/Desktop" ]; then
+        echo "windows-tests: $1 is not sealed; refusing to run in it" >&2
+        exit 2
+    fi
+}
+
+# Copies the template to $1 and puts both programs into its C:\veltrana.
+make_clone() {
+    veltrana_clone_prefix "$template" "$1" || return 1
+    check_sealed "$1"
+    mkdir -p "$1/drive_c/veltrana"
+    cp "$autoclean_exe" "$1/drive_c/veltrana/autoclean.exe"
+    cp "$tests_exe" "$1/drive_c/veltrana/windows_tests.exe"
+}
+
+# Runs windows_tests.exe with arguments $2... in the clone $1, output to stdout.
+run_in() {
+    clone=$1
+    shift
+    (cd "$clone/drive_c/veltrana" &&
+        WINEPREFIX=$clone VELTRANA_SANDBOX=1 timeout -k 10 "$suite_timeout" \
+            "$WINE" windows_tests.exe "$@" 2>&1)
+    status=$?
+    WINEPREFIX=$clone "$WINESERVER" -k >/dev/null 2>&1
+    WINEPREFIX=$clone "$WINESERVER" -w >/dev/null 2>&1
+    return $status
+}
+
+begin=$(date +%s)
+template=$prefixes/template
+echo "windows-tests: booting the template prefix"
+veltrana_make_prefix "$template" || exit 2
+check_sealed "$template"
+
+if [ $# -gt 0 ]; then
+    suites=$*
+else
+    clone=$prefixes/list
+    make_clone "$clone" || exit 2
+    suites=$(run_in "$clone" --gtest_list_tests | tr -d '\r' | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')
+    rm -rf "$clone"
+    [ -n "$suites" ] || { echo "windows-tests: windows_tests.exe lists no suites" >&2; exit 2; }
+fi
+
+summary=""
+failed=0
+for suite in $suites; do
+    clone=$prefixes/$suite
+    log=$logs/$suite.log
+    suite_begin=$(date +%s)
+    if ! make_clone "$clone"; then
+        result="FAILED (no prefix)"
+    else
+        run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
+        status=$?
+        iconv -f CP1251 -t UTF-8 -c <"$log.raw" >"$log"
+        rm -f "$log.raw"
+        case $status in
+            0) result=passed ;;
+            124 | 137) result="FAILED (timed out after ${suite_timeout}s)" ;;
+            *) result="FAILED (exit code $status)" ;;
+        esac
+        for bmp in "$clone"/drive_c/shots/*.bmp; do
+            [ -f "$bmp" ] || continue
+            convert "$bmp" "$shots/$suite-$(basename "$bmp" .bmp).png"
+        done
+    fi
+    seconds=$(( $(date +%s) - suite_begin ))
+    case $result in
+        passed) ;;
+        *)
+            failed=$((failed + 1))
+            echo "---- $suite: $result; its log ($log):"
+            grep -v '^\[       OK \]\|^\[ RUN      \]' "$log" 2>/dev/null | sed 's/^/    /'
+            ;;
+    esac
+    if [ "$result" = passed ] || [ "${VELTRANA_KEEP_PREFIXES:-0}" != 1 ]; then
+        rm -rf "$clone"
+    fi
+    summary="$summary$(printf '  %-28s %-30s %4ss' "$suite" "$result" "$seconds")
+"
+done
+rm -rf "$template"
+
+echo "windows-tests: $(( $(date +%s) - begin )) s in all"
+printf '%s' "$summary"
+ls "$shots"/*.png >/dev/null 2>&1 && echo "screenshots: $shots/" && ls "$shots" | sed 's/^/  /'
+if [ $failed -gt 0 ]; then
+    echo "windows-tests: $failed suite(s) failed"
+    exit 1
+fi
+echo "windows-tests: all suites passed"

@@ -1,0 +1,214 @@
+#include "autoclean/fix_command.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "autoclean/temp_scan.h"
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_system.h"
+
+namespace autoclean {
+namespace {
+
+using platform::RootKey;
+using Log = std::vector<std::string>;
+
+// The fakes, each writing what the command asks of it into one shared log.
+class LoggingFiles : public fake::FakeFileSystem {
+ public:
+  explicit LoggingFiles(Log& log) : log_(log) {}
+  bool DeleteFile(const std::string& path) override {
+    const bool deleted = FakeFileSystem::DeleteFile(path);
+    log_.push_back(std::string(deleted ? "delete " : "keep ") + path);
+    return deleted;
+  }
+
+ private:
+  Log& log_;
+};
+
+class LoggingSystem : public fake::FakeSystem {
+ public:
+  explicit LoggingSystem(Log& log) : log_(log) {}
+  void Sleep(unsigned milliseconds) override { log_.push_back("sleep " + std::to_string(milliseconds)); }
+
+ private:
+  Log& log_;
+};
+
+const char kShortcut[] = "C:\\Users\\u\\Desktop\\Old.lnk";
+const char kTempA[] = "C:\\Users\\u\\Temp\\a.tmp";
+const char kTempB[] = "C:\\Users\\u\\Temp\\b.tmp";
+
+ListRow ExtensionRow(const std::string& name) {
+  return ListRow{"Неверное расширение", {name, "HKCR", "\\" + name, ""}};
+}
+
+ListRow ReferenceRow(const std::string& hive, const std::string& key, const std::string& value) {
+  return ListRow{"Неверная ссылка на файл", {"C:\\gone.exe", hive, key, value}};
+}
+
+class FixCommandTest : public ::testing::Test {
+ protected:
+  FixCommandTest() {
+    files.AddVolume('C', 1);
+    files.AddFile(kShortcut);
+    files.AddFile(kTempA);
+    files.AddFile(kTempB);
+    registry.AddKey(RootKey::ClassesRoot, "\\.xyz");
+    registry.AddKey(RootKey::ClassesRoot, "\\.abc");
+    registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path", "C:\\gone.exe");
+    registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Keep", "x");
+    registry.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "", "C:\\gone.exe");
+
+    window.Button2.SetEnabled(true);  // as the registry scan leaves it
+    window.ProgressBar1.SetPosition(100);
+    window.ProgressBar1.SetObserver([this](forms::Control& bar, forms::Change change) {
+      if (change == forms::Change::Position) log.push_back("bar " + std::to_string(bar.Position()));
+    });
+    application.onProcessMessages = [this] { log.push_back("messages"); };
+    dialogs.onShow = [this](const fake::FakeDialogs::Shown& shown) {
+      log.push_back(shown.kind + ": " + shown.text);
+      EXPECT_TRUE(window.RegistryFindings.empty()) << "emptied before the message";
+      EXPECT_FALSE(window.Button2.Enabled());
+    };
+  }
+
+  void SetTempFiles(const TextList& paths) {
+    window.TempFileList = paths;
+    window.TempFileList.push_back("");
+    window.TempFileList.push_back(kTempSummaryRule);
+    window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
+  }
+
+  void Fix() { Button2Click(window, services, registry); }
+
+  Log log;
+  LoggingFiles files{log};
+  LoggingSystem system{log};
+  fake::FakeDialogs dialogs;
+  fake::FakeApplication application;
+  fake::FakeRegistry registry;
+  Services services{files, system, dialogs, application};
+  MainWindow window;
+};
+
+TEST_F(FixCommandTest, RunsThePassesInOrderThenSaysSoAndEnds) {
+  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
+  SetTempFiles({kTempA, kTempB});
+  window.RegistryFindings = {
+      ExtensionRow(".xyz"),
+      ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path"),
+      ExtensionRow(".gone"),  // deleted since the scan: the bar stays at 45
+      ReferenceRow("HKLM", "\\SOFTWARE\\Tool", ""),
+      ReferenceRow("HKLM", "\\SOFTWARE\\Tool", "Gone"),  // fails, the bar still goes to 100
+  };
+  Fix();
+  EXPECT_EQ(log, (Log{
+                     std::string("delete ") + kShortcut,
+                     std::string("delete ") + kTempA,
+                     std::string("delete ") + kTempB,
+                     "bar 45", "messages", "sleep 100", "bar 75",
+                     "bar 45", "messages", "sleep 100", "bar 100",
+                     "bar 45", "messages", "sleep 100",
+                     /* still 45 */ "messages", "sleep 100", "bar 100",
+                     "bar 45", "messages", "sleep 100", "bar 100",
+                     "information: Очистка завершена. Проблемы безопастно устранены.",
+                 }));
+  EXPECT_TRUE(application.Terminated());
+  EXPECT_TRUE(window.RegistryFindings.empty());
+  EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
+  EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.abc"));
+  EXPECT_EQ(registry.ValueNames(RootKey::CurrentUser, "\\SOFTWARE\\Vendor"), std::vector<std::string>{"Keep"});
+  EXPECT_TRUE(registry.ValueNames(RootKey::LocalMachine, "\\SOFTWARE\\Tool").empty());
+  EXPECT_EQ(registry.OpenKeyCount(), 0);
+  EXPECT_EQ(files.List("C:\\Users\\u\\Temp"), std::vector<std::string>{});
+  EXPECT_EQ(window.TempFileList.size(), 5u) << "the lists other than RegistryFindings stay as they were";
+  EXPECT_EQ(window.ShortcutFindings.size(), 1u);
+}
+
+TEST_F(FixCommandTest, EmptyListsShowTheMessageWithoutTouchingTheBar) {
+  SetTempFiles({});
+  Fix();
+  EXPECT_EQ(log, Log{"information: Очистка завершена. Проблемы безопастно устранены."});
+  EXPECT_EQ(window.ProgressBar1.Position(), 100);
+  EXPECT_EQ(application.processMessagesCalls, 0);
+  EXPECT_TRUE(application.Terminated());
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].caption, "Information");
+}
+
+TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
+  files.Lock(kTempA);
+  files.AddFile("C:\\Users\\u\\Temp\\ro.tmp", 0, platform::kAttrReadOnly);
+  window.ShortcutFindings = {
+      ListRow{"Ошибка ярлыка", {kShortcut}},
+      ListRow{"Ошибка ярлыка", {}},           // no path to delete
+      ListRow{"Ошибка ярлыка", {kShortcut}},  // listed twice: already gone
+  };
+  SetTempFiles({kTempA, "C:\\Users\\u\\Temp\\ro.tmp", kTempB, "C:\\Users\\u\\Temp\\vanished.tmp"});
+  Fix();
+  EXPECT_EQ(log, (Log{
+                     std::string("delete ") + kShortcut,
+                     std::string("keep ") + kShortcut,
+                     std::string("keep ") + kTempA,
+                     "keep C:\\Users\\u\\Temp\\ro.tmp",
+                     std::string("delete ") + kTempB,
+                     "keep C:\\Users\\u\\Temp\\vanished.tmp",
+                     "information: Очистка завершена. Проблемы безопастно устранены.",
+                 }));
+  EXPECT_TRUE(application.Terminated());
+}
+
+TEST_F(FixCommandTest, AnErrorFromARegistryRowEndsTheCommandWithoutTheMessage) {
+  SetTempFiles({kTempA});
+  window.RegistryFindings = {
+      ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path"),
+      ReferenceRow("HKU", "\\S-1-5-18\\Software", "Value"),  // no such hive abbreviation
+      ExtensionRow(".xyz"),
+  };
+  EXPECT_THROW(Fix(), std::exception);
+  EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"));
+  EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz")) << "the rows after it are not handled";
+  EXPECT_EQ(window.RegistryFindings.size(), 3u);
+  EXPECT_TRUE(dialogs.shown.empty());
+  EXPECT_FALSE(application.Terminated());
+  EXPECT_TRUE(window.Button2.Enabled()) << "the program stays open and the command can be tried again";
+  EXPECT_EQ(window.ProgressBar1.Position(), 100);
+  EXPECT_FALSE(files.Exists(kTempA));
+}
+
+TEST_F(FixCommandTest, ASecondClickWhileRunningDoesNothing) {
+  window.RegistryFindings = {ExtensionRow(".xyz"), ExtensionRow(".abc")};
+  SetTempFiles({});
+  int calls = 0;
+  application.onProcessMessages = [&] {
+    EXPECT_FALSE(window.Button2.Enabled());
+    if (++calls == 1) Fix();  // what a click reaching the handler now would do
+  };
+  Fix();
+  EXPECT_EQ(calls, 2);
+  EXPECT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.abc"));
+}
+
+TEST_F(FixCommandTest, ExitPressedMeanwhileLetsThePassesFinishBeforeTheEnd) {
+  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path")};
+  SetTempFiles({kTempA});
+  application.onProcessMessages = [&] { application.Terminate(); };
+  bool terminatedAtMessage = false;
+  dialogs.onShow = [&](const fake::FakeDialogs::Shown&) { terminatedAtMessage = application.Terminated(); };
+  Fix();
+  EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
+  EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"));
+  EXPECT_TRUE(window.RegistryFindings.empty());
+  ASSERT_EQ(dialogs.shown.size(), 1u) << "shown, and dismissed at once by the pending end on Windows";
+  EXPECT_TRUE(terminatedAtMessage);
+  EXPECT_TRUE(application.Terminated());
+}
+
+}  // namespace
+}  // namespace autoclean

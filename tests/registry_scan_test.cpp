@@ -1,0 +1,461 @@
+#include "autoclean/registry_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_ui_dispatcher.h"
+
+namespace autoclean {
+namespace {
+
+using fake::FakeRegistry;
+using platform::RootKey;
+using Lines = std::vector<std::string>;
+
+constexpr RootKey kCR = RootKey::ClassesRoot;
+constexpr RootKey kCU = RootKey::CurrentUser;
+constexpr RootKey kLM = RootKey::LocalMachine;
+
+const char kPass1[] = "Panel1 Поиск неверных расширений. Подождите...";
+const char kPass2[] = "Panel1 Поиск ошибок в реестре. Подождите...";
+const char kPass3[] = "Panel1 Поиск неверных ссылок на файлы. Подождите...";
+const char kDone[] = "Panel1 Анализ реестра завершен.";
+const char kFinished[] = "Label5 Поиск завершен, нажмите кнопку \"Устранить проблемы\"";
+
+std::string Describe(const ListRow& row) {
+  std::string text = "row " + row.caption;
+  for (const std::string& item : row.subItems) text += "|" + item;
+  return text;
+}
+
+// A scan over fakes, with the main window as start-up leaves it.
+struct ScanRig {
+  ScanRig() {
+    files.AddVolume('C', 0x1234);
+    registry.AddKey(kLM, "\\SOFTWARE");
+    registry.AddKey(kCU, "\\SOFTWARE");
+    window.Button2.SetEnabled(false);
+    // Not the "0" of the layout, so that every text the scan gives Label1 shows.
+    window.Label1.SetText("-");
+    scan.ScanExtensions = true;
+    scan.ScanFileReferences = true;
+  }
+
+  // Runs the scan on this thread; nothing reaches the window until Apply.
+  void Execute() {
+    scan.Execute();
+    EXPECT_EQ(registry.OpenKeyCount(), 0) << "a registry key was left open";
+  }
+
+  // Runs the queued window changes in order, one line per task.
+  Lines Apply() {
+    Lines lines;
+    auto log = [&lines](forms::Control& control, forms::Change change) {
+      std::string line = control.Name();
+      switch (change) {
+        case forms::Change::Text: line += " " + control.Text(); break;
+        case forms::Change::Position: line += " " + std::to_string(control.Position()); break;
+        case forms::Change::Visible: line += control.Visible() ? " shown" : " hidden"; break;
+        case forms::Change::Enabled: line += control.Enabled() ? " enabled" : " disabled"; break;
+      }
+      lines.push_back(line);
+    };
+    for (forms::Control& control : window.form.Controls()) control.SetObserver(log);
+    while (true) {
+      const std::size_t rows = window.RegistryFindings.size();
+      const std::size_t before = lines.size();
+      if (!ui.RunOne()) break;
+      if (window.RegistryFindings.size() > rows) {
+        EXPECT_EQ(window.RegistryFindings.size(), rows + 1);
+        lines.push_back(Describe(window.RegistryFindings.back()));
+      }
+      // A text set to what it already shows changes nothing the window can see.
+      if (lines.size() == before) lines.push_back("(no change)");
+      EXPECT_EQ(lines.size(), before + 1) << "each posted task makes one change";
+    }
+    for (forms::Control& control : window.form.Controls()) control.SetObserver(nullptr);
+    return lines;
+  }
+
+  Lines Rows() const {
+    Lines rows;
+    for (const ListRow& row : window.RegistryFindings) rows.push_back(Describe(row));
+    return rows;
+  }
+
+  // The opens asked, as "object asked -> path" lines.
+  Lines Opens() const {
+    Lines lines;
+    for (const auto& open : registry.opens) {
+      if (open.succeeded) lines.push_back(std::to_string(open.object) + " " + open.asked + " -> " + open.path);
+    }
+    return lines;
+  }
+
+  fake::FakeFileSystem files;
+  FakeRegistry registry;
+  fake::FakeUiDispatcher ui;
+  MainWindow window;
+  TCleanThread scan{window, registry, files, ui};
+};
+
+std::string Dead(const char* hive, const char* key, const char* value, const char* data) {
+  return std::string("row Неверная ссылка на файл|") + data + "|" + hive + "|" + key + "|" + value;
+}
+
+std::string Empty(const char* name) {
+  return std::string("row Неверное расширение|") + name + "|HKCR|\\" + name + "|";
+}
+
+TEST(RegistryScanTest, FindsAnEmptyExtensionKeyButNotItsLookAlikes) {
+  ScanRig rig;
+  rig.registry.AddKey(kCR, "\\.xyz");
+  rig.registry.SetString(kCR, "\\.def", "", "");
+  rig.registry.AddKey(kCR, "\\.sub\\ShellNew");
+  rig.registry.SetString(kCR, "\\.named", "Content Type", "text/plain");
+  rig.registry.AddKey(kCR, "\\nodot");
+  rig.registry.AddKey(kCR, "\\progid\\.inner");
+  rig.Execute();
+  rig.Apply();
+  EXPECT_EQ(rig.Rows(), (Lines{Empty(".xyz")}));
+  EXPECT_EQ(rig.scan.ExtensionCount, 1);
+  for (const auto& open : rig.registry.opens) EXPECT_NE(open.path, "\\progid\\.inner");
+}
+
+TEST(RegistryScanTest, ReportsADeadFileReferenceWithTheValueAsRead) {
+  struct Case {
+    RootKey root;
+    const char* value;
+    const char* data;
+    Lines row;
+    Lines queries;
+  };
+  const Case cases[] = {
+      {kCU, "Path", R"(C:\Program Files\Vendor\app.exe)",
+       {Dead("HKCU", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe)")},
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe)",
+        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
+      {kLM, "Path", R"(C:\Program Files\Vendor\app.exe -min)",
+       {Dead("HKLM", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe -min)")},
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe -min)",
+        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
+      {kCU, "", R"(C:\Old\old.dll,1)", {Dead("HKCU", R"(\SOFTWARE\Vendor\App)", "", R"(C:\Old\old.dll,1)")},
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Old\old.dll,1)", R"(DirectoryExists C:\Old\old.dll)",
+        R"(FileExists C:\Old\old.dll)"}},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.registry.SetString(c.root, R"(\SOFTWARE\Vendor\App)", c.value, c.data);
+    rig.Execute();
+    const Lines changes = rig.Apply();
+    EXPECT_EQ(rig.Rows(), c.row) << c.data;
+    EXPECT_EQ(rig.files.queries, c.queries) << c.data;
+    const auto row = std::find(changes.begin(), changes.end(), c.row[0]);
+    ASSERT_NE(row, changes.end());
+    ASSERT_NE(row + 1, changes.end());
+    EXPECT_EQ(*(row + 1), "Label1 1") << "the count follows its row";
+    EXPECT_EQ(rig.scan.FileReferenceCount, 1);
+  }
+}
+
+TEST(RegistryScanTest, TestsAStringCheapestFirstAndStopsAtTheFirstThatFails) {
+  struct Case {
+    const char* data;
+    Lines queries;
+    bool found;
+  };
+  const Case cases[] = {
+      {"", {}, false},
+      {R"(A:\setup\setup.exe)", {}, false},
+      {R"(a:\setup\setup.exe)", {}, false},
+      {R"(Q:\Tool\tool.exe)", {R"(VolumeSerial Q:\)"}, false},
+      {R"(%SystemRoot%\x.exe)", {R"(VolumeSerial %:\)"}, false},
+      {R"(C:\Present\tool.exe)", {R"(VolumeSerial C:\)", R"(FileExists C:\Present\tool.exe)"}, false},
+      {R"(C:\Present\tool.exe -min)",
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Present\tool.exe -min)", R"(DirectoryExists C:\Present\tool.exe)",
+        R"(FileExists C:\Present\tool.exe)"},
+       false},
+      {R"(C:\Present\Data.d)",
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Present\Data.d)", R"(DirectoryExists C:\Present\Data.d)"}, false},
+      {R"(C:\a%b.)", {R"(VolumeSerial C:\)", R"(FileExists C:\a%b.)"}, false},
+      {R"(C:\Tool\readme)", {R"(VolumeSerial C:\)", R"(FileExists C:\Tool\readme)"}, false},
+      {R"(C:\Present\*.exe)", {R"(VolumeSerial C:\)", R"(FileExists C:\Present\*.exe)"}, false},
+      {R"(C:\Gone\tool.exe)",
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Gone\tool.exe)", R"(DirectoryExists C:\Gone\tool.exe)",
+        R"(FileExists C:\Gone\tool.exe)"},
+       true},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.files.AddFile(R"(C:\Present\tool.exe)");
+    rig.files.AddFolder(R"(C:\Present\Data.d)");
+    rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "v", c.data);
+    rig.Execute();
+    rig.Apply();
+    EXPECT_EQ(rig.files.queries, c.queries) << c.data;
+    EXPECT_EQ(rig.window.RegistryFindings.size(), c.found ? 1u : 0u) << c.data;
+  }
+}
+
+TEST(RegistryScanTest, ExaminesPlainStringsOnly) {
+  ScanRig rig;
+  rig.registry.SetExpandString(kLM, R"(\SOFTWARE\V)", "expand", R"(C:\Gone\a.exe)");
+  rig.registry.SetValue(kLM, R"(\SOFTWARE\V)", "binary", fake::reg::kBinary, std::string(R"(C:\Gone\b.exe)") + '\0');
+  rig.registry.SetValue(kLM, R"(\SOFTWARE\V)", "multi", fake::reg::kMultiSz, std::string(R"(C:\Gone\c.exe)") + '\0');
+  rig.registry.SetDword(kLM, R"(\SOFTWARE\V)", "dword", 0x5C3A43);
+  rig.Execute();
+  rig.Apply();
+  EXPECT_TRUE(rig.files.queries.empty());
+  EXPECT_TRUE(rig.window.RegistryFindings.empty());
+}
+
+TEST(RegistryScanTest, PassesOverAValueThatChangesBeforeItIsReadAndGoesOn) {
+  ScanRig rig;
+  rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "a", R"(C:\Gone\a.exe)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "b", R"(C:\Gone\b.exe)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\W)", "c", R"(C:\Gone\c.exe)");
+  rig.registry.ChangeBeforeRead(kCU, R"(\SOFTWARE\V)", "a", fake::reg::kDword, std::string(4, '\0'));
+  rig.registry.ChangeBeforeRead(kCU, R"(\SOFTWARE\V)", "b", fake::reg::kSz,
+                                std::string(R"(C:\Gone\a much longer name.exe)") + '\0');
+  rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "d", R"(C:\Gone\d.exe)");
+  rig.Execute();
+  const Lines changes = rig.Apply();
+  EXPECT_EQ(rig.Rows(), (Lines{Dead("HKCU", R"(\SOFTWARE\V)", "d", R"(C:\Gone\d.exe)"),
+                               Dead("HKCU", R"(\SOFTWARE\W)", "c", R"(C:\Gone\c.exe)")}));
+  EXPECT_EQ(changes.back(), "Button2 enabled");
+}
+
+TEST(RegistryScanTest, NeverExaminesTheTopOfAPassAndWalksThroughKeysWithoutValues) {
+  ScanRig rig;
+  rig.registry.SetString(kCU, R"(\SOFTWARE)", "top", R"(C:\Gone\top.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE)", "top", R"(C:\Gone\top.exe)");
+  rig.registry.SetString(kCR, "", "root", R"(C:\Gone\root.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\Empty\Deeper\Deepest)", "x", R"(C:\Gone\deep.exe)");
+  rig.Execute();
+  rig.Apply();
+  EXPECT_EQ(rig.Rows(), (Lines{Dead("HKLM", R"(\SOFTWARE\Empty\Deeper\Deepest)", "x", R"(C:\Gone\deep.exe)")}));
+}
+
+TEST(RegistryScanTest, WalksByRelativeNamesAndReturnsByAbsoluteRestorePaths) {
+  ScanRig rig;
+  rig.scan.ScanExtensions = false;
+  rig.registry.AddKey(kLM, R"(\SOFTWARE\V\App)");
+  rig.registry.AddKey(kLM, R"(\SOFTWARE\W)");
+  rig.registry.AddKey(kCU, R"(\SOFTWARE\U)");
+  rig.Execute();
+  // Objects 1 and 5 are the two walks; every other object is one examined key.
+  EXPECT_EQ(rig.Opens(), (Lines{
+                             R"(1 \SOFTWARE -> \SOFTWARE)",
+                             R"(2 \SOFTWARE\V -> \SOFTWARE\V)",
+                             R"(1 V -> \SOFTWARE\V)",
+                             R"(3 \SOFTWARE\V\App -> \SOFTWARE\V\App)",
+                             R"(1 App -> \SOFTWARE\V\App)",
+                             R"(1 \SOFTWARE\V\ -> \SOFTWARE\V)",
+                             R"(1 \SOFTWARE\ -> \SOFTWARE)",
+                             R"(4 \SOFTWARE\W -> \SOFTWARE\W)",
+                             R"(1 W -> \SOFTWARE\W)",
+                             R"(1 \SOFTWARE\ -> \SOFTWARE)",
+                             R"(1 \ -> )",
+                             R"(5 \SOFTWARE -> \SOFTWARE)",
+                             R"(6 \SOFTWARE\U -> \SOFTWARE\U)",
+                             R"(5 U -> \SOFTWARE\U)",
+                             R"(5 \SOFTWARE\ -> \SOFTWARE)",
+                             R"(5 \ -> )",
+                         }));
+}
+
+TEST(RegistryScanTest, PassOneExaminesOnlyTheDirectSubkeysOfTheClassesRoot) {
+  ScanRig rig;
+  rig.scan.ScanFileReferences = false;
+  rig.registry.AddKey(kCR, R"(\.a\b)");
+  rig.registry.AddKey(kCR, R"(\c)");
+  rig.Execute();
+  EXPECT_EQ(rig.Opens(), (Lines{"1  -> ", R"(2 \.a -> \.a)", R"(3 \c -> \c)", R"(1 \ -> )"}));
+}
+
+TEST(RegistryScanTest, GivesAnUnlistableSubkeyItsIndexAndWalksOnFromWhereItIs) {
+  ScanRig rig;
+  rig.registry.AddKey(kCU, R"(\SOFTWARE\First)");
+  rig.registry.AddKey(kCU, R"(\SOFTWARE\Lost)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\Third)", "v", R"(C:\Gone\third.exe)");
+  rig.registry.FailKeyEnumeration(kCU, R"(\SOFTWARE)", "Lost");
+  rig.registry.AddKey(kCR, ".ok");
+  rig.registry.AddKey(kCR, ".lost");
+  rig.registry.FailKeyEnumeration(kCR, "", ".lost");
+  rig.Execute();
+  rig.Apply();
+  Lines asked;
+  for (const auto& open : rig.registry.opens) asked.push_back(open.asked);
+  EXPECT_NE(std::find(asked.begin(), asked.end(), R"(\0001)"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), R"(\SOFTWARE\0001)"), asked.end());
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "0001"), asked.end());
+  EXPECT_EQ(rig.Rows(), (Lines{Empty(".ok"), Dead("HKCU", R"(\SOFTWARE\Third)", "v", R"(C:\Gone\third.exe)")}));
+}
+
+TEST(RegistryScanTest, KeysItCannotOpenAreSkippedAndTheirSiblingsStillWalked) {
+  ScanRig rig;
+  rig.registry.SetString(kLM, R"(\SOFTWARE\Closed\Inner)", "v", R"(C:\Gone\inner.exe)");
+  rig.registry.SetGrantedAccess(kLM, R"(\SOFTWARE\Closed)", fake::reg::kDelete);
+  rig.registry.SetString(kLM, R"(\SOFTWARE\QueryOnly)", "v", R"(C:\Gone\q.exe)");
+  rig.registry.AddKey(kLM, R"(\SOFTWARE\QueryOnly\Sub)");
+  rig.registry.SetGrantedAccess(kLM, R"(\SOFTWARE\QueryOnly)", fake::reg::kQueryValue);
+  rig.registry.SetString(kLM, R"(\SOFTWARE\Open)", "v", R"(C:\Gone\open.exe)");
+  rig.Execute();
+  rig.Apply();
+  EXPECT_EQ(rig.Rows(), (Lines{Dead("HKLM", R"(\SOFTWARE\QueryOnly)", "v", R"(C:\Gone\q.exe)"),
+                               Dead("HKLM", R"(\SOFTWARE\Open)", "v", R"(C:\Gone\open.exe)")}));
+}
+
+TEST(RegistryScanTest, MakesEveryWindowChangeInOrderThroughTheDispatcher) {
+  ScanRig rig;
+  for (const char* ext : {".e1", ".e2", ".e3", ".e4"}) rig.registry.AddKey(kCR, std::string("\\") + ext);
+  rig.registry.SetString(kLM, R"(\SOFTWARE\A)", "1", R"(C:\Gone\1.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\A)", "2", R"(C:\Gone\2.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\A\B)", "3", R"(C:\Gone\3.exe)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\C)", "4", R"(C:\Gone\4.exe)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\C)", "5", R"(C:\Gone\5.exe)");
+  rig.Execute();
+
+  EXPECT_EQ(rig.window.Panel1.Text(), "Быстрая очистка") << "the scan thread never touches the window";
+  EXPECT_TRUE(rig.window.RegistryFindings.empty());
+  EXPECT_FALSE(rig.scan.Running);
+
+  EXPECT_EQ(rig.Apply(), (Lines{
+                             kPass1,
+                             "ProgressBar1 20",
+                             Empty(".e1"),
+                             Empty(".e2"),
+                             Empty(".e3"),
+                             Empty(".e4"),
+                             "ProgressBar1 55",
+                             kPass2,
+                             Dead("HKLM", R"(\SOFTWARE\A)", "1", R"(C:\Gone\1.exe)"),
+                             "Label1 1",
+                             Dead("HKLM", R"(\SOFTWARE\A)", "2", R"(C:\Gone\2.exe)"),
+                             "Label1 2",
+                             Dead("HKLM", R"(\SOFTWARE\A\B)", "3", R"(C:\Gone\3.exe)"),
+                             "Label1 3",
+                             "ProgressBar1 80",
+                             kPass3,
+                             Dead("HKCU", R"(\SOFTWARE\C)", "4", R"(C:\Gone\4.exe)"),
+                             "Label1 4",
+                             Dead("HKCU", R"(\SOFTWARE\C)", "5", R"(C:\Gone\5.exe)"),
+                             "Label1 5",
+                             kDone,
+                             "ProgressBar1 100",
+                             "Label1 9",
+                             kFinished,
+                             "Image2 shown",
+                             "Image1 hidden",
+                             "Button2 enabled",
+                         }));
+}
+
+TEST(RegistryScanTest, WithoutFindingsOrFlagsTheClosingUpdatesStillRun) {
+  struct Case {
+    bool extensions;
+    bool references;
+    Lines changes;
+  };
+  const Lines closing = {kDone, "ProgressBar1 100", "Label1 0", kFinished, "Image2 shown", "Image1 hidden",
+                         "Button2 enabled"};
+  auto with = [&closing](Lines lines) {
+    lines.insert(lines.end(), closing.begin(), closing.end());
+    return lines;
+  };
+  const Case cases[] = {
+      {true, true, with({kPass1, "ProgressBar1 20", "ProgressBar1 55", kPass2, "ProgressBar1 80", kPass3})},
+      {false, true, with({"ProgressBar1 55", kPass2, "ProgressBar1 80", kPass3})},
+      {true, false, with({kPass1, "ProgressBar1 20"})},
+      {false, false, closing},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.registry.AddKey(kCR, R"(\txtfile)");
+    rig.registry.AddKey(kLM, R"(\SOFTWARE\Empty)");
+    rig.scan.ScanExtensions = c.extensions;
+    rig.scan.ScanFileReferences = c.references;
+    rig.Execute();
+    EXPECT_EQ(rig.Apply(), c.changes);
+    EXPECT_TRUE(rig.window.RegistryFindings.empty());
+    for (const auto& open : rig.registry.opens) {
+      EXPECT_TRUE(c.extensions || open.path != "\\txtfile");
+      EXPECT_TRUE(c.references || open.path.rfind("\\SOFTWARE", 0) != 0);
+    }
+  }
+}
+
+TEST(RegistryScanTest, ClearingRunningStopsEveryPassButNotTheClosingUpdates) {
+  ScanRig rig;
+  rig.registry.AddKey(kCR, R"(\.e1)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\A)", "v", R"(C:\Gone\a.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\A\Below)", "v", R"(C:\Gone\below.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\B)", "v", R"(C:\Gone\b.exe)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\C)", "v", R"(C:\Gone\c.exe)");
+  std::size_t stoppedAt = 0;
+  rig.registry.onOpen = [&](const FakeRegistry::Open& open) {
+    if (open.path == R"(\SOFTWARE\A)" && stoppedAt == 0) {
+      rig.scan.Running = false;
+      stoppedAt = rig.registry.opens.size();
+    }
+  };
+  rig.Execute();
+  EXPECT_EQ(rig.registry.opens.size(), stoppedAt) << "nothing is opened once Running is cleared";
+  EXPECT_EQ(rig.Apply(), (Lines{
+                             kPass1,
+                             "ProgressBar1 20",
+                             Empty(".e1"),
+                             "ProgressBar1 55",
+                             kPass2,
+                             // The check that saw Running cleared had already passed its test.
+                             Dead("HKLM", R"(\SOFTWARE\A)", "v", R"(C:\Gone\a.exe)"),
+                             "Label1 1",
+                             "ProgressBar1 80",
+                             kPass3,
+                             kDone,
+                             "ProgressBar1 100",
+                             "Label1 2",
+                             kFinished,
+                             "Image2 shown",
+                             "Image1 hidden",
+                             "Button2 enabled",
+                         }));
+}
+
+TEST(RegistryScanTest, StartRunsTheScanOnItsOwnThreadAndStopWaitsForIt) {
+  ScanRig rig;
+  for (int i = 0; i < 200; ++i) {
+    rig.registry.SetString(kLM, "\\SOFTWARE\\K" + std::to_string(i), "v", R"(C:\Gone\x.exe)");
+  }
+  rig.scan.Start();
+  rig.scan.Stop();
+  EXPECT_FALSE(rig.scan.Running);
+  EXPECT_EQ(rig.registry.OpenKeyCount(), 0);
+  const Lines changes = rig.Apply();
+  ASSERT_FALSE(changes.empty());
+  EXPECT_EQ(changes.back(), "Button2 enabled");
+
+  ScanRig full;
+  full.registry.SetString(kCU, R"(\SOFTWARE\V)", "v", R"(C:\Gone\x.exe)");
+  full.scan.Start();
+  while (full.ui.Pending() == 0 || full.scan.Running) std::this_thread::yield();
+  full.scan.Stop();
+  full.Apply();
+  EXPECT_EQ(full.Rows(), (Lines{Dead("HKCU", R"(\SOFTWARE\V)", "v", R"(C:\Gone\x.exe)")}));
+  EXPECT_EQ(full.window.Label1.Text(), "1");
+}
+
+TEST(RegistryScanTest, StopBeforeTheThreadRunsIsNotUndoneByItsStart) {
+  ScanRig rig;
+  rig.registry.SetString(kLM, R"(\SOFTWARE\K)", "v", R"(C:\Gone\x.exe)");
+  rig.scan.Stop();
+  rig.scan.Execute();
+  EXPECT_TRUE(rig.registry.opens.empty());
+  EXPECT_EQ(rig.Apply().back(), "Button2 enabled");
+}
+
+}  // namespace
+}  // namespace autoclean

@@ -1,0 +1,252 @@
+#include "autoclean/shortcut_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_shell_links.h"
+#include "platform/fake/fake_system.h"
+
+namespace autoclean {
+namespace {
+
+using platform::RootKey;
+
+// Records the folders asked to be enumerated, in order.
+class WalkRecordingFiles : public fake::FakeFileSystem {
+ public:
+  std::vector<std::string> patterns;
+
+  void ForEachEntry(const std::string& pattern,
+                    const std::function<void(const platform::DirectoryEntry&)>& visit) override {
+    patterns.push_back(pattern);
+    FakeFileSystem::ForEachEntry(pattern, visit);
+  }
+};
+
+const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
+const char kQuickLaunch[] = "C:\\Users\\u\\AppData\\Roaming\\Microsoft\\Internet Explorer\\Quick Launch\\";
+const char kDesktop[] = "C:\\Users\\u\\Desktop";
+const char kPrograms[] = "C:\\Users\\u\\Start Menu\\Programs";
+const char kStartup[] = "C:\\Users\\u\\Start Menu\\Programs\\Startup";
+
+class ShortcutScanTest : public ::testing::Test {
+ protected:
+  ShortcutScanTest() {
+    files.AddVolume('C', 0x1234);
+    SetFolder("AppData", kAppData);
+    SetFolder("Desktop", kDesktop);
+    SetFolder("Programs", kPrograms);
+    SetFolder("Startup", kStartup);
+  }
+
+  void SetFolder(const char* value, const std::string& path) {
+    registry.SetString(RootKey::CurrentUser, kShellFoldersKey, value, path);
+    files.AddFolder(path);
+  }
+
+  // A shortcut file at `path` pointing at `target`.
+  void AddShortcut(const std::string& path, const std::string& target) {
+    files.AddFile(path, 500);
+    links.Add(path, target);
+  }
+
+  void Scan() { ScanShortcuts(window, services, seams, values); }
+
+  TextList FindingPaths() const {
+    TextList paths;
+    for (const ListRow& row : window.ShortcutFindings) {
+      EXPECT_EQ(row.caption, "Ошибка ярлыка");
+      EXPECT_EQ(row.subItems.size(), 1u);
+      paths.push_back(row.subItems.at(0));
+    }
+    return paths;
+  }
+
+  WalkRecordingFiles files;
+  fake::FakeRegistry registry;
+  fake::FakeShellLinks links;
+  fake::FakeSystem system;
+  fake::FakeDialogs dialogs;
+  fake::FakeApplication application;
+  Services services{files, system, dialogs, application};
+  ShortcutScanSeams seams{registry, links, files};
+  MainWindow window;
+  ShortcutScanValues values;
+};
+
+TEST_F(ShortcutScanTest, WalksTheFourFoldersInOrderKeepingLnkFilesOfAnyCase) {
+  AddShortcut(std::string(kDesktop) + "\\Editor.lnk", "C:\\gone.exe");
+  AddShortcut(std::string(kDesktop) + "\\Tools\\Deep.LNK", "C:\\gone.exe");
+  files.AddFile(std::string(kDesktop) + "\\notes.txt");
+  files.AddFile(std::string(kDesktop) + "\\old.lnk.bak");
+  AddShortcut(std::string(kQuickLaunch) + "Browser.Lnk", "C:\\gone.exe");
+  AddShortcut(std::string(kPrograms) + "\\Game.lnk", "C:\\gone.exe");
+  window.ShortcutFileList = {"stale row"};
+  window.ShortcutFindings = {ListRow{"stale", {"row"}}};
+
+  Scan();
+
+  EXPECT_EQ(window.ShortcutFileList, (TextList{
+                                         std::string(kQuickLaunch) + "Browser.Lnk",
+                                         std::string(kDesktop) + "\\Editor.lnk",
+                                         std::string(kDesktop) + "\\Tools\\Deep.LNK",
+                                         std::string(kPrograms) + "\\Game.lnk",
+                                     }));
+  EXPECT_EQ(files.patterns, (std::vector<std::string>{
+                                std::string(kQuickLaunch) + "*.*",
+                                std::string(kDesktop) + "\\*.*",
+                                std::string(kDesktop) + "\\Tools\\*.*",
+                                std::string(kPrograms) + "\\*.*",
+                                std::string(kPrograms) + "\\Startup\\*.*",
+                                std::string(kStartup) + "\\*.*",
+                            }));
+  EXPECT_EQ(FindingPaths(), window.ShortcutFileList) << "every target is gone, in list order";
+  EXPECT_EQ(values.BrokenShortcutCount, 4);
+  EXPECT_EQ(system.sleeps, (std::vector<unsigned>{100, 100}));
+  EXPECT_EQ(registry.OpenKeyCount(), 0);
+}
+
+TEST_F(ShortcutScanTest, StartupInsideProgramsGivesTwoRowsForOneBrokenShortcut) {
+  const std::string startupLink = std::string(kStartup) + "\\Agent.lnk";
+  AddShortcut(startupLink, "C:\\Program Files\\Agent\\agent.exe");
+  Scan();
+  EXPECT_EQ(window.ShortcutFileList, (TextList{startupLink, startupLink}));
+  EXPECT_EQ(FindingPaths(), (TextList{startupLink, startupLink}));
+  EXPECT_EQ(values.BrokenShortcutCount, 2);
+}
+
+TEST_F(ShortcutScanTest, TargetsTable) {
+  struct Case {
+    const char* what;
+    std::string target;
+    bool broken;
+  };
+  files.AddFile("C:\\Apps\\tool.exe");
+  files.AddFolder("C:\\Data\\Photos");
+  const Case cases[] = {
+      {"existing file", "C:\\Apps\\tool.exe", false},
+      {"existing folder", "C:\\Data\\Photos", false},
+      {"deleted file", "C:\\Apps\\removed.exe", true},
+      {"deleted folder", "C:\\Data\\Old", true},
+      {"drive with no volume", "Q:\\Setup\\setup.exe", true},
+      {"share not available", "\\\\server\\share\\doc.txt", true},
+      {"no file-system target", "", false},
+  };
+  for (const Case& c : cases) {
+    AddShortcut(std::string(kDesktop) + "\\" + c.what + ".lnk", c.target);
+  }
+  Scan();
+  TextList expected;
+  for (const Case& c : cases) {
+    if (c.broken) expected.push_back(std::string(kDesktop) + "\\" + c.what + ".lnk");
+  }
+  EXPECT_EQ(FindingPaths(), expected);
+  EXPECT_EQ(values.BrokenShortcutCount, 4);
+}
+
+TEST_F(ShortcutScanTest, ShortcutObjectErrorsAndUnloadableFilesAreSkippedQuietly) {
+  const std::string failing = std::string(kDesktop) + "\\a failing.lnk";
+  const std::string garbage = std::string(kDesktop) + "\\b garbage.lnk";
+  const std::string broken = std::string(kDesktop) + "\\c broken.lnk";
+  files.AddFile(failing);
+  links.Fail(failing);
+  files.AddFile(garbage);  // not a shortcut the shell can load
+  AddShortcut(broken, "C:\\gone.exe");
+  Scan();
+  EXPECT_EQ(window.ShortcutFileList.size(), 3u);
+  EXPECT_EQ(FindingPaths(), TextList{broken});
+  EXPECT_EQ(values.BrokenShortcutCount, 1);
+}
+
+TEST_F(ShortcutScanTest, TargetsAreTestedThroughTheTargetFileSystem) {
+  // The target lies where only the native view of the file system sees it.
+  AddShortcut(std::string(kDesktop) + "\\Native.lnk", "C:\\WINDOWS\\System32\\native.exe");
+  AddShortcut(std::string(kDesktop) + "\\Gone.lnk", "C:\\WINDOWS\\System32\\gone.exe");
+  fake::FakeFileSystem native;
+  native.AddVolume('C', 0x1234);
+  native.AddFile("C:\\WINDOWS\\System32\\native.exe");
+  ShortcutScanSeams nativeSeams{registry, links, native};
+  ScanShortcuts(window, services, nativeSeams, values);
+  EXPECT_EQ(FindingPaths(), TextList{std::string(kDesktop) + "\\Gone.lnk"});
+}
+
+TEST_F(ShortcutScanTest, AMissingOrEmptyShellFolderIsLeftOut) {
+  struct Case {
+    const char* value;
+    bool missing;  // else present and empty
+  };
+  const Case cases[] = {
+      {"AppData", true}, {"AppData", false}, {"Desktop", true},
+      {"Desktop", false}, {"Programs", false}, {"Startup", true},
+  };
+  for (const Case& c : cases) {
+    WalkRecordingFiles fs;
+    fs.AddVolume('C', 1);
+    fake::FakeRegistry reg;
+    for (const std::string name : {"AppData", "Desktop", "Programs", "Startup"}) {
+      if (name != c.value)
+        reg.SetString(RootKey::CurrentUser, kShellFoldersKey, name, "C:\\Users\\u\\" + name);
+      else if (!c.missing)
+        reg.SetString(RootKey::CurrentUser, kShellFoldersKey, name, "");
+    }
+    Services s{fs, system, dialogs, application};
+    ShortcutScanSeams seamsHere{reg, links, fs};
+    MainWindow w;
+    ShortcutScanValues v;
+    ScanShortcuts(w, s, seamsHere, v);
+    ASSERT_EQ(fs.patterns.size(), 3u) << c.value;
+    for (const std::string& p : fs.patterns) {
+      EXPECT_EQ(p.rfind("C:\\Users\\u\\", 0), 0u) << c.value << ": " << p;
+      EXPECT_EQ(p.find(std::string("\\") + c.value), std::string::npos) << c.value << ": " << p;
+    }
+  }
+}
+
+TEST_F(ShortcutScanTest, NoShellFoldersKeyWalksNothing) {
+  fake::FakeRegistry empty;
+  ShortcutScanSeams seamsHere{empty, links, files};
+  files.AddFile("C:\\stray.lnk");
+  ScanShortcuts(window, services, seamsHere, values);
+  EXPECT_TRUE(files.patterns.empty());
+  EXPECT_TRUE(window.ShortcutFileList.empty());
+  EXPECT_TRUE(window.ShortcutFindings.empty());
+  EXPECT_EQ(values.BrokenShortcutCount, 0);
+  EXPECT_EQ(system.sleeps, (std::vector<unsigned>{100, 100}));
+}
+
+TEST_F(ShortcutScanTest, ExpandableValuesAreTakenAsStored) {
+  registry.SetExpandString(RootKey::CurrentUser, kShellFoldersKey, "Desktop", "%USERPROFILE%\\Desktop");
+  files.SetEnvironment("USERPROFILE", "C:\\Users\\u");
+  Scan();
+  EXPECT_NE(std::find(files.patterns.begin(), files.patterns.end(), "%USERPROFILE%\\Desktop\\*.*"),
+            files.patterns.end());
+}
+
+TEST_F(ShortcutScanTest, AShellFolderValueThatIsNotTextEndsTheScanWithAnError) {
+  AddShortcut(std::string(kDesktop) + "\\Editor.lnk", "C:\\gone.exe");
+  registry.SetDword(RootKey::CurrentUser, kShellFoldersKey, "Programs", 7);
+  window.ShortcutFindings = {ListRow{"earlier", {"row"}}};
+  EXPECT_THROW(Scan(), platform::RegistryError);
+  EXPECT_TRUE(window.ShortcutFileList.empty());
+  EXPECT_EQ(window.ShortcutFindings.size(), 1u) << "the scan ended before the findings were emptied";
+  EXPECT_EQ(values.BrokenShortcutCount, 0);
+  EXPECT_EQ(system.sleeps, std::vector<unsigned>{100});
+  EXPECT_EQ(registry.OpenKeyCount(), 0);
+}
+
+TEST(ResolveShortcutTest, AMissingShortcutFileIsNotHandedToTheShell) {
+  fake::FakeFileSystem files;
+  files.AddVolume('C', 1);
+  fake::FakeShellLinks links;
+  links.Add("C:\\ghost.lnk", "C:\\target.exe");
+  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk"), "");
+  EXPECT_TRUE(links.resolved.empty());
+  files.AddFile("C:\\ghost.lnk");
+  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk"), "C:\\target.exe");
+}
+
+}  // namespace
+}  // namespace autoclean

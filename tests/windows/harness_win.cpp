@@ -1,0 +1,359 @@
+#include "tests/windows/harness_win.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace wintest {
+
+std::uint64_t NowMs() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<std::uint64_t>(now.QuadPart * 1000 / frequency.QuadPart);
+}
+
+bool WaitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsigned pollMs) {
+  const std::uint64_t deadline = NowMs() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (NowMs() >= deadline) return false;
+    Sleep(pollMs);
+  }
+}
+
+bool InSandbox() {
+  char value[8] = "";
+  return GetEnvironmentVariableA("VELTRANA_SANDBOX", value, sizeof value) > 0 && std::strcmp(value, "1") == 0;
+}
+
+namespace {
+
+std::string WithBackslash(std::string path) {
+  if (path.empty() || path.back() != '\\') path += '\\';
+  return path;
+}
+
+}  // namespace
+
+std::string ExeFolder() {
+  char path[MAX_PATH] = "";
+  GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string text = path;
+  return text.substr(0, text.find_last_of('\\') + 1);
+}
+
+std::string TempFolder() {
+  char path[MAX_PATH] = "";
+  ExpandEnvironmentStringsA("%TEMP%", path, MAX_PATH);
+  return WithBackslash(path);
+}
+
+std::string WindowsFolder() {
+  char path[MAX_PATH] = "";
+  GetWindowsDirectoryA(path, MAX_PATH);
+  return WithBackslash(path);
+}
+
+bool MakeFolders(const std::string& folder) {
+  std::string path = WithBackslash(folder);
+  // Skip the drive ("C:\") and create each level in turn.
+  for (std::size_t slash = path.find('\\', 3); slash != std::string::npos; slash = path.find('\\', slash + 1)) {
+    CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+  }
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool EmptyFolder(const std::string& folder) {
+  const std::string base = WithBackslash(folder);
+  WIN32_FIND_DATAA data;
+  HANDLE find = FindFirstFileA((base + "*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  bool empty = true;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    const std::string path = base + name;
+    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) empty = EmptyFolder(path) && empty;
+      empty = RemoveDirectoryA(path.c_str()) && empty;
+    } else {
+      empty = DeleteFileA(path.c_str()) && empty;
+    }
+  } while (FindNextFileA(find, &data));
+  FindClose(find);
+  return empty;
+}
+
+bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attributes) {
+  MakeFolders(path.substr(0, path.find_last_of('\\') + 1));
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+  UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  std::vector<char> chunk(1 << 16, 'x');
+  for (std::int64_t left = size; left > 0;) {
+    const DWORD n = static_cast<DWORD>(std::min<std::int64_t>(left, chunk.size()));
+    DWORD written = 0;
+    if (!WriteFile(file.get(), chunk.data(), n, &written, nullptr) || written != n) return false;
+    left -= n;
+  }
+  file.reset();
+  return attributes == FILE_ATTRIBUTE_NORMAL || SetFileAttributesA(path.c_str(), attributes);
+}
+
+UniqueFile HoldOpen(const std::string& path) {
+  return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+namespace {
+
+bool SameName(const std::string& entry, const std::string& name) {
+  if (entry.size() <= name.size() || entry[name.size()] != '=') return false;
+  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.data(), static_cast<int>(name.size()), name.data(),
+                        static_cast<int>(name.size())) == CSTR_EQUAL;
+}
+
+// This process's environment block with `changes` applied.
+std::vector<char> EnvironmentBlock(const std::vector<EnvChange>& changes) {
+  std::vector<std::string> entries;
+  if (char* block = GetEnvironmentStringsA()) {
+    for (const char* entry = block; *entry; entry += std::strlen(entry) + 1) entries.emplace_back(entry);
+    FreeEnvironmentStringsA(block);
+  }
+  for (const EnvChange& change : changes) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(),
+                                 [&](const std::string& e) { return SameName(e, change.first); }),
+                  entries.end());
+    if (change.second) entries.push_back(change.first + "=" + *change.second);
+  }
+  std::vector<char> result;
+  for (const std::string& entry : entries) result.insert(result.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+  result.push_back('\0');
+  return result;
+}
+
+}  // namespace
+
+Program::~Program() { Terminate(); }
+
+Program Program::Start(const std::string& exe, const std::vector<EnvChange>& env) {
+  Program program;
+  std::string commandLine = "\"" + exe + "\"";
+  const std::string folder = exe.substr(0, exe.find_last_of('\\') + 1);
+  std::vector<char> environment = EnvironmentBlock(env);
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, environment.data(), folder.c_str(),
+                      &startup, &info)) {
+    return program;
+  }
+  CloseHandle(info.hThread);
+  program.process_ = platform::UniqueKernelHandle(info.hProcess);
+  program.id_ = info.dwProcessId;
+  return program;
+}
+
+bool Program::Running() const {
+  return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+}
+
+std::optional<DWORD> Program::WaitForExit(unsigned timeoutMs) const {
+  if (!process_ || WaitForSingleObject(process_.get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.get(), &code);
+  return code;
+}
+
+void Program::Terminate() {
+  if (!Running()) return;
+  TerminateProcess(process_.get(), 1);
+  WaitForSingleObject(process_.get(), 5000);
+}
+
+std::string ToString(const Rect& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.width) + " x " +
+         std::to_string(r.height) + ")";
+}
+
+std::vector<HWND> TopLevelWindows(DWORD pid) {
+  struct Search {
+    DWORD pid;
+    std::vector<HWND> found;
+  } search{pid, {}};
+  EnumWindows(
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD owner = 0;
+        GetWindowThreadProcessId(window, &owner);
+        if (owner == s->pid) s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND FindTopLevel(DWORD pid, const char* className) {
+  for (HWND window : TopLevelWindows(pid)) {
+    if (ClassName(window) == className) return window;
+  }
+  return nullptr;
+}
+
+HWND WaitForTopLevel(DWORD pid, const char* className, bool visible, unsigned timeoutMs) {
+  HWND found = nullptr;
+  WaitUntil(
+      [&] {
+        found = FindTopLevel(pid, className);
+        return found && (!visible || IsWindowVisible(found));
+      },
+      timeoutMs);
+  return found && (!visible || IsWindowVisible(found)) ? found : nullptr;
+}
+
+HWND FindChild(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(window) != s->id) return TRUE;
+        s->found = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::string ClassName(HWND window) {
+  char name[256] = "";
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+std::string Text(HWND window) {
+  char text[1024] = "";
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 3000,
+                           &copied)) {
+    return "<no answer to WM_GETTEXT>";
+  }
+  return std::string(text, std::min<std::size_t>(copied, sizeof text - 1));
+}
+
+LONG Style(HWND window) { return GetWindowLongA(window, GWL_STYLE); }
+LONG ExStyle(HWND window) { return GetWindowLongA(window, GWL_EXSTYLE); }
+HWND Owner(HWND window) { return GetWindow(window, GW_OWNER); }
+
+Rect ScreenRect(HWND window) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+Rect RectInClientOf(HWND window, HWND reference) {
+  RECT r = {};
+  GetWindowRect(window, &r);
+  MapWindowPoints(HWND_DESKTOP, reference, reinterpret_cast<POINT*>(&r), 2);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+SIZE ClientSize(HWND window) {
+  RECT r = {};
+  GetClientRect(window, &r);
+  return {r.right, r.bottom};
+}
+
+int ProgressPosition(HWND bar) {
+  DWORD_PTR position = 0;
+  if (!SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 3000, &position)) return -1;
+  return static_cast<int>(position);
+}
+
+std::pair<int, int> ProgressRange(HWND bar) {
+  DWORD_PTR low = 0, high = 0;
+  SendMessageTimeoutA(bar, PBM_GETRANGE, TRUE, 0, SMTO_ABORTIFHUNG, 3000, &low);
+  SendMessageTimeoutA(bar, PBM_GETRANGE, FALSE, 0, SMTO_ABORTIFHUNG, 3000, &high);
+  return {static_cast<int>(low), static_cast<int>(high)};
+}
+
+bool WouldHaveTaskbarButton(HWND window) {
+  if (!IsWindowVisible(window)) return false;
+  const LONG ex = ExStyle(window);
+  if (ex & WS_EX_APPWINDOW) return true;
+  return Owner(window) == nullptr && !(ex & WS_EX_TOOLWINDOW);
+}
+
+bool ClickButton(HWND button) {
+  DWORD_PTR ignored = 0;
+  return SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+}
+
+bool PressAltF4(HWND window) {
+  SetForegroundWindow(window);
+  if (!WaitUntil([&] { return GetForegroundWindow() == window; }, 2000)) return false;
+  INPUT keys[4] = {};
+  const WORD order[4] = {VK_MENU, VK_F4, VK_F4, VK_MENU};
+  for (int i = 0; i < 4; ++i) {
+    keys[i].type = INPUT_KEYBOARD;
+    keys[i].ki.wVk = order[i];
+    keys[i].ki.dwFlags = i < 2 ? 0 : KEYEVENTF_KEYUP;
+  }
+  return SendInput(4, keys, sizeof(INPUT)) == 4;
+}
+
+bool SaveScreenshot(const std::string& name) {
+  const std::string folder = "C:\\shots\\";
+  if (!MakeFolders(folder)) return false;
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  bool ok = false;
+  if (bitmap) {
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT) != 0;
+    GdiFlush();
+    SelectObject(memory, old);
+  }
+  const DWORD stride = ((width * 3 + 3) / 4) * 4;
+  const DWORD imageSize = stride * height;
+  if (ok) {
+    BITMAPFILEHEADER header = {};
+    header.bfType = 0x4D42;
+    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+    header.bfSize = header.bfOffBits + imageSize;
+    UniqueFile file(CreateFileA((folder + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    ok = file && WriteFile(file.get(), &header, sizeof header, &written, nullptr) &&
+         WriteFile(file.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
+         WriteFile(file.get(), bits, imageSize, &written, nullptr);
+  }
+  if (bitmap) DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return ok;
+}
+
+}  // namespace wintest

@@ -1,0 +1,128 @@
+#pragma once
+
+// What the end-to-end tests need to drive a real program from outside: seeded
+// files, a started process, its windows found and read through the same
+// messages any other program could send.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/windows.h"
+
+namespace wintest {
+
+using platform::UniqueFile;
+
+// Milliseconds since an arbitrary start, for deadlines.
+std::uint64_t NowMs();
+
+// Calls `condition` every `pollMs` until it holds or `timeoutMs` have passed;
+// true when it held.
+bool WaitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsigned pollMs = 10);
+
+// True when the run was started by the sandbox script, which gives every suite a
+// throw-away prefix; the tests that empty system folders run only then.
+bool InSandbox();
+
+std::string ExeFolder();       // the test program's folder, ending in "\"
+std::string TempFolder();      // %TEMP% expanded, ending in "\"
+std::string WindowsFolder();   // the Windows folder, ending in "\"
+
+// Creates `folder` and every missing folder above it; true when it exists after.
+bool MakeFolders(const std::string& folder);
+
+// Deletes everything below `folder` (attributes cleared first); true when the
+// folder is empty afterwards.
+bool EmptyFolder(const std::string& folder);
+
+// Creates or replaces the file at `path`, `size` bytes long, with `attributes`
+// set afterwards; creates missing folders. True on success.
+bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
+
+// The file at `path` opened for reading and writing with no sharing, so that no
+// other process can open it while the result lives.
+UniqueFile HoldOpen(const std::string& path);
+
+// One environment change for a started process: a value, or nullopt to remove.
+using EnvChange = std::pair<std::string, std::optional<std::string>>;
+
+// A started program, terminated when it goes out of scope while still running.
+class Program {
+ public:
+  Program() = default;
+  Program(Program&&) = default;
+  Program& operator=(Program&&) = default;
+  ~Program();
+
+  // Starts `exe` with its own folder as current directory and this process's
+  // environment changed by `env`. Check Started().
+  static Program Start(const std::string& exe, const std::vector<EnvChange>& env = {});
+
+  bool Started() const { return static_cast<bool>(process_); }
+  DWORD Id() const { return id_; }
+  bool Running() const;
+
+  // Waits for the process to end; its exit code, or nullopt on timeout.
+  std::optional<DWORD> WaitForExit(unsigned timeoutMs) const;
+
+  void Terminate();
+
+ private:
+  platform::UniqueKernelHandle process_;
+  DWORD id_ = 0;
+};
+
+struct Rect {
+  int left, top, width, height;
+  bool operator==(const Rect& o) const {
+    return left == o.left && top == o.top && width == o.width && height == o.height;
+  }
+};
+std::string ToString(const Rect& r);
+
+// Every top-level window of process `pid`, in Z order.
+std::vector<HWND> TopLevelWindows(DWORD pid);
+
+// The first top-level window of `pid` with window class `className`, or nullptr.
+HWND FindTopLevel(DWORD pid, const char* className);
+
+// Waits for a top-level window of `pid` with `className` that is visible (or
+// merely exists when `visible` is false); nullptr on timeout.
+HWND WaitForTopLevel(DWORD pid, const char* className, bool visible, unsigned timeoutMs);
+
+// The child window with control id `id` anywhere below `parent`, or nullptr.
+HWND FindChild(HWND parent, int id);
+
+std::string ClassName(HWND window);
+std::string Text(HWND window);      // WM_GETTEXT, with a timeout
+LONG Style(HWND window);
+LONG ExStyle(HWND window);
+HWND Owner(HWND window);
+
+Rect ScreenRect(HWND window);       // GetWindowRect
+// The window rectangle of `window` in the client coordinates of `reference`.
+Rect RectInClientOf(HWND window, HWND reference);
+SIZE ClientSize(HWND window);
+
+int ProgressPosition(HWND bar);     // PBM_GETPOS; -1 when the bar does not answer
+std::pair<int, int> ProgressRange(HWND bar);
+
+// True when Windows would give `window` a taskbar button: a visible top-level
+// window that is unowned and not a tool window, or one marked as an app window.
+bool WouldHaveTaskbarButton(HWND window);
+
+// Clicks a push button the way the keyboard or mouse would reach its parent.
+bool ClickButton(HWND button);
+
+// Sends Alt+F4 as keyboard input to `window` after making it the foreground
+// window; false when it could not be brought to the foreground.
+bool PressAltF4(HWND window);
+
+// Saves the screen as C:\shots\<name>.bmp; true on success.
+bool SaveScreenshot(const std::string& name);
+
+}  // namespace wintest

@@ -1,0 +1,181 @@
+// The main window as the user first sees it: frame, place, size, menu bar and
+// every control where it was designed, with its text and state.
+
+#include <gtest/gtest.h>
+
+#include "tests/windows/cleaner_windows_win.h"
+
+namespace wintest {
+namespace {
+
+using namespace autoclean;
+
+// No text compared here: pictures and the bar have none, and the texts the
+// scans replace are checked against the scan steps instead.
+constexpr const char* kUnchecked = nullptr;
+
+struct DesignedControl {
+  int id;
+  const char* name;
+  Rect rect;
+  const char* text;     // the caption, or kUnchecked
+  bool autoSize;        // a label that fits its size to its text
+};
+
+const DesignedControl kDesigned[] = {
+    {kIdImage3, "Image3", {-176, -24, 561, 105}, kUnchecked, false},
+    {kIdLabel6, "Label6", {8, 8, 297, 25}, "Вас приветствует модуль автоочистки", true},
+    {kIdLabel7, "Label7", {16, 32, 263, 26},
+     "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.", true},
+    {kIdPanel1, "Panel1", {0, 64, 313, 65}, kUnchecked, false},
+    {kIdLabel3, "Label3", {8, 136, 169, 13}, "Программа сможет высвободить:", true},
+    {kIdLabel2, "Label2", {192, 136, 6, 13}, kUnchecked, true},
+    {kIdLabel8, "Label8", {8, 152, 152, 13}, "Исправит неверных ярлыков:", true},
+    {kIdLabel9, "Label9", {192, 152, 6, 13}, "0", true},
+    {kIdLabel4, "Label4", {8, 168, 154, 13}, "Исправит логических ошибок:", true},
+    {kIdLabel1, "Label1", {192, 168, 6, 13}, kUnchecked, true},
+    {kIdImage1, "Image1", {16, 188, 33, 33}, kUnchecked, false},
+    {kIdImage2, "Image2", {16, 188, 33, 33}, kUnchecked, false},
+    {kIdLabel5, "Label5", {56, 184, 184, 39}, kUnchecked, true},
+    {kIdProgressBar1, "ProgressBar1", {16, 240, 281, 17}, kUnchecked, false},
+    {kIdButton2, "Button2", {16, 272, 121, 33}, "Устранить проблемы", false},
+    {kIdButton1, "Button1", {224, 272, 75, 33}, "Выход", false},
+};
+
+// The text a label had when the window was designed, which its size fits.
+std::string DesignedText(int id) {
+  switch (id) {
+    case kIdLabel2:
+    case kIdLabel1: return "0";
+    case kIdLabel5: return kSearchingAdvice;
+    default: return {};
+  }
+}
+
+class MainWindowLayout : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    cleaner_ = new Cleaner(StartCleaner());
+    if (!cleaner_->main) return;
+    Sleep(500);
+    SaveScreenshot("main-window");
+  }
+
+  static void TearDownTestSuite() {
+    if (cleaner_->main) {
+      // A second picture once the registry scan is over, when it ends soon.
+      WaitUntil([] { return Text(FindChild(cleaner_->main, kIdPanel1)) == kScanSteps.back().panel; }, 10000, 100);
+      Sleep(300);
+      SaveScreenshot("main-window-later");
+    }
+    delete cleaner_;
+    cleaner_ = nullptr;
+  }
+
+  void SetUp() override {
+    ASSERT_TRUE(cleaner_->program.Started()) << CleanerExe();
+    ASSERT_NE(cleaner_->main, nullptr) << "the main window did not appear";
+  }
+
+  static HWND Main() { return cleaner_->main; }
+
+  static Cleaner* cleaner_;
+};
+
+Cleaner* MainWindowLayout::cleaner_ = nullptr;
+
+TEST_F(MainWindowLayout, CaptionPlaceAndSize) {
+  EXPECT_EQ(Text(Main()), "Автоочистка");
+  const Rect window = ScreenRect(Main());
+  EXPECT_EQ(window.left, 551);
+  EXPECT_EQ(window.top, 197);
+  const SIZE client = ClientSize(Main());
+  EXPECT_EQ(client.cx, 312);
+  EXPECT_EQ(client.cy, 318);
+}
+
+TEST_F(MainWindowLayout, TitleBarWithoutSystemMenuAndAFixedBorder) {
+  const LONG style = Style(Main());
+  EXPECT_EQ(style & WS_CAPTION, WS_CAPTION) << std::hex << style;
+  EXPECT_EQ(style & WS_SYSMENU, 0) << "a system menu brings close, minimise and maximise buttons";
+  EXPECT_EQ(style & WS_THICKFRAME, 0) << "the window must not be resizable";
+  EXPECT_FALSE(IsIconic(Main()));
+  EXPECT_FALSE(IsZoomed(Main()));
+}
+
+TEST_F(MainWindowLayout, HasAOneLineMenuBar) {
+  // Another process cannot read the item's text under every platform, but the
+  // frame shows whether the window reserves a menu line.
+  EXPECT_NE(GetMenu(Main()), nullptr);
+  const SIZE client = ClientSize(Main());
+  RECT withMenu = {0, 0, client.cx, client.cy};
+  AdjustWindowRectEx(&withMenu, Style(Main()), TRUE, ExStyle(Main()));
+  EXPECT_EQ(ScreenRect(Main()).height, withMenu.bottom - withMenu.top);
+}
+
+TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
+  std::string problem;
+  const MainWindowState state = ReadSettledState(Main(), 5000, &problem);
+  EXPECT_EQ(problem, "");
+  for (const DesignedControl& designed : kDesigned) {
+    SCOPED_TRACE(designed.name);
+    const ControlState& control = state.Get(designed.id);
+    ASSERT_NE(control.window, nullptr) << "no child window with id " << designed.id;
+    if (designed.text != kUnchecked) {
+      EXPECT_EQ(control.text, designed.text);
+    }
+    const std::string sizedFor = designed.text != kUnchecked ? designed.text : DesignedText(designed.id);
+    if (!designed.autoSize || control.text == sizedFor) {
+      EXPECT_EQ(control.rect, designed.rect) << ToString(control.rect);
+    } else {
+      EXPECT_EQ(control.rect.left, designed.rect.left) << ToString(control.rect);
+      EXPECT_EQ(control.rect.top, designed.rect.top) << ToString(control.rect);
+    }
+    // Visibility and the fix button's state follow the scan steps; every other
+    // control is visible and enabled throughout.
+    if (designed.id != kIdImage1 && designed.id != kIdImage2) {
+      EXPECT_TRUE(control.visible);
+    }
+    if (designed.id != kIdButton2) {
+      EXPECT_TRUE(control.enabled);
+    }
+  }
+}
+
+TEST_F(MainWindowLayout, WhileSearchingTheDoneMarkIsHiddenAndTheFixButtonDisabled) {
+  std::string problem;
+  const MainWindowState state = ReadSettledState(Main(), 5000, &problem);
+  ASSERT_EQ(problem, "");
+  if (state.Get(kIdPanel1).text == kScanSteps.back().panel) GTEST_SKIP() << "the registry scan was already over";
+  EXPECT_TRUE(state.Get(kIdImage1).visible);
+  EXPECT_FALSE(state.Get(kIdImage2).visible);
+  EXPECT_FALSE(state.Get(kIdButton2).enabled);
+  EXPECT_EQ(state.Get(kIdLabel5).text, kSearchingAdvice);
+}
+
+TEST_F(MainWindowLayout, ProgressBarRunsFromZeroToHundred) {
+  HWND bar = FindChild(Main(), kIdProgressBar1);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_EQ(ClassName(bar), "msctls_progress32");
+  EXPECT_EQ(ProgressRange(bar), std::make_pair(0, 100));
+}
+
+TEST_F(MainWindowLayout, ExitComesBeforeTheFixButtonInTabOrder) {
+  HWND exit = FindChild(Main(), kIdButton1);
+  HWND fix = FindChild(Main(), kIdButton2);
+  ASSERT_NE(exit, nullptr);
+  ASSERT_NE(fix, nullptr);
+  EXPECT_TRUE(Style(exit) & WS_TABSTOP);
+  EXPECT_TRUE(Style(fix) & WS_TABSTOP);
+  ASSERT_EQ(GetParent(exit), GetParent(fix));
+  // Tab order is the order of siblings.
+  int exitAt = -1, fixAt = -1, index = 0;
+  for (HWND child = GetWindow(GetParent(exit), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++index) {
+    if (child == exit) exitAt = index;
+    if (child == fix) fixAt = index;
+  }
+  EXPECT_LT(exitAt, fixAt);
+}
+
+}  // namespace
+}  // namespace wintest

@@ -1,0 +1,110 @@
+// The shell's shortcut object as the cleaner reads it: targets of real .lnk
+// files written through IShellLinkA, in this process.
+
+#include <gtest/gtest.h>
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlguid.h>
+#include <shobjidl.h>
+
+#include <thread>
+
+#include "platform/text.h"
+#include "platform/win32/shell_links_win.h"
+#include "platform/win32/unique_handle.h"
+#include "tests/windows/harness_win.h"
+
+namespace wintest {
+namespace {
+
+std::wstring Wide(const std::string& text) {
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(length, L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
+  wide.resize(length - 1);
+  return wide;
+}
+
+// Writes a shortcut at `path` whose target is `target`.
+bool WriteShortcut(const std::string& path, const std::string& target) {
+  platform::UniqueCom<IShellLinkA> link;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(link.receive()))))
+    return false;
+  if (FAILED(link.get()->SetPath(target.c_str()))) return false;
+  platform::UniqueCom<IPersistFile> file;
+  if (FAILED(link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive())))) return false;
+  return SUCCEEDED(file.get()->Save(Wide(path).c_str(), TRUE));
+}
+
+class ShellLinksTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+    folder_ = TempFolder() + "shell-links-test\\";
+    ASSERT_TRUE(MakeFolders(folder_));
+    ASSERT_TRUE(EmptyFolder(folder_));
+  }
+  void TearDown() override {
+    EmptyFolder(folder_);
+    ::CoUninitialize();
+  }
+
+  std::string folder_;
+  platform::Win32ShellLinks links_;
+};
+
+TEST_F(ShellLinksTest, ReadsTheTargetsOfShortcuts) {
+  struct Case {
+    const char* what;
+    std::string link;
+    std::string target;  // made before the shortcut is written
+    bool targetIsFolder;
+    bool removeTarget;
+  };
+  const Case cases[] = {
+      {"file", "file.lnk", "target.exe", false, false},
+      {"folder", "folder.lnk", "Photos", true, false},
+      {"deleted file", "gone.lnk", "gone.exe", false, true},
+      {"Cyrillic names", "Ярлык документа.lnk", "Документ.txt", false, false},
+  };
+  for (const Case& c : cases) {
+    const std::string target = folder_ + c.target;
+    if (c.targetIsFolder) {
+      ASSERT_TRUE(MakeFolders(target)) << c.what;
+    } else {
+      ASSERT_TRUE(WriteFileOfSize(target, 10)) << c.what;
+    }
+    ASSERT_TRUE(WriteShortcut(folder_ + c.link, target)) << c.what;
+    if (c.removeTarget) {
+      ASSERT_TRUE(::DeleteFileA(target.c_str())) << c.what;
+    }
+    EXPECT_TRUE(platform::EqualsAsciiNoCase(links_.TargetPath(folder_ + c.link), target))
+        << c.what << ": " << links_.TargetPath(folder_ + c.link);
+  }
+}
+
+TEST_F(ShellLinksTest, WhatDoesNotLoadHasNoTarget) {
+  ASSERT_TRUE(WriteFileOfSize(folder_ + "garbage.lnk", 300));
+  EXPECT_EQ(links_.TargetPath(folder_ + "garbage.lnk"), "");
+  EXPECT_EQ(links_.TargetPath(folder_ + "missing.lnk"), "");
+}
+
+TEST_F(ShellLinksTest, WithoutComTheObjectCannotBeMadeAndThatIsRaised) {
+  ASSERT_TRUE(WriteFileOfSize(folder_ + "target.exe", 10));
+  ASSERT_TRUE(WriteShortcut(folder_ + "file.lnk", folder_ + "target.exe"));
+  bool raised = false;
+  std::thread uninitialised([&] {
+    try {
+      links_.TargetPath(folder_ + "file.lnk");
+    } catch (const platform::ShellLinkError&) {
+      raised = true;
+    }
+  });
+  uninitialised.join();
+  EXPECT_TRUE(raised);
+}
+
+}  // namespace
+}  // namespace wintest

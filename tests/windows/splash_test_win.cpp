@@ -1,0 +1,175 @@
+// The first seconds of a run, watched from outside: the splash comes up alone,
+// gives way to the main window once, and no window ever gets a taskbar button.
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "tests/windows/cleaner_windows_win.h"
+
+namespace wintest {
+namespace {
+
+// One look at the cleaner's top-level windows.
+struct Sample {
+  std::uint64_t ms = 0;  // since the process was started
+  int splashes = 0;      // TForm2 windows that exist
+  int mains = 0;         // TForm1 windows that exist
+  bool splashVisible = false;
+  bool mainVisible = false;
+  std::vector<std::string> taskbarButtons;  // classes of windows that would get one
+};
+
+struct SplashLook {
+  bool seen = false;
+  LONG style = 0, exStyle = 0;
+  Rect screen = {};
+  SIZE client = {};
+};
+
+SplashLook LookAt(HWND splash) {
+  SplashLook look;
+  look.seen = true;
+  look.style = Style(splash);
+  look.exStyle = ExStyle(splash);
+  look.screen = ScreenRect(splash);
+  look.client = ClientSize(splash);
+  return look;
+}
+
+class Splash : public ::testing::Test {
+ protected:
+  // Watches one run from its start until the main window has been up for a
+  // while; the tests then read what was recorded.
+  static void SetUpTestSuite() {
+    Program program = Program::Start(CleanerExe());
+    started_ = program.Started();
+    if (!started_) return;
+    const std::uint64_t start = NowMs();
+    std::uint64_t mainShownAt = 0, splashShownAt = 0;
+    bool shot = false;
+    for (;;) {
+      Sample sample;
+      sample.ms = NowMs() - start;
+      for (HWND window : TopLevelWindows(program.Id())) {
+        const std::string name = ClassName(window);
+        const bool visible = IsWindowVisible(window) != 0;
+        if (name == kSplashClass) {
+          ++sample.splashes;
+          sample.splashVisible = sample.splashVisible || visible;
+          if (visible) {
+            if (!firstLook_.seen) splashShownAt = sample.ms;
+            (firstLook_.seen ? lastLook_ : firstLook_) = LookAt(window);
+            // Late enough to have been painted, early enough to be still up.
+            if (!shot && sample.ms >= splashShownAt + 300) shot = SaveScreenshot("splash");
+          }
+        }
+        if (name == kMainWindowClass) {
+          ++sample.mains;
+          sample.mainVisible = sample.mainVisible || visible;
+        }
+        if (WouldHaveTaskbarButton(window)) sample.taskbarButtons.push_back(name);
+      }
+      samples_.push_back(sample);
+      if (sample.mainVisible && !mainShownAt) mainShownAt = sample.ms;
+      if (mainShownAt && sample.ms > mainShownAt + 2000) break;
+      if (sample.ms > 30000 || !program.Running()) break;
+      Sleep(2);
+    }
+    stillRunning_ = program.Running();
+  }
+
+  static std::uint64_t firstSplashMs() {
+    for (const Sample& s : samples_) {
+      if (s.splashVisible) return s.ms;
+    }
+    return ~0ull;
+  }
+
+  static std::uint64_t firstMainMs() {
+    for (const Sample& s : samples_) {
+      if (s.mainVisible) return s.ms;
+    }
+    return ~0ull;
+  }
+
+  // How often `visible` turned from false to true over the run.
+  template <typename Field>
+  static int Appearances(Field visible) {
+    int count = 0;
+    bool before = false;
+    for (const Sample& s : samples_) {
+      if (s.*visible && !before) ++count;
+      before = s.*visible;
+    }
+    return count;
+  }
+
+  static bool started_;
+  static bool stillRunning_;
+  static std::vector<Sample> samples_;
+  static SplashLook firstLook_, lastLook_;
+};
+
+bool Splash::started_ = false;
+bool Splash::stillRunning_ = false;
+std::vector<Sample> Splash::samples_;
+SplashLook Splash::firstLook_, Splash::lastLook_;
+
+TEST_F(Splash, ComesFirstAndGivesWayToTheMainWindowOnce) {
+  ASSERT_TRUE(started_) << CleanerExe();
+  const std::uint64_t splashAt = firstSplashMs(), mainAt = firstMainMs();
+  ASSERT_NE(splashAt, ~0ull) << "the splash was never visible";
+  ASSERT_NE(mainAt, ~0ull) << "the main window was never visible";
+  EXPECT_LT(splashAt, mainAt) << "the main window was up before the splash";
+  EXPECT_EQ(Appearances(&Sample::splashVisible), 1);
+  EXPECT_EQ(Appearances(&Sample::mainVisible), 1) << "the main window was shown more than once";
+  // The splash's timer counts one second from its creation, which comes after
+  // the process start and before it is first seen.
+  EXPECT_GE(mainAt, 950u) << "the main window came too early";
+  EXPECT_LE(mainAt - splashAt, 2000u) << "the splash stayed too long";
+  int maxSplashes = 0, maxMains = 0;
+  std::uint64_t mainHiddenAt = 0, splashLeftAt = 0;
+  for (const Sample& s : samples_) {
+    maxSplashes = std::max(maxSplashes, s.splashes);
+    maxMains = std::max(maxMains, s.mains);
+    if (s.ms >= mainAt && !s.mainVisible && !mainHiddenAt) mainHiddenAt = s.ms;
+    if (s.ms > mainAt + 1000 && s.splashes && !splashLeftAt) splashLeftAt = s.ms;
+  }
+  EXPECT_EQ(maxSplashes, 1);
+  EXPECT_EQ(maxMains, 1);
+  EXPECT_EQ(mainHiddenAt, 0u) << "the main window went away again at " << mainHiddenAt << " ms";
+  EXPECT_EQ(splashLeftAt, 0u) << "the splash still existed at " << splashLeftAt << " ms";
+  EXPECT_TRUE(stillRunning_);
+}
+
+TEST_F(Splash, HasNoFrameAndIsCentredOnTheDesktop) {
+  ASSERT_TRUE(firstLook_.seen) << "the splash was never visible";
+  for (const SplashLook* look : {&firstLook_, &lastLook_}) {
+    if (!look->seen) continue;
+    EXPECT_EQ(look->style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0) << std::hex << look->style;
+    EXPECT_EQ(look->exStyle & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE), 0)
+        << std::hex << look->exStyle;
+    EXPECT_EQ(look->client.cx, 249);
+    EXPECT_EQ(look->client.cy, 158);
+    EXPECT_EQ(look->screen.width, 249) << "the window is wider than its client area: it has a frame";
+    EXPECT_EQ(look->screen.height, 158) << "the window is taller than its client area: it has a frame";
+    const int left = (GetSystemMetrics(SM_CXSCREEN) - look->screen.width) / 2;
+    const int top = (GetSystemMetrics(SM_CYSCREEN) - look->screen.height) / 2;
+    EXPECT_NEAR(look->screen.left, left, 1) << ToString(look->screen);
+    EXPECT_NEAR(look->screen.top, top, 1) << ToString(look->screen);
+  }
+}
+
+TEST_F(Splash, NoWindowGetsATaskbarButtonDuringTheSplashOrAfter) {
+  ASSERT_FALSE(samples_.empty());
+  for (const Sample& s : samples_) {
+    std::string names;
+    for (const std::string& name : s.taskbarButtons) names += " " + name;
+    EXPECT_TRUE(s.taskbarButtons.empty()) << "at " << s.ms << " ms:" << names;
+    if (!s.taskbarButtons.empty()) break;
+  }
+}
+
+}  // namespace
+}  // namespace wintest
