@@ -8,6 +8,7 @@
 #include "autoclean/main_window_win.h"
 #include "common/splash_layout.h"
 #include "common/splash_win.h"
+#include "platform/win32/registry_win.h"
 
 namespace {
 
@@ -38,6 +39,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   application.SetTitle("Автоочистка");
   platform::Win32FileSystem files;
   platform::Win32System system;
+  platform::Win32Registry registry;
   autoclean::Services services{files, system, dialogs, application};
 
   std::unique_ptr<autoclean::MainForm> mainForm;
@@ -46,7 +48,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     mainForm->Window().form.Show();
     mainForm->Window().form.BringToFront();
   });
-  mainForm = std::make_unique<autoclean::MainForm>(application, services);
+  mainForm = std::make_unique<autoclean::MainForm>(application, services, registry);
 
   splash.Show();
   application.Run();

@@ -1,12 +1,29 @@
 #include "autoclean/main_window_win.h"
 
+#include <string>
+
+#include "autoclean/fix_command.h"
+#include "autoclean/tray.h"
+
 namespace autoclean {
 
-MainForm::MainForm(platform::Win32Application& application, Services& services)
-    : application_(application), services_(services), frame_(application, window_.form) {
+MainForm::MainForm(platform::Win32Application& application, Services& services, platform::Registry& registry)
+    : application_(application),
+      services_(services),
+      registry_(registry),
+      nativeFiles_(services.files),
+      frame_(application, window_.form),
+      dpTrayIcon1(application) {
   frame_.OnCommand(kIdButton1, [this] { Button1Click(); });
+  frame_.OnCommand(kIdButton2, [this] { Button2Click(window_, services_, registry_); });
+  frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form); });
+  frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
   // Without a main window of the application, closing this one only hides it.
   frame_.OnClose([this] { window_.form.Hide(); });
+  dpTrayIcon1.SetPopupMenu({{"Свернуть", [this] { N2Click(window_.form); }},
+                            {"Развернуть", [this] { N3Click(window_.form); }}});
+  dpTrayIcon1.OnMouseDown(
+      [this](forms::MouseButton button, forms::ShiftState shift) { dpTrayIcon1MouseDown(window_.form, button, shift); });
   application_.Dispatch([this] { FormCreate(); });
 }
 
@@ -17,7 +34,16 @@ void MainForm::FormCreate() {
   ScanTempFiles(window_, services_, tempScan_);
   window_.RegistryFindings.clear();
   window_.Button2.SetEnabled(false);
+  ScanShortcuts(window_, services_, ShortcutScanSeams{registry_, shellLinks_, nativeFiles_}, shortcutScan_);
+  window_.Label9.SetText(std::to_string(shortcutScan_.BrokenShortcutCount));
   TakeOffTaskbar();
+  ShowTrayIcon();
+}
+
+void MainForm::ShowTrayIcon() {
+  dpTrayIcon1.SetHint(window_.form.Spec().caption);
+  dpTrayIcon1.SetIcon(application_.Icon());
+  dpTrayIcon1.Show();
 }
 
 // From here on the program has no taskbar button.

@@ -2,8 +2,13 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/services.h"
+#include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 #include "platform/forms/form_window_win.h"
+#include "platform/forms/tray_icon_win.h"
+#include "platform/registry.h"
+#include "platform/win32/native_view_file_system_win.h"
+#include "platform/win32/shell_links_win.h"
 #include "platform/win32/win32_platform.h"
 
 namespace autoclean {
@@ -13,7 +18,7 @@ namespace autoclean {
 class MainForm {
  public:
   // Creates the window hidden and runs its start-up sequence (FormCreate).
-  MainForm(platform::Win32Application& application, Services& services);
+  MainForm(platform::Win32Application& application, Services& services, platform::Registry& registry);
 
   MainWindow& Window() { return window_; }
   forms::FormWindow& Frame() { return frame_; }
@@ -22,12 +27,19 @@ class MainForm {
   void FormCreate();
   void Button1Click();
   void TakeOffTaskbar();
+  void ShowTrayIcon();
 
   platform::Win32Application& application_;
   Services& services_;
+  platform::Registry& registry_;
+  // Existence tests of shortcut targets see the file system as the native system does.
+  platform::NativeViewFileSystem nativeFiles_;
+  platform::Win32ShellLinks shellLinks_;
   MainWindow window_;
   forms::FormWindow frame_;
+  forms::TrayIcon dpTrayIcon1;
   TempScanValues tempScan_;
+  ShortcutScanValues shortcutScan_;
 };
 
 }  // namespace autoclean

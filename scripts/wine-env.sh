@@ -51,6 +51,11 @@ veltrana_make_prefix() {
         WINEPREFIX=$prefix "$WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1)
     WINEPREFIX=$prefix "$WINESERVER" -w
     veltrana_seal_prefix "$prefix"
+    # Wine ships a Tahoma with Cyrillic but, on Debian, does not load it unless
+    # it sits in the Windows fonts folder; without it Tahoma becomes Liberation Sans.
+    for font in /usr/share/wine/fonts/tahoma.ttf /usr/share/wine/fonts/tahomabd.ttf; do
+        [ -f "$font" ] && [ -d "$prefix/drive_c/windows/Fonts" ] && cp "$font" "$prefix/drive_c/windows/Fonts/"
+    done
     [ -d "$prefix/drive_c/windows" ] || { echo "wine: prefix $prefix did not boot" >&2; return 1; }
 }
 

@@ -49,7 +49,7 @@ void FormWindow::RegisterControlClasses(HINSTANCE instance) {
     windowClass.cbSize = sizeof windowClass;
     windowClass.lpfnWndProc = ControlProc;
     windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     windowClass.lpszClassName = name;
     ::RegisterClassExA(&windowClass);
   }
@@ -67,7 +67,7 @@ void FormWindow::CreateFrame() {
     windowClass.lpfnWndProc = FormProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = application_.Icon();
-    windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
     windowClass.lpszClassName = spec.className;
     ::RegisterClassExA(&windowClass);
   }
@@ -258,6 +258,17 @@ void FormWindow::RestoreFocus() {
 LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
+      // Keyboard navigation turns Enter into IDOK; as in the class library, Enter
+      // presses the focused button.
+      if (LOWORD(wParam) == IDOK && lParam == 0) {
+        HWND focus = ::GetFocus();
+        char className[16] = {};
+        if (focus && ::IsChild(window_, focus) && ::GetClassNameA(focus, className, sizeof className) &&
+            ::lstrcmpiA(className, "Button") == 0) {
+          ::SendMessageA(focus, BM_CLICK, 0, 0);
+          return 0;
+        }
+      }
       const bool clicked = lParam == 0 ? HIWORD(wParam) == 0 : HIWORD(wParam) == BN_CLICKED;
       auto it = commands_.find(LOWORD(wParam));
       if (clicked && it != commands_.end()) {

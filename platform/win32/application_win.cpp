@@ -17,7 +17,7 @@ Win32Application::Win32Application(HINSTANCE instance) : instance_(instance) {
   windowClass.lpfnWndProc = WindowProc;
   windowClass.hInstance = instance;
   windowClass.hIcon = icon_;
-  windowClass.hCursor = ::LoadCursorA(nullptr, MAKEINTRESOURCEA(32512));
+  windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
   windowClass.lpszClassName = kApplicationClass;
   ::RegisterClassExA(&windowClass);
   // Never shown: the window only owns the forms and carries the title.

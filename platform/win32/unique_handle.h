@@ -49,7 +49,7 @@ class UniqueHandle {
   Handle handle_ = Traits::Invalid();
 };
 
-// Kernel object handles (files, threads, events): CreateFileA fails with INVALID_HANDLE_VALUE.
+// Files: CreateFileA fails with INVALID_HANDLE_VALUE rather than NULL.
 struct FileHandleTraits {
   using Handle = HANDLE;
   static Handle Invalid() { return INVALID_HANDLE_VALUE; }

@@ -1,0 +1,94 @@
+#!/bin/bash
+# Runs the cleaner in a sandbox Wine prefix of its own (build/run-prefix), with
+# some sample temporary and prefetch files to find. On a screen (DISPLAY set)
+# the program runs there until it is closed; without one it runs on a virtual
+# display until its main window is up, a screenshot is saved, and it is ended.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+"$root/scripts/setup.sh"
+. "$root/scripts/wine-env.sh"
+
+exe=$root/build/win64/bin/autoclean.exe
+prefix=$root/build/run-prefix
+shot=$root/build/run-shot.png
+
+# Build when the program is missing or any of its sources is newer.
+stale=
+if [ ! -f "$exe" ]; then
+    stale=yes
+elif [ -n "$(find CMakeLists.txt CMakePresets.json cmake platform common autoclean resources \
+                 -newer "$exe" -type f -print -quit 2>/dev/null)" ]; then
+    stale=yes
+fi
+if [ -n "$stale" ]; then
+    echo "run: building autoclean.exe (win64)"
+    [ -f build/win64/CMakeCache.txt ] || cmake --preset win64 >/dev/null
+    cmake --build --preset win64 -j 2 --target autoclean
+fi
+
+if [ ! -d "$prefix/drive_c/windows" ]; then
+    echo "run: making the sandbox prefix $prefix"
+    veltrana_make_prefix "$prefix"
+fi
+veltrana_seal_prefix "$prefix"
+export WINEPREFIX=$prefix
+
+# Writes a file of `size` bytes unless it is there already.
+seed() {
+    mkdir -p "$(dirname "$1")"
+    [ -f "$1" ] || head -c "$2" /dev/zero >"$1"
+}
+profile=$(veltrana_profile_dir "$prefix")
+windows=$prefix/drive_c/windows
+for temp in "$profile/Temp" "$profile/AppData/Local/Temp"; do
+    [ -d "$temp" ] || continue
+    seed "$temp/~DF3A91.tmp" 1572864
+    seed "$temp/setup_log.txt" 204800
+    seed "$temp/Cache/data_1.bin" 716800
+    seed "$temp/small.tmp" 500
+done
+seed "$windows/temp/install.log" 307200
+seed "$windows/temp/MSI4f2a.LOG" 1258291
+seed "$windows/Prefetch/NOTEPAD.EXE-D8414F97.pf" 30720
+seed "$windows/Prefetch/EXPLORER.EXE-A80E4F97.pf" 81920
+seed "$windows/Prefetch/Layout.ini" 4096
+
+mkdir -p "$prefix/drive_c/veltrana"
+cp "$exe" "$prefix/drive_c/veltrana/autoclean.exe"
+cd "$prefix/drive_c/veltrana"
+
+if [ -n "${DISPLAY:-}" ]; then
+    echo "run: starting autoclean.exe on $DISPLAY"
+    "$WINE" 'C:\veltrana\autoclean.exe'
+    "$WINESERVER" -w
+    exit 0
+fi
+
+finish() {
+    "$WINESERVER" -k 2>/dev/null || true
+    veltrana_stop_display
+}
+trap finish EXIT
+veltrana_start_display
+echo "run: starting autoclean.exe on the virtual display $DISPLAY"
+"$WINE" 'C:\veltrana\autoclean.exe' &
+
+# The main window carries the program's caption; the splash has none.
+shown=
+for _ in $(seq 1 600); do
+    if xdotool search --onlyvisible --name 'Автоочистка' >/dev/null 2>&1; then
+        shown=yes
+        break
+    fi
+    sleep 0.1
+done
+if [ -z "$shown" ]; then
+    echo "run: the main window did not appear within 60 s" >&2
+    exit 1
+fi
+sleep 1
+import -window root "$shot"
+echo "run: screenshot of the main window: $shot"
