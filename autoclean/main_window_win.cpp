@@ -36,6 +36,10 @@ void MainForm::FormCreate() {
   window_.Button2.SetEnabled(false);
   ScanShortcuts(window_, services_, ShortcutScanSeams{registry_, shellLinks_, nativeFiles_}, shortcutScan_);
   window_.Label9.SetText(std::to_string(shortcutScan_.BrokenShortcutCount));
+  registryScan_ = std::make_unique<TCleanThread>(window_, registry_, nativeFiles_, dispatcher_);
+  registryScan_->ScanExtensions = true;
+  registryScan_->ScanFileReferences = true;
+  registryScan_->Start();
   TakeOffTaskbar();
   ShowTrayIcon();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "autoclean/main_window.h"
+#include "autoclean/registry_scan.h"
 #include "autoclean/services.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
@@ -9,6 +12,7 @@
 #include "platform/registry.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/shell_links_win.h"
+#include "platform/win32/ui_dispatch_win.h"
 #include "platform/win32/win32_platform.h"
 
 namespace autoclean {
@@ -40,6 +44,10 @@ class MainForm {
   forms::TrayIcon dpTrayIcon1;
   TempScanValues tempScan_;
   ShortcutScanValues shortcutScan_;
+  // Last, so that they go first: the scan is stopped and joined, then the
+  // changes it still had queued are dropped, before any window or list goes.
+  platform::Win32UiDispatcher dispatcher_;
+  std::unique_ptr<TCleanThread> registryScan_;
 };
 
 }  // namespace autoclean
