@@ -11,7 +11,8 @@
 #   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes)
 #   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots)
 #   VELTRANA_TEST_LOGS    where suite logs go       (build/test-logs)
-#   VELTRANA_SUITE_TIMEOUT  seconds per suite       (180)
+#   VELTRANA_SUITE_TIMEOUT  seconds per suite       (120)
+#   VELTRANA_TESTS_BUDGET seconds for the whole run; suites left then fail unrun (900)
 #   VELTRANA_KEEP_PREFIXES=1  keep the prefix of a failed suite for a look
 #   DISPLAY               an X display to use; without one a virtual display is started
 set -u
@@ -24,7 +25,8 @@ tests_exe=${WINDOWS_TESTS_EXE:-$root/build/win64/bin/windows_tests.exe}
 prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes}
 shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots}
 logs=${VELTRANA_TEST_LOGS:-$root/build/test-logs}
-suite_timeout=${VELTRANA_SUITE_TIMEOUT:-180}
+suite_timeout=${VELTRANA_SUITE_TIMEOUT:-120}
+budget=${VELTRANA_TESTS_BUDGET:-900}
 
 for exe in "$autoclean_exe" "$tests_exe"; do
     [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the win64 preset first)" >&2; exit 2; }
@@ -101,7 +103,9 @@ for suite in $suites; do
     clone=$prefixes/$suite
     log=$logs/$suite.log
     suite_begin=$(date +%s)
-    if ! make_clone "$clone"; then
+    if [ $((suite_begin - begin)) -ge "$budget" ]; then
+        result="FAILED (not run: the ${budget}s budget is spent)"
+    elif ! make_clone "$clone"; then
         result="FAILED (no prefix)"
     else
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"

@@ -76,14 +76,15 @@ std::string ScanStepMismatch(const MainWindowState& state) {
   auto expect = [&](bool ok, const std::string& what) {
     if (!ok) problem += (problem.empty() ? "" : "; ") + what;
   };
-  expect(state.progress == step->progress, "ProgressBar1 at " + std::to_string(state.progress) + " with Panel1 \"" +
-                                               panel + "\", expected " + std::to_string(step->progress));
+  expect(state.progress == step->progress,
+         "ProgressBar1 at " + std::to_string(state.progress) + ", expected " + std::to_string(step->progress));
   const ControlState& label5 = state.Get(kIdLabel5);
   expect(label5.text == (step->finished ? kFinishedAdvice : kSearchingAdvice), "Label5 \"" + label5.text + "\"");
-  expect(state.Get(kIdImage1).visible == !step->finished, "Image1 visible: " + std::to_string(state.Get(kIdImage1).visible));
-  expect(state.Get(kIdImage2).visible == step->finished, "Image2 visible: " + std::to_string(state.Get(kIdImage2).visible));
-  expect(state.Get(kIdButton2).enabled == step->finished,
-         "Button2 enabled: " + std::to_string(state.Get(kIdButton2).enabled));
+  const bool image1 = state.Get(kIdImage1).visible, image2 = state.Get(kIdImage2).visible;
+  const bool button2 = state.Get(kIdButton2).enabled;
+  expect(image1 == !step->finished, std::string("Image1 ") + (image1 ? "visible" : "hidden"));
+  expect(image2 == step->finished, std::string("Image2 ") + (image2 ? "visible" : "hidden"));
+  expect(button2 == step->finished, std::string("Button2 ") + (button2 ? "enabled" : "disabled"));
   const std::string& label1 = state.Get(kIdLabel1).text;
   expect(IsDecimal(label1), "Label1 \"" + label1 + "\" is not a count");
   return problem.empty() ? problem : "with Panel1 \"" + panel + "\": " + problem;

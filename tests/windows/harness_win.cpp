@@ -73,8 +73,8 @@ bool MakeFolders(const std::string& folder) {
 bool EmptyFolder(const std::string& folder) {
   const std::string base = WithBackslash(folder);
   WIN32_FIND_DATAA data;
-  HANDLE find = FindFirstFileA((base + "*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  platform::UniqueFind find(FindFirstFileA((base + "*").c_str(), &data));
+  if (!find) return GetLastError() == ERROR_FILE_NOT_FOUND;
   bool empty = true;
   do {
     const std::string name = data.cFileName;
@@ -87,8 +87,7 @@ bool EmptyFolder(const std::string& folder) {
     } else {
       empty = DeleteFileA(path.c_str()) && empty;
     }
-  } while (FindNextFileA(find, &data));
-  FindClose(find);
+  } while (FindNextFileA(find.get(), &data));
   return empty;
 }
 
@@ -108,8 +107,8 @@ bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attribute
   return attributes == FILE_ATTRIBUTE_NORMAL || SetFileAttributesA(path.c_str(), attributes);
 }
 
-UniqueFile HoldOpen(const std::string& path) {
-  return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+UniqueFile HoldOpen(const std::string& path, DWORD share) {
+  return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
@@ -321,47 +320,57 @@ bool PressAltF4(HWND window) {
   return SendInput(4, keys, sizeof(INPUT)) == 4;
 }
 
+namespace {
+
+// The screen's pixels as a bottom-up 24-bit DIB; empty when it cannot be read.
+std::vector<char> CaptureScreen(BITMAPINFOHEADER& header) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  header = {};
+  header.biSize = sizeof header;
+  header.biWidth = width;
+  header.biHeight = height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biCompression = BI_RGB;
+  std::vector<char> pixels(static_cast<std::size_t>((width * 3 + 3) / 4 * 4) * height);
+  HDC screen = GetDC(nullptr);
+  bool ok = false;
+  {
+    platform::UniqueMemoryDc memory(CreateCompatibleDC(screen));
+    platform::UniqueBitmap bitmap(CreateCompatibleBitmap(screen, width, height));
+    if (memory && bitmap) {
+      HGDIOBJ old = SelectObject(memory.get(), bitmap.get());
+      ok = BitBlt(memory.get(), 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT) != 0;
+      SelectObject(memory.get(), old);
+      BITMAPINFO info = {};
+      info.bmiHeader = header;
+      ok = ok && GetDIBits(memory.get(), bitmap.get(), 0, height, pixels.data(), &info, DIB_RGB_COLORS) == height;
+    }
+  }
+  ReleaseDC(nullptr, screen);
+  if (!ok) pixels.clear();
+  return pixels;
+}
+
+}  // namespace
+
 bool SaveScreenshot(const std::string& name) {
   const std::string folder = "C:\\shots\\";
   if (!MakeFolders(folder)) return false;
-  const int width = GetSystemMetrics(SM_CXSCREEN);
-  const int height = GetSystemMetrics(SM_CYSCREEN);
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = width;
-  info.bmiHeader.biHeight = height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  bool ok = false;
-  if (bitmap) {
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    ok = BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY | CAPTUREBLT) != 0;
-    GdiFlush();
-    SelectObject(memory, old);
-  }
-  const DWORD stride = ((width * 3 + 3) / 4) * 4;
-  const DWORD imageSize = stride * height;
-  if (ok) {
-    BITMAPFILEHEADER header = {};
-    header.bfType = 0x4D42;
-    header.bfOffBits = sizeof header + sizeof info.bmiHeader;
-    header.bfSize = header.bfOffBits + imageSize;
-    UniqueFile file(CreateFileA((folder + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
-    DWORD written = 0;
-    ok = file && WriteFile(file.get(), &header, sizeof header, &written, nullptr) &&
-         WriteFile(file.get(), &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr) &&
-         WriteFile(file.get(), bits, imageSize, &written, nullptr);
-  }
-  if (bitmap) DeleteObject(bitmap);
-  DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
-  return ok;
+  BITMAPINFOHEADER info;
+  const std::vector<char> pixels = CaptureScreen(info);
+  if (pixels.empty()) return false;
+  BITMAPFILEHEADER header = {};
+  header.bfType = 0x4D42;  // "BM"
+  header.bfOffBits = sizeof header + sizeof info;
+  header.bfSize = static_cast<DWORD>(header.bfOffBits + pixels.size());
+  UniqueFile file(CreateFileA((folder + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && WriteFile(file.get(), &header, sizeof header, &written, nullptr) &&
+         WriteFile(file.get(), &info, sizeof info, &written, nullptr) &&
+         WriteFile(file.get(), pixels.data(), static_cast<DWORD>(pixels.size()), &written, nullptr);
 }
 
 }  // namespace wintest

@@ -43,9 +43,9 @@ bool EmptyFolder(const std::string& folder);
 // set afterwards; creates missing folders. True on success.
 bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
 
-// The file at `path` opened for reading and writing with no sharing, so that no
-// other process can open it while the result lives.
-UniqueFile HoldOpen(const std::string& path);
+// The file at `path` opened for reading and writing, letting other processes
+// share it as `share` (FILE_SHARE_... bits) allows, while the result lives.
+UniqueFile HoldOpen(const std::string& path, DWORD share = 0);
 
 // One environment change for a started process: a value, or nullopt to remove.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;

@@ -14,42 +14,64 @@ using namespace autoclean;
 // scans replace are checked against the scan steps instead.
 constexpr const char* kUnchecked = nullptr;
 
+enum class Sizing { Fixed, Label, WrappedLabel };
+
 struct DesignedControl {
   int id;
   const char* name;
   Rect rect;
-  const char* text;     // the caption, or kUnchecked
-  bool autoSize;        // a label that fits its size to its text
+  const char* text;  // the caption, or kUnchecked
+  Sizing sizing = Sizing::Fixed;
+  int fontHeight = -11;
 };
 
 const DesignedControl kDesigned[] = {
-    {kIdImage3, "Image3", {-176, -24, 561, 105}, kUnchecked, false},
-    {kIdLabel6, "Label6", {8, 8, 297, 25}, "Вас приветствует модуль автоочистки", true},
+    {kIdImage3, "Image3", {-176, -24, 561, 105}, kUnchecked},
+    {kIdLabel6, "Label6", {8, 8, 297, 25}, "Вас приветствует модуль автоочистки", Sizing::WrappedLabel, -15},
     {kIdLabel7, "Label7", {16, 32, 263, 26},
-     "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.", true},
-    {kIdPanel1, "Panel1", {0, 64, 313, 65}, kUnchecked, false},
-    {kIdLabel3, "Label3", {8, 136, 169, 13}, "Программа сможет высвободить:", true},
-    {kIdLabel2, "Label2", {192, 136, 6, 13}, kUnchecked, true},
-    {kIdLabel8, "Label8", {8, 152, 152, 13}, "Исправит неверных ярлыков:", true},
-    {kIdLabel9, "Label9", {192, 152, 6, 13}, "0", true},
-    {kIdLabel4, "Label4", {8, 168, 154, 13}, "Исправит логических ошибок:", true},
-    {kIdLabel1, "Label1", {192, 168, 6, 13}, kUnchecked, true},
-    {kIdImage1, "Image1", {16, 188, 33, 33}, kUnchecked, false},
-    {kIdImage2, "Image2", {16, 188, 33, 33}, kUnchecked, false},
-    {kIdLabel5, "Label5", {56, 184, 184, 39}, kUnchecked, true},
-    {kIdProgressBar1, "ProgressBar1", {16, 240, 281, 17}, kUnchecked, false},
-    {kIdButton2, "Button2", {16, 272, 121, 33}, "Устранить проблемы", false},
-    {kIdButton1, "Button1", {224, 272, 75, 33}, "Выход", false},
+     "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.", Sizing::WrappedLabel},
+    {kIdPanel1, "Panel1", {0, 64, 313, 65}, kUnchecked},
+    {kIdLabel3, "Label3", {8, 136, 169, 13}, "Программа сможет высвободить:", Sizing::Label},
+    {kIdLabel2, "Label2", {192, 136, 6, 13}, kUnchecked, Sizing::Label},
+    {kIdLabel8, "Label8", {8, 152, 152, 13}, "Исправит неверных ярлыков:", Sizing::Label},
+    {kIdLabel9, "Label9", {192, 152, 6, 13}, "0", Sizing::Label},
+    {kIdLabel4, "Label4", {8, 168, 154, 13}, "Исправит логических ошибок:", Sizing::Label},
+    {kIdLabel1, "Label1", {192, 168, 6, 13}, kUnchecked, Sizing::Label},
+    {kIdImage1, "Image1", {16, 188, 33, 33}, kUnchecked},
+    {kIdImage2, "Image2", {16, 188, 33, 33}, kUnchecked},
+    {kIdLabel5, "Label5", {56, 184, 184, 39}, kUnchecked, Sizing::WrappedLabel},
+    {kIdProgressBar1, "ProgressBar1", {16, 240, 281, 17}, kUnchecked},
+    {kIdButton2, "Button2", {16, 272, 121, 33}, "Устранить проблемы"},
+    {kIdButton1, "Button1", {224, 272, 75, 33}, "Выход"},
 };
 
 // The text a label had when the window was designed, which its size fits.
-std::string DesignedText(int id) {
-  switch (id) {
+std::string DesignedText(const DesignedControl& designed) {
+  if (designed.text != kUnchecked) return designed.text;
+  switch (designed.id) {
     case kIdLabel2:
     case kIdLabel1: return "0";
     case kIdLabel5: return kSearchingAdvice;
     default: return {};
   }
+}
+
+// The size `text` takes in the window's font (Tahoma, Cyrillic) on this
+// system: its width and height, or for a wrapped label the height it needs at
+// its designed width.
+SIZE FittedSize(const DesignedControl& designed, const std::string& text) {
+  HDC dc = GetDC(nullptr);
+  HFONT font = CreateFontA(designed.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+  HGDIOBJ old = SelectObject(dc, font);
+  const bool wrapped = designed.sizing == Sizing::WrappedLabel;
+  RECT bounds = {0, 0, wrapped ? designed.rect.width : 0, 0};
+  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+            DT_CALCRECT | DT_EXPANDTABS | (wrapped ? DT_WORDBREAK : DT_SINGLELINE));
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return {wrapped ? designed.rect.width : bounds.right, bounds.bottom};
 }
 
 class MainWindowLayout : public ::testing::Test {
@@ -124,12 +146,19 @@ TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
     if (designed.text != kUnchecked) {
       EXPECT_EQ(control.text, designed.text);
     }
-    const std::string sizedFor = designed.text != kUnchecked ? designed.text : DesignedText(designed.id);
-    if (!designed.autoSize || control.text == sizedFor) {
+    EXPECT_EQ(control.rect.left, designed.rect.left) << ToString(control.rect);
+    EXPECT_EQ(control.rect.top, designed.rect.top) << ToString(control.rect);
+    if (designed.sizing == Sizing::Fixed) {
       EXPECT_EQ(control.rect, designed.rect) << ToString(control.rect);
-    } else {
-      EXPECT_EQ(control.rect.left, designed.rect.left) << ToString(control.rect);
-      EXPECT_EQ(control.rect.top, designed.rect.top) << ToString(control.rect);
+    } else if (control.text == DesignedText(designed)) {
+      // The designed size fits the text in the designer's Tahoma; a system
+      // whose Tahoma measures differently may size the label to its text.
+      const SIZE fitted = FittedSize(designed, control.text);
+      EXPECT_TRUE(control.rect.width == designed.rect.width || control.rect.width == fitted.cx)
+          << "width " << control.rect.width << ", designed " << designed.rect.width << ", text needs " << fitted.cx;
+      EXPECT_TRUE(control.rect.height == designed.rect.height || control.rect.height == fitted.cy)
+          << "height " << control.rect.height << ", designed " << designed.rect.height << ", text needs "
+          << fitted.cy;
     }
     // Visibility and the fix button's state follow the scan steps; every other
     // control is visible and enabled throughout.

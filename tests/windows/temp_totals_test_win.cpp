@@ -19,7 +19,9 @@ struct SeededFile {
   long long size;
   DWORD attributes = FILE_ATTRIBUTE_NORMAL;
   bool prefetch = false;  // its extension is ".pf" in some case
-  bool heldOpen = false;  // opened without sharing while the cleaner scans
+  // Held open by the test while the cleaner scans: with no sharing, or letting
+  // others read, write and delete it, which still rules out an exclusive open.
+  enum Held { No, Exclusively, Shared } held = No;
 };
 
 constexpr long long kMiB = 1024 * 1024;
@@ -33,7 +35,8 @@ const std::vector<SeededFile> kSeededFiles = {
     {Folder::UserTemp, "read-only.txt", 100 * 1024, FILE_ATTRIBUTE_READONLY},
     {Folder::UserTemp, "no-extension", 10 * 1024},
     {Folder::UserTemp, "Отчёт установки.tmp", 4096},
-    {Folder::UserTemp, "held-open.bin", 50 * kMiB, FILE_ATTRIBUTE_NORMAL, false, true},
+    {Folder::UserTemp, "held-open.bin", 50 * kMiB, FILE_ATTRIBUTE_NORMAL, false, SeededFile::Exclusively},
+    {Folder::WindowsTemp, "shared-log.txt", 20 * kMiB, FILE_ATTRIBUTE_NORMAL, false, SeededFile::Shared},
     {Folder::WindowsTemp, "w1.tmp", 4 * kMiB + 1023},
     {Folder::WindowsTemp, "w2.log", 2560},
     {Folder::Prefetch, "UPPER.PF", kMiB, FILE_ATTRIBUTE_NORMAL, true},
@@ -62,7 +65,7 @@ enum class TempVariable { Inherited, WindowsTemp, Unset };
 long long ExpectedKibibytes(const std::vector<SeededFile>& files, TempVariable temp) {
   long long total = 0;
   for (const SeededFile& file : files) {
-    if (file.heldOpen) continue;
+    if (file.held != SeededFile::No) continue;
     int walks = 0;
     switch (file.folder) {
       case Folder::UserTemp: walks = temp == TempVariable::Inherited ? 1 : 0; break;
@@ -86,8 +89,9 @@ void CheckTotals(const std::vector<SeededFile>& files, TempVariable temp) {
   for (const SeededFile& file : files) {
     const std::string path = PathOf(file.folder) + file.name;
     ASSERT_TRUE(WriteFileOfSize(path, file.size, file.attributes)) << path;
-    if (file.heldOpen) {
-      held.push_back(HoldOpen(path));
+    if (file.held != SeededFile::No) {
+      constexpr DWORD kEveryShare = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+      held.push_back(HoldOpen(path, file.held == SeededFile::Shared ? kEveryShare : 0));
       ASSERT_TRUE(held.back()) << "could not hold " << path << " open";
     }
   }
@@ -115,7 +119,7 @@ void CheckTotals(const std::vector<SeededFile>& files, TempVariable temp) {
   EXPECT_TRUE(cleaner.program.Running());
 }
 
-TEST(SeededTemp, SizesOfAllThreeFoldersAddUpWithLockedFileCountingNothing) {
+TEST(SeededTemp, SizesOfAllThreeFoldersAddUpWithFilesInUseCountingNothing) {
   CheckTotals(kSeededFiles, TempVariable::Inherited);
 }
 

@@ -1,0 +1,309 @@
+// The registry scan (TCleanThread::Execute with both passes on, the Win32
+// registry and file system) against a bare RegOpenKeyExA / RegEnumKeyExA /
+// RegEnumValueA walk of the same three trees, in the same run: first over the
+// registry as the prefix has it, then with a synthetic tree of about 100 000
+// keys under HKCU\SOFTWARE\VeltranaBench, which is removed again at the end.
+//
+//   registry_scan_bench.exe [rounds] [small|large|both]    default 5 rounds, both sizes
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "autoclean/main_window.h"
+#include "autoclean/registry_scan.h"
+#include "platform/win32/native_view_file_system_win.h"
+#include "platform/win32/registry_win.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+
+const char kBenchKey[] = "SOFTWARE\\VeltranaBench";
+constexpr int kVendors = 100;
+constexpr int kProducts = 10;
+constexpr int kComponents = 99;
+
+double NowMs() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart * 1000.0 / frequency;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Window changes are applied at once on this thread, which keeps their order.
+class ImmediateDispatcher : public platform::UiDispatcher {
+ public:
+  void Post(std::function<void()> task) override {
+    ++posted;
+    task();
+  }
+  long posted = 0;
+};
+
+// Counts the access objects the scan makes: one per examined key, one per pass.
+class CountingRegistry : public platform::Registry {
+ public:
+  explicit CountingRegistry(platform::Registry& inner) : inner_(inner) {}
+  std::unique_ptr<platform::RegistryKey> Make(platform::RootKey root, platform::RegistryAccess access) override {
+    ++made;
+    return inner_.Make(root, access);
+  }
+  long made = 0;
+
+ private:
+  platform::Registry& inner_;
+};
+
+struct ScanResult {
+  long keys = 0;
+  long rows = 0;
+  long changes = 0;
+};
+
+ScanResult RunScan(platform::Registry& registry, platform::FileSystem& files) {
+  CountingRegistry counting(registry);
+  autoclean::MainWindow window;
+  ImmediateDispatcher ui;
+  autoclean::TCleanThread scan(window, counting, files, ui);
+  scan.ScanExtensions = true;
+  scan.ScanFileReferences = true;
+  scan.Execute();
+  return {counting.made - 3, static_cast<long>(window.RegistryFindings.size()), ui.posted};
+}
+
+struct BareResult {
+  long keys = 0;
+  long values = 0;
+};
+
+// What every reader of the three trees must do at least: open each key once,
+// list its subkeys, and read each value's name, type and data once.
+class BareWalk {
+ public:
+  BareResult Run() {
+    BareResult result;
+    WalkClassesRoot(result);
+    WalkBelow(HKEY_LOCAL_MACHINE, "SOFTWARE", result);
+    WalkBelow(HKEY_CURRENT_USER, "SOFTWARE", result);
+    return result;
+  }
+
+ private:
+  void ReadValues(HKEY key, BareResult& result) {
+    for (DWORD i = 0;; ++i) {
+      DWORD nameLength = static_cast<DWORD>(name_.size());
+      DWORD type = 0;
+      DWORD size = static_cast<DWORD>(data_.size());
+      const LONG status = ::RegEnumValueA(key, i, name_.data(), &nameLength, nullptr, &type,
+                                          reinterpret_cast<BYTE*>(data_.data()), &size);
+      if (status == ERROR_MORE_DATA && size > data_.size()) {
+        data_.resize(size);
+        --i;
+        continue;
+      }
+      if (status == ERROR_NO_MORE_ITEMS) return;
+      if (status == ERROR_SUCCESS) ++result.values;
+    }
+  }
+
+  // The subkeys of `key`, each opened relative to it: their values, and when
+  // `deep` is set their whole subtrees.
+  void WalkChildren(HKEY key, bool deep, BareResult& result) {
+    std::vector<std::string> names;
+    for (DWORD i = 0;; ++i) {
+      DWORD length = static_cast<DWORD>(name_.size());
+      const LONG status = ::RegEnumKeyExA(key, i, name_.data(), &length, nullptr, nullptr, nullptr, nullptr);
+      if (status == ERROR_NO_MORE_ITEMS) break;
+      if (status == ERROR_SUCCESS) names.emplace_back(name_.data(), length);
+    }
+    for (const std::string& child : names) {
+      platform::UniqueKey opened;
+      if (::RegOpenKeyExA(key, child.c_str(), 0, KEY_READ, opened.receive()) != ERROR_SUCCESS) continue;
+      ++result.keys;
+      ReadValues(opened.get(), result);
+      if (deep) WalkChildren(opened.get(), true, result);
+    }
+  }
+
+  void WalkClassesRoot(BareResult& result) { WalkChildren(HKEY_CLASSES_ROOT, false, result); }
+
+  void WalkBelow(HKEY root, const char* top, BareResult& result) {
+    platform::UniqueKey opened;
+    if (::RegOpenKeyExA(root, top, 0, KEY_READ, opened.receive()) != ERROR_SUCCESS) return;
+    WalkChildren(opened.get(), true, result);
+  }
+
+  std::vector<char> name_ = std::vector<char>(16384);
+  std::vector<char> data_ = std::vector<char>(4096);
+};
+
+bool SetString(HKEY key, const char* name, DWORD type, const std::string& text) {
+  return ::RegSetValueExA(key, name, 0, type, reinterpret_cast<const BYTE*>(text.c_str()),
+                          static_cast<DWORD>(text.size() + 1)) == ERROR_SUCCESS;
+}
+
+bool SetDword(HKEY key, const char* name, DWORD value) {
+  return ::RegSetValueExA(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+         ERROR_SUCCESS;
+}
+
+platform::UniqueKey CreateKey(HKEY parent, const std::string& name) {
+  platform::UniqueKey key;
+  if (::RegCreateKeyExA(parent, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr) !=
+      ERROR_SUCCESS) {
+    key.release();
+  }
+  return key;
+}
+
+// A component key as installers leave them: a display text, a version, and now
+// and then a file that exists, an icon reference, a file that is gone, an
+// expandable path and some binary flags.
+bool FillComponent(HKEY key, long n) {
+  static const char* const kPresent[] = {"C:\\windows\\notepad.exe", "C:\\windows\\system32\\kernel32.dll",
+                                         "C:\\windows\\regedit.exe", "C:\\windows\\system32\\user32.dll"};
+  bool ok = SetString(key, "", REG_SZ, "Component " + std::to_string(n)) && SetDword(key, "Version", n);
+  if (n % 3 == 0) ok = ok && SetString(key, "InstallPath", REG_SZ, kPresent[n % 4]);
+  if (n % 7 == 0) ok = ok && SetString(key, "Icon", REG_SZ, "C:\\windows\\system32\\shell32.dll,-21");
+  if (n % 25 == 0) {
+    ok = ok && SetString(key, "Uninstall", REG_SZ,
+                         "C:\\Program Files\\VeltranaGone\\p" + std::to_string(n) + "\\uninstall.exe");
+  }
+  if (n % 5 == 0) ok = ok && SetString(key, "Library", REG_EXPAND_SZ, "%SystemRoot%\\system32\\vbench.dll");
+  if (n % 4 == 0) {
+    const unsigned char flags[8] = {1, 2, 3, 4, 5, 6, 7, 8};
+    ok = ok && ::RegSetValueExA(key, "Flags", 0, REG_BINARY, flags, sizeof flags) == ERROR_SUCCESS;
+  }
+  return ok;
+}
+
+long CreateTree() {
+  platform::UniqueKey top = CreateKey(HKEY_CURRENT_USER, kBenchKey);
+  if (!top) return -1;
+  long keys = 1, n = 0;
+  for (int v = 0; v < kVendors; ++v) {
+    platform::UniqueKey vendor = CreateKey(top.get(), "Vendor" + std::to_string(v));
+    if (!vendor || !SetString(vendor.get(), "", REG_SZ, "Vendor " + std::to_string(v))) return -1;
+    ++keys;
+    for (int p = 0; p < kProducts; ++p) {
+      platform::UniqueKey product = CreateKey(vendor.get(), "Product" + std::to_string(p));
+      if (!product || !SetDword(product.get(), "Installed", 1)) return -1;
+      ++keys;
+      for (int c = 0; c < kComponents; ++c) {
+        platform::UniqueKey component = CreateKey(product.get(), "Component" + std::to_string(c));
+        if (!component || !FillComponent(component.get(), n++)) return -1;
+        ++keys;
+      }
+    }
+  }
+  return keys;
+}
+
+bool DeleteTree() {
+  platform::Win32Registry registry;
+  return registry.Make(platform::RootKey::CurrentUser, platform::RegistryAccess::All)
+      ->DeleteKey(std::string("\\") + kBenchKey);
+}
+
+bool TreeExists() {
+  platform::UniqueKey key;
+  return ::RegOpenKeyExA(HKEY_CURRENT_USER, kBenchKey, 0, KEY_READ, key.receive()) == ERROR_SUCCESS;
+}
+
+struct SizeResult {
+  long keys = 0;
+  double scanMs = 0;
+  double bareMs = 0;
+};
+
+SizeResult Measure(const char* label, int rounds, platform::Registry& registry, platform::FileSystem& files) {
+  // One unmeasured run of each brings the registry and the files into the caches.
+  double start = NowMs();
+  const ScanResult expected = RunScan(registry, files);
+  const double firstScan = NowMs() - start;
+  start = NowMs();
+  const BareResult bareExpected = BareWalk().Run();
+  std::printf("%s: first runs: scan %.0f ms, bare walk %.0f ms\n", label, firstScan, NowMs() - start);
+  std::printf("%s: the scan examines %ld keys (%ld rows, %ld window changes); the bare walk opens %ld keys, "
+              "reads %ld values\n",
+              label, expected.keys, expected.rows, expected.changes, bareExpected.keys, bareExpected.values);
+  std::vector<double> scan, bare;
+  for (int round = 0; round < rounds; ++round) {
+    start = NowMs();
+    const ScanResult a = RunScan(registry, files);
+    scan.push_back(NowMs() - start);
+    start = NowMs();
+    const BareResult b = BareWalk().Run();
+    bare.push_back(NowMs() - start);
+    std::printf("  round %d: scan %.0f ms (%ld rows), bare walk %.0f ms, ratio %.3f\n", round + 1, scan.back(),
+                a.rows, bare.back(), scan.back() / bare.back());
+    if (a.rows != expected.rows || a.keys != expected.keys || b.keys != bareExpected.keys) {
+      std::fprintf(stderr, "  the registry changed between rounds\n");
+    }
+  }
+  SizeResult result{bareExpected.keys, Median(scan), Median(bare)};
+  std::printf("%s: keys %ld, scan median %.0f ms, bare walk median %.0f ms, ratio %.3f, per key: scan %.1f us, "
+              "bare %.1f us\n",
+              label, result.keys, result.scanMs, result.bareMs, result.scanMs / result.bareMs,
+              1000 * result.scanMs / result.keys, 1000 * result.bareMs / result.keys);
+  return result;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+  const std::string sizes = argc > 2 ? argv[2] : "both";
+  if (TreeExists() && !DeleteTree()) {
+    std::fprintf(stderr, "cannot remove an old HKCU\\%s\n", kBenchKey);
+    return 2;
+  }
+
+  platform::Win32Registry registry;
+  platform::Win32FileSystem win32Files;
+  platform::NativeViewFileSystem files(win32Files);
+
+  SizeResult small;
+  if (sizes != "large") small = Measure("as booted", rounds, registry, files);
+  if (sizes == "small") return 0;
+
+  double start = NowMs();
+  const long made = CreateTree();
+  if (made < 0) {
+    std::fprintf(stderr, "cannot create HKCU\\%s\n", kBenchKey);
+    DeleteTree();
+    return 2;
+  }
+  std::printf("created %ld keys below HKCU\\%s in %.0f ms\n", made, kBenchKey, NowMs() - start);
+
+  const SizeResult large = Measure("with the synthetic tree", rounds, registry, files);
+
+  start = NowMs();
+  const bool deleted = DeleteTree();
+  std::printf("removed the synthetic tree in %.0f ms%s\n", NowMs() - start, deleted ? "" : " (FAILED)");
+
+  if (sizes == "large") return deleted ? 0 : 1;
+  std::printf("\nsize                     keys   scan ms   bare ms   ratio   scan us/key   bare us/key\n");
+  for (const auto& [label, r] : {std::pair<const char*, SizeResult>{"as booted", small}, {"with 100 000 more", large}}) {
+    std::printf("%-20s %9ld %9.0f %9.0f %7.3f %13.1f %13.1f\n", label, r.keys, r.scanMs, r.bareMs, r.scanMs / r.bareMs,
+                1000 * r.scanMs / r.keys, 1000 * r.bareMs / r.keys);
+  }
+  std::printf("growth of the per-key cost from the small to the large registry: scan x%.2f, bare x%.2f\n",
+              (large.scanMs / large.keys) / (small.scanMs / small.keys),
+              (large.bareMs / large.keys) / (small.bareMs / small.keys));
+  return deleted ? 0 : 1;
+}

@@ -1,0 +1,188 @@
+// The registry scan of a real run, watched from outside: seeded empty extension
+// keys and dead file references are counted, their look-alikes are not, the
+// window answers while the scan runs, and the scan ends in its closing state.
+//
+// The booted prefix holds dead references of its own. A first run in the same
+// prefix, before anything is seeded, counts them; the seeded run must then
+// count exactly that many more than the seeds it should find.
+
+#include <gtest/gtest.h>
+
+#include <iostream>
+#include <map>
+
+#include "tests/windows/registry_seeds_win.h"
+#include "tests/windows/scan_run_win.h"
+
+namespace wintest {
+namespace {
+
+using namespace autoclean;
+
+constexpr unsigned kResponseLimitMs = 1000;
+
+// One look at the main window while the scan runs.
+struct ScanSample {
+  std::uint64_t ms;    // since the process was started
+  std::string panel;   // Panel1
+  std::string label1;  // Label1
+  // How long the window took to answer WM_NULL; -1 when none was sent, -2
+  // when it gave no answer within kResponseLimitMs.
+  long replyMs;
+};
+
+bool IsRegistryPass(const std::string& panel) {
+  for (std::size_t i = 1; i + 1 < kScanSteps.size(); ++i) {
+    if (panel == kScanSteps[i].panel) return true;
+  }
+  return false;
+}
+
+long TimeWmNull(HWND window) {
+  const std::uint64_t start = NowMs();
+  DWORD_PTR ignored = 0;
+  if (!SendMessageTimeoutA(window, WM_NULL, 0, 0, SMTO_NORMAL, kResponseLimitMs, &ignored)) return -2;
+  return static_cast<long>(NowMs() - start);
+}
+
+class RegistryScan : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string problem;
+    const std::uint64_t start = NowMs();
+    const std::optional<Counts> before = CountWithoutFixing(&problem);
+    std::cout << "[ scan     ] the unseeded run took " << NowMs() - start << " ms" << std::endl;
+    if (!before) {
+      setUpProblem_ = "the unseeded run: " + problem;
+      return;
+    }
+    baseline_ = before->registry;
+    setUpProblem_ = SeedRegistry();
+    if (!setUpProblem_.empty()) return;
+    Watch();
+  }
+
+  static void TearDownTestSuite() { delete cleaner_; }
+
+  // Starts the cleaner and samples its main window, hidden or shown, from the
+  // first moment it exists until the fix button is enabled.
+  static void Watch() {
+    cleaner_ = new Cleaner;
+    cleaner_->program = Program::Start(CleanerExe());
+    if (!cleaner_->program.Started()) {
+      setUpProblem_ = "cannot start " + CleanerExe();
+      return;
+    }
+    const std::uint64_t start = NowMs();
+    const DWORD pid = cleaner_->program.Id();
+    HWND main = nullptr;
+    // The window exists a moment before its controls do.
+    WaitUntil([&] { return (main = FindTopLevel(pid, kMainWindowClass)) && FindChild(main, kIdButton2); }, 30000, 2);
+    HWND panel = main ? FindChild(main, kIdPanel1) : nullptr;
+    HWND label1 = main ? FindChild(main, kIdLabel1) : nullptr;
+    HWND fix = main ? FindChild(main, kIdButton2) : nullptr;
+    if (!panel || !label1 || !fix) {
+      setUpProblem_ = "the main window or its controls did not appear";
+      return;
+    }
+    while (!IsWindowEnabled(fix) && NowMs() - start < kScanTimeoutMs && cleaner_->program.Running()) {
+      ScanSample sample{NowMs() - start, Text(panel), Text(label1), -1};
+      if (IsRegistryPass(sample.panel)) sample.replyMs = TimeWmNull(main);
+      samples_.push_back(sample);
+      Sleep(3);
+    }
+    cleaner_->main = WaitForTopLevel(pid, kMainWindowClass, true, 30000);
+    if (!IsWindowEnabled(fix)) {
+      setUpProblem_ = "the fix button was not enabled within " + std::to_string(kScanTimeoutMs) + " ms";
+      return;
+    }
+    finished_ = ReadSettledState(main, 5000, &finishedProblem_);
+    // Once the splash has given way and the last change is painted.
+    Sleep(400);
+    SaveScreenshot("scan-finished");
+    ReportPasses();
+  }
+
+  // Prints when each step of the scan was first seen, for the record.
+  static void ReportPasses() {
+    std::map<std::string, std::uint64_t> firstSeen;
+    for (const ScanSample& s : samples_) firstSeen.emplace(s.panel, s.ms);
+    std::cout << "[ scan     ] " << samples_.size() << " samples; first seen at:";
+    for (const ScanStep& step : kScanSteps) {
+      auto found = firstSeen.find(step.panel);
+      if (found != firstSeen.end()) std::cout << " " << step.progress << "%=" << found->second << "ms";
+    }
+    std::cout << std::endl;
+  }
+
+  void SetUp() override { ASSERT_EQ(setUpProblem_, ""); }
+
+  static std::string setUpProblem_;
+  static int baseline_;
+  static Cleaner* cleaner_;
+  static std::vector<ScanSample> samples_;
+  static MainWindowState finished_;
+  static std::string finishedProblem_;
+};
+
+std::string RegistryScan::setUpProblem_;
+int RegistryScan::baseline_ = -1;
+Cleaner* RegistryScan::cleaner_ = nullptr;
+std::vector<ScanSample> RegistryScan::samples_;
+MainWindowState RegistryScan::finished_;
+std::string RegistryScan::finishedProblem_;
+
+TEST_F(RegistryScan, CountsTheSeededFindingsAndNoLookAlikes) {
+  ASSERT_GE(baseline_, 0) << "the unseeded run showed no count";
+  EXPECT_EQ(CountIn(finished_.Get(kIdLabel1).text), baseline_ + SeededRegistryFindings())
+      << "Label1 \"" << finished_.Get(kIdLabel1).text << "\"; the unseeded run counted " << baseline_;
+}
+
+TEST_F(RegistryScan, EndsInTheClosingState) {
+  EXPECT_EQ(finishedProblem_, "");
+  EXPECT_EQ(finished_.Get(kIdPanel1).text, "Анализ реестра завершен.");
+  EXPECT_EQ(finished_.Get(kIdLabel5).text, "Поиск завершен, нажмите кнопку \"Устранить проблемы\"");
+  EXPECT_TRUE(finished_.Get(kIdImage2).visible);
+  EXPECT_FALSE(finished_.Get(kIdImage1).visible);
+  EXPECT_EQ(finished_.progress, 100);
+  EXPECT_TRUE(finished_.Get(kIdButton2).enabled);
+  EXPECT_TRUE(cleaner_->program.Running());
+}
+
+TEST_F(RegistryScan, TheWindowAnswersWithinASecondWhileTheScanRuns) {
+  int sent = 0;
+  long slowest = 0;
+  for (const ScanSample& s : samples_) {
+    if (s.replyMs == -1) continue;
+    ++sent;
+    EXPECT_NE(s.replyMs, -2) << "no answer to WM_NULL within " << kResponseLimitMs << " ms at " << s.ms
+                             << " ms, Panel1 \"" << s.panel << "\"";
+    slowest = std::max(slowest, s.replyMs);
+  }
+  EXPECT_GT(sent, 0) << "the scan was never seen running";
+  std::cout << "[ scan     ] " << sent << " WM_NULL answered, the slowest in " << slowest << " ms" << std::endl;
+}
+
+TEST_F(RegistryScan, Label1StaysZeroDuringTheExtensionPassAndNeverPassesTheTotal) {
+  const int total = CountIn(finished_.Get(kIdLabel1).text);
+  int inFirstPass = 0;
+  int previous = 0;
+  for (const ScanSample& s : samples_) {
+    const int shown = CountIn(s.label1);
+    ASSERT_GE(shown, 0) << "Label1 \"" << s.label1 << "\" at " << s.ms << " ms";
+    if (s.panel == kScanSteps[1].panel) {
+      ++inFirstPass;
+      EXPECT_EQ(s.label1, "0") << "at " << s.ms << " ms";
+    }
+    // During the reference passes it counts their findings one by one.
+    if (IsRegistryPass(s.panel)) {
+      EXPECT_GE(shown, previous) << "Label1 went back at " << s.ms << " ms";
+      previous = shown;
+    }
+    EXPECT_LE(shown, total) << "at " << s.ms << " ms";
+  }
+  EXPECT_GT(inFirstPass, 0) << "the extension pass was never seen";
+}
+
+}  // namespace
+}  // namespace wintest

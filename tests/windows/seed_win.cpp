@@ -1,0 +1,209 @@
+#include "tests/windows/seed_win.h"
+
+#include <objbase.h>
+#include <objidl.h>
+#include <shlguid.h>
+#include <shobjidl.h>
+
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+
+namespace wintest {
+
+using platform::UniqueKey;
+
+ComApartment::ComApartment() : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
+
+ComApartment::~ComApartment() {
+  if (initialised_) ::CoUninitialize();
+}
+
+namespace {
+
+UniqueKey CreateOrOpen(HKEY root, const std::string& path) {
+  HKEY key = nullptr;
+  if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+                        nullptr) != ERROR_SUCCESS) {
+    return UniqueKey();
+  }
+  return UniqueKey(key);
+}
+
+UniqueKey OpenForReading(HKEY root, const std::string& path) {
+  HKEY key = nullptr;
+  if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return UniqueKey();
+  return UniqueKey(key);
+}
+
+std::wstring Wide(const std::string& text) {
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(length, L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
+  wide.resize(length - 1);
+  return wide;
+}
+
+std::string TypeName(DWORD type) {
+  switch (type) {
+    case REG_SZ: return "REG_SZ";
+    case REG_EXPAND_SZ: return "REG_EXPAND_SZ";
+    case REG_DWORD: return "REG_DWORD";
+    case REG_BINARY: return "REG_BINARY";
+    case REG_MULTI_SZ: return "REG_MULTI_SZ";
+    default: return "type " + std::to_string(type);
+  }
+}
+
+void ListKey(HKEY key, const std::string& name, std::set<std::string>& lines) {
+  lines.insert(name);
+  DWORD subkeys = 0, values = 0, longestSubkey = 0, longestValueName = 0, longestData = 0;
+  if (::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values, &longestValueName,
+                         &longestData, nullptr, nullptr) != ERROR_SUCCESS) {
+    return;
+  }
+  for (DWORD i = 0; i < values; ++i) {
+    std::vector<char> valueName(longestValueName + 2);
+    std::vector<BYTE> data(longestData + 2);
+    DWORD nameSize = static_cast<DWORD>(valueName.size());
+    DWORD dataSize = static_cast<DWORD>(data.size());
+    DWORD type = 0;
+    if (::RegEnumValueA(key, i, valueName.data(), &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS) {
+      continue;
+    }
+    std::string text;
+    if (type == REG_SZ || type == REG_EXPAND_SZ) {
+      text.assign(reinterpret_cast<const char*>(data.data()), dataSize);
+      text = text.c_str();
+    } else {
+      text = std::to_string(dataSize) + " bytes";
+    }
+    lines.insert(name + " [" + std::string(valueName.data(), nameSize) + "] " + TypeName(type) + " " + text);
+  }
+  for (DWORD i = 0; i < subkeys; ++i) {
+    std::vector<char> subkey(longestSubkey + 2);
+    DWORD size = static_cast<DWORD>(subkey.size());
+    if (::RegEnumKeyExA(key, i, subkey.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
+    const std::string child(subkey.data(), size);
+    UniqueKey opened = OpenForReading(key, child);
+    if (opened) ListKey(opened.get(), name + "\\" + child, lines);
+  }
+}
+
+void ListFolder(const std::string& folder, std::set<std::string>& lines) {
+  lines.insert(folder);
+  WIN32_FIND_DATAA data;
+  platform::UniqueFind find(::FindFirstFileA((folder + "*").c_str(), &data));
+  if (!find) return;
+  do {
+    const std::string name = data.cFileName;
+    if (name == "." || name == "..") continue;
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      ListFolder(folder + name + "\\", lines);
+    } else {
+      lines.insert(folder + name);
+    }
+  } while (::FindNextFileA(find.get(), &data));
+}
+
+std::string ReadShellFolder(HKEY key, const char* name) {
+  char data[MAX_PATH * 2] = "";
+  DWORD size = sizeof data - 1;
+  DWORD type = 0;
+  if (::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ) || data[0] == '\0') {
+    return std::string();
+  }
+  std::string path = data;
+  if (path.back() != '\\') path += '\\';
+  return path;
+}
+
+}  // namespace
+
+bool CreateKey(HKEY root, const std::string& path) { return static_cast<bool>(CreateOrOpen(root, path)); }
+
+bool SetStringValue(HKEY root, const std::string& path, const std::string& name, const std::string& data, DWORD type) {
+  UniqueKey key = CreateOrOpen(root, path);
+  if (!key) return false;
+  return ::RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.c_str()),
+                          static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+}
+
+bool DeleteKeyTree(HKEY root, const std::string& path) {
+  {
+    UniqueKey key;
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) {
+      return !OpenForReading(root, path);
+    }
+    key.reset(opened);
+    // From the last subkey down, so that the enumeration indexes stay valid.
+    DWORD subkeys = 0, longest = 0;
+    ::RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, &longest, nullptr, nullptr, nullptr, nullptr,
+                       nullptr, nullptr);
+    for (DWORD i = subkeys; i-- > 0;) {
+      std::vector<char> name(longest + 2);
+      DWORD size = static_cast<DWORD>(name.size());
+      if (::RegEnumKeyExA(key.get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+        DeleteKeyTree(key.get(), std::string(name.data(), size));
+      }
+    }
+  }
+  ::RegDeleteKeyA(root, path.c_str());
+  return !OpenForReading(root, path);
+}
+
+bool WriteShortcut(const std::string& link, const std::string& target) {
+  platform::UniqueCom<IShellLinkA> shellLink;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+                                reinterpret_cast<void**>(shellLink.receive())))) {
+    return false;
+  }
+  if (FAILED(shellLink.get()->SetPath(target.c_str()))) return false;
+  platform::UniqueCom<IPersistFile> file;
+  if (FAILED(shellLink.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive())))) {
+    return false;
+  }
+  return SUCCEEDED(file.get()->Save(Wide(link).c_str(), TRUE));
+}
+
+ShellFolders ReadShellFolders() {
+  ShellFolders folders;
+  UniqueKey key =
+      OpenForReading(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders");
+  if (!key) return folders;
+  folders.desktop = ReadShellFolder(key.get(), "Desktop");
+  folders.programs = ReadShellFolder(key.get(), "Programs");
+  folders.startup = ReadShellFolder(key.get(), "Startup");
+  const std::string appData = ReadShellFolder(key.get(), "AppData");
+  if (!appData.empty()) folders.quickLaunch = appData + "Microsoft\\Internet Explorer\\Quick Launch\\";
+  return folders;
+}
+
+std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path) {
+  std::set<std::string> lines;
+  UniqueKey key = OpenForReading(root, path);
+  if (key) ListKey(key.get(), rootName + "\\" + path, lines);
+  return lines;
+}
+
+std::set<std::string> FolderListing(const std::string& folder) {
+  std::set<std::string> lines;
+  const DWORD attributes = ::GetFileAttributesA(folder.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ListFolder(folder, lines);
+  return lines;
+}
+
+std::string ListingDifference(const std::set<std::string>& expected, const std::set<std::string>& actual) {
+  std::string difference;
+  for (const std::string& line : expected) {
+    if (!actual.count(line)) difference += "missing: " + line + "\n";
+  }
+  for (const std::string& line : actual) {
+    if (!expected.count(line)) difference += "unexpected: " + line + "\n";
+  }
+  return difference;
+}
+
+}  // namespace wintest

@@ -1,0 +1,69 @@
+#pragma once
+
+// The state an end-to-end test lays out before it starts a program, and the
+// listings it compares afterwards: registry keys and values written through
+// the registry functions, shortcuts written through the shell's link object,
+// and folder and registry trees read back as sets of text lines.
+
+#include <set>
+#include <string>
+
+#include "platform/win32/windows.h"
+
+namespace wintest {
+
+// COM initialised on this thread as a single-threaded apartment for the
+// object's lifetime.
+class ComApartment {
+ public:
+  ComApartment();
+  ~ComApartment();
+  ComApartment(const ComApartment&) = delete;
+  ComApartment& operator=(const ComApartment&) = delete;
+  bool Initialised() const { return initialised_; }
+
+ private:
+  bool initialised_;
+};
+
+// Creates the key `path` below `root` with every missing key above it and sets
+// no value, not even the default one. True when the key exists afterwards.
+bool CreateKey(HKEY root, const std::string& path);
+
+// Sets the value `name` ("" for the default value) of the key `path` below
+// `root`, creating the key, to `data` with the type `type` (REG_SZ or
+// REG_EXPAND_SZ). True on success.
+bool SetStringValue(HKEY root, const std::string& path, const std::string& name, const std::string& data,
+                    DWORD type = REG_SZ);
+
+// Deletes the key `path` below `root` with everything below it; true when it
+// is gone afterwards.
+bool DeleteKeyTree(HKEY root, const std::string& path);
+
+// Writes a shortcut at `link` whose target is `target` (through IShellLinkA and
+// IPersistFile::Save; COM must be initialised on this thread).
+bool WriteShortcut(const std::string& link, const std::string& target);
+
+// The folder paths the cleaner reads from the current user's "Shell Folders"
+// key, each ending in "\"; empty when the value is missing.
+struct ShellFolders {
+  std::string desktop, programs, startup, quickLaunch;
+};
+ShellFolders ReadShellFolders();
+
+// One line per key and per value of the tree at `path` below `root`, the key
+// itself included: "<rootName>\<path>" for a key, and
+// "<rootName>\<path> [<value name>] <type> <data>" for a value. Empty when the
+// key does not exist.
+std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path);
+
+// One line per file and per folder below `folder` (a full path ending in "\"),
+// the folder itself included; folders end in "\". Empty when it does not exist.
+std::set<std::string> FolderListing(const std::string& folder);
+
+// What differs between the listings, one line each, "missing: ..." for lines
+// of `expected` not in `actual` and "unexpected: ..." for the reverse; empty
+// when they are equal.
+std::string ListingDifference(const std::set<std::string>& expected, const std::set<std::string>& actual);
+
+}  // namespace wintest
