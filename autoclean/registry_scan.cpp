@@ -98,8 +98,15 @@ void TCleanThread::Execute() {
 void TCleanThread::RunPass(RootKey root, const std::string& top) {
   WalkRegistry = registry_.Make(root, platform::RegistryAccess::Read);
   walkRoot_ = root;
+  volumes_.fill(std::nullopt);
   WalkSubkeys(top, top, "");
   WalkRegistry.reset();
+}
+
+std::uint32_t TCleanThread::VolumeOf(char letter) {
+  std::optional<std::uint32_t>& serial = volumes_[static_cast<unsigned char>(letter)];
+  if (!serial) serial = DriveSerial(files_, letter);
+  return *serial;
 }
 
 void TCleanThread::WalkSubkeys(const std::string& keyPath, const std::string& openName,
@@ -125,15 +132,13 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
   if (!Running) return;
   const std::unique_ptr<platform::RegistryKey> key = registry_.Make(root, platform::RegistryAccess::Read);
   if (!key->OpenKeyReadOnly(keyPath)) return;
-  if (key->GetKeyInfo().values == 0 && root != RootKey::ClassesRoot) return;
-
-  std::vector<std::string> valueNames;
-  key->GetValueNames(valueNames);
+  const platform::KeyInfo info = key->GetKeyInfo();
+  if (info.values == 0 && root != RootKey::ClassesRoot) return;
 
   if (root == RootKey::ClassesRoot) {
-    std::vector<std::string> subNames;
-    key->GetKeyNames(subNames);
-    if (!keyName.empty() && keyName[0] == '.' && valueNames.empty() && subNames.empty() &&
+    // The name lists hold an entry for every value and subkey, so they are
+    // empty exactly when the counts are 0.
+    if (!keyName.empty() && keyName[0] == '.' && info.values == 0 && info.subKeys == 0 &&
         keyPath == "\\" + keyName) {
       AppendRow({kEmptyExtensionCaption, {keyName, HiveName(root), keyPath, ""}});
       ++ExtensionCount;
@@ -141,6 +146,8 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
     return;
   }
 
+  std::vector<std::string> valueNames;
+  key->GetValueNames(valueNames);
   for (const std::string& name : valueNames) {
     if (key->GetDataType(name) != platform::ValueType::String) continue;
     std::string asRead;
@@ -153,7 +160,7 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
     }
     if (asRead.empty()) continue;
     if (asRead[0] == 'A' || asRead[0] == 'a') continue;
-    if (DriveSerial(files_, asRead[0]) == 0) continue;
+    if (VolumeOf(asRead[0]) == 0) continue;
     if (files_.FileExists(asRead)) continue;
     std::string cleaned;
     if (!CleanFileReference(asRead, cleaned)) continue;

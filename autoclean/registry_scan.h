@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -59,6 +61,9 @@ class TCleanThread {
 
  private:
   void RunPass(platform::RootKey root, const std::string& top);
+  // DriveSerial of `letter`, asked once a pass: a volume query costs far more
+  // than reading a value.
+  std::uint32_t VolumeOf(char letter);
   void AppendRow(ListRow row);
   void ShowPanel(std::string text);
   void ShowProgress(int position);
@@ -72,6 +77,7 @@ class TCleanThread {
   // The pass's access object; its current key is the walk's position.
   std::unique_ptr<platform::RegistryKey> WalkRegistry;
   platform::RootKey walkRoot_ = platform::RootKey::ClassesRoot;
+  std::array<std::optional<std::uint32_t>, 256> volumes_;
 
   std::atomic<bool> stopRequested_{false};
   std::thread thread_;

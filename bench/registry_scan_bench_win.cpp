@@ -67,21 +67,47 @@ class CountingRegistry : public platform::Registry {
   platform::Registry& inner_;
 };
 
+// FNV-1a over every window change and every row, in order, so that two
+// builds of the scan can be told to give the same results.
+class Digest {
+ public:
+  void Add(const std::string& text) {
+    for (const char c : text + '\n') value_ = (value_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+  }
+  unsigned long long Value() const { return value_; }
+
+ private:
+  unsigned long long value_ = 14695981039346656037ull;
+};
+
 struct ScanResult {
   long keys = 0;
   long rows = 0;
   long changes = 0;
+  unsigned long long digest = 0;
 };
 
 ScanResult RunScan(platform::Registry& registry, platform::FileSystem& files) {
   CountingRegistry counting(registry);
   autoclean::MainWindow window;
+  Digest digest;
+  for (forms::Control& control : window.form.Controls()) {
+    control.SetObserver([&digest](forms::Control& changed, forms::Change) {
+      digest.Add(std::string(changed.Name()) + " " + changed.Text() + " " + std::to_string(changed.Position()) +
+                 (changed.Visible() ? " shown" : " hidden") + (changed.Enabled() ? " enabled" : " disabled"));
+    });
+  }
   ImmediateDispatcher ui;
   autoclean::TCleanThread scan(window, counting, files, ui);
   scan.ScanExtensions = true;
   scan.ScanFileReferences = true;
   scan.Execute();
-  return {counting.made - 3, static_cast<long>(window.RegistryFindings.size()), ui.posted};
+  for (const autoclean::ListRow& row : window.RegistryFindings) {
+    std::string line = row.caption;
+    for (const std::string& item : row.subItems) line += "|" + item;
+    digest.Add(line);
+  }
+  return {counting.made - 3, static_cast<long>(window.RegistryFindings.size()), ui.posted, digest.Value()};
 }
 
 struct BareResult {
@@ -114,8 +140,9 @@ class BareWalk {
         --i;
         continue;
       }
-      if (status == ERROR_NO_MORE_ITEMS) return;
-      if (status == ERROR_SUCCESS) ++result.values;
+      // Some keys fail every enumeration (Wine's Perflib\009 answers "invalid handle").
+      if (status != ERROR_SUCCESS) return;
+      ++result.values;
     }
   }
 
@@ -126,8 +153,8 @@ class BareWalk {
     for (DWORD i = 0;; ++i) {
       DWORD length = static_cast<DWORD>(name_.size());
       const LONG status = ::RegEnumKeyExA(key, i, name_.data(), &length, nullptr, nullptr, nullptr, nullptr);
-      if (status == ERROR_NO_MORE_ITEMS) break;
-      if (status == ERROR_SUCCESS) names.emplace_back(name_.data(), length);
+      if (status != ERROR_SUCCESS) break;
+      names.emplace_back(name_.data(), length);
     }
     for (const std::string& child : names) {
       platform::UniqueKey opened;
@@ -169,20 +196,21 @@ platform::UniqueKey CreateKey(HKEY parent, const std::string& name) {
   return key;
 }
 
-// A component key as installers leave them: a display text, a version, and now
-// and then a file that exists, an icon reference, a file that is gone, an
-// expandable path and some binary flags.
+// A component key as installers leave them: a display text and a version, and
+// now and then a file that exists, an icon reference, a file that is gone, an
+// expandable path and some binary flags. That gives about 2.6 values a key and
+// 0.2 drive paths, twice as many paths as the registry of a fresh prefix has.
 bool FillComponent(HKEY key, long n) {
   static const char* const kPresent[] = {"C:\\windows\\notepad.exe", "C:\\windows\\system32\\kernel32.dll",
                                          "C:\\windows\\regedit.exe", "C:\\windows\\system32\\user32.dll"};
-  bool ok = SetString(key, "", REG_SZ, "Component " + std::to_string(n)) && SetDword(key, "Version", n);
-  if (n % 3 == 0) ok = ok && SetString(key, "InstallPath", REG_SZ, kPresent[n % 4]);
-  if (n % 7 == 0) ok = ok && SetString(key, "Icon", REG_SZ, "C:\\windows\\system32\\shell32.dll,-21");
-  if (n % 25 == 0) {
+  bool ok = SetString(key, "", REG_SZ, "Veltrana bench component " + std::to_string(n)) && SetDword(key, "Version", n);
+  if (n % 8 == 0) ok = ok && SetString(key, "InstallPath", REG_SZ, kPresent[n / 8 % 4]);
+  if (n % 20 == 1) ok = ok && SetString(key, "Icon", REG_SZ, "C:\\windows\\system32\\shell32.dll,-21");
+  if (n % 40 == 2) {
     ok = ok && SetString(key, "Uninstall", REG_SZ,
                          "C:\\Program Files\\VeltranaGone\\p" + std::to_string(n) + "\\uninstall.exe");
   }
-  if (n % 5 == 0) ok = ok && SetString(key, "Library", REG_EXPAND_SZ, "%SystemRoot%\\system32\\vbench.dll");
+  if (n % 5 == 3) ok = ok && SetString(key, "Library", REG_EXPAND_SZ, "%SystemRoot%\\system32\\vbench.dll");
   if (n % 4 == 0) {
     const unsigned char flags[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ok = ok && ::RegSetValueExA(key, "Flags", 0, REG_BINARY, flags, sizeof flags) == ERROR_SUCCESS;
@@ -237,9 +265,10 @@ SizeResult Measure(const char* label, int rounds, platform::Registry& registry, 
   start = NowMs();
   const BareResult bareExpected = BareWalk().Run();
   std::printf("%s: first runs: scan %.0f ms, bare walk %.0f ms\n", label, firstScan, NowMs() - start);
-  std::printf("%s: the scan examines %ld keys (%ld rows, %ld window changes); the bare walk opens %ld keys, "
-              "reads %ld values\n",
-              label, expected.keys, expected.rows, expected.changes, bareExpected.keys, bareExpected.values);
+  std::printf("%s: the scan examines %ld keys (%ld rows, %ld window changes, digest %016llx); the bare walk "
+              "opens %ld keys, reads %ld values\n",
+              label, expected.keys, expected.rows, expected.changes, expected.digest, bareExpected.keys,
+              bareExpected.values);
   std::vector<double> scan, bare;
   for (int round = 0; round < rounds; ++round) {
     start = NowMs();
@@ -250,7 +279,7 @@ SizeResult Measure(const char* label, int rounds, platform::Registry& registry, 
     bare.push_back(NowMs() - start);
     std::printf("  round %d: scan %.0f ms (%ld rows), bare walk %.0f ms, ratio %.3f\n", round + 1, scan.back(),
                 a.rows, bare.back(), scan.back() / bare.back());
-    if (a.rows != expected.rows || a.keys != expected.keys || b.keys != bareExpected.keys) {
+    if (a.digest != expected.digest || a.keys != expected.keys || b.keys != bareExpected.keys) {
       std::fprintf(stderr, "  the registry changed between rounds\n");
     }
   }

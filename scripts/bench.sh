@@ -1,22 +1,44 @@
 #!/bin/sh
-# Runs the temporary-file walk benchmark in a sealed Wine prefix of its own and
-# prints the ratio of CollectFiles to a bare find-first walk (goal: at most 1.2).
-# The prefix and its tree of 100 000 files are kept for the next run.
+# Runs the benchmarks in a sealed Wine prefix of their own and prints each
+# one's ratio against its bare baseline, measured in the same run:
+#   temp_scan      CollectFiles against a bare find-first walk (goal: at most 1.2)
+#   registry_scan  the registry scan against a bare registry walk, over the
+#                  prefix's registry and with 100 000 more keys (goal: at most 1.3)
+#   fix_command    Button2Click against a bare DeleteFileA loop (goal: at most 1.1)
+# The prefix and the temporary-file walk's tree of 100 000 files are kept for
+# the next run; the registry scan removes its keys again.
 #
-#   scripts/bench.sh [rounds]
+#   scripts/bench.sh [rounds] [bench ...]    all of them, or only those named
 #
-# Environment: BENCH_EXE (build/win64/bin/temp_scan_bench.exe), BENCH_PREFIX
-# (build/bench-prefix).
+# Environment: BENCH_BUILD_DIR (build/win64, built first unless BENCH_NO_BUILD=1),
+# BENCH_EXE (the temporary-file walk's program, $BENCH_BUILD_DIR/bin/temp_scan_bench.exe),
+# BENCH_PREFIX (build/bench-prefix).
 set -eu
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"
 
-bench_exe=${BENCH_EXE:-$root/build/win64/bin/temp_scan_bench.exe}
+build_dir=${BENCH_BUILD_DIR:-$root/build/win64}
+bench_exe=${BENCH_EXE:-$build_dir/bin/temp_scan_bench.exe}
 prefix=${BENCH_PREFIX:-$root/build/bench-prefix}
 rounds=${1:-5}
+[ $# -gt 0 ] && shift
+benches=${*:-temp_scan registry_scan fix_command}
 
-[ -f "$bench_exe" ] || { echo "bench: $bench_exe is missing (build the win64 preset first)" >&2; exit 2; }
+if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
+    echo "bench: building $build_dir"
+    (cd "$root" && cmake --preset win64 -B "$build_dir" >/dev/null && cmake --build "$build_dir" -j2 >/dev/null) ||
+        { echo "bench: building the win64 preset failed" >&2; exit 2; }
+fi
+
+for name in $benches; do
+    case $name in
+        temp_scan) exe=$bench_exe ;;
+        registry_scan|fix_command) exe=$build_dir/bin/${name}_bench.exe ;;
+        *) echo "bench: no benchmark named $name" >&2; exit 2 ;;
+    esac
+    [ -f "$exe" ] || { echo "bench: $exe is missing (build the win64 preset first)" >&2; exit 2; }
+done
 
 if [ ! -d "$prefix/drive_c/windows" ]; then
     echo "bench: booting a prefix at $prefix"
@@ -26,8 +48,34 @@ veltrana_seal_prefix "$prefix"
 [ ! -e "$prefix/dosdevices/z:" ] || { echo "bench: $prefix is not sealed" >&2; exit 2; }
 
 mkdir -p "$prefix/drive_c/bench"
-cp "$bench_exe" "$prefix/drive_c/bench/temp_scan_bench.exe"
+logs=$(mktemp -d)
 status=0
-(cd "$prefix/drive_c/bench" && WINEPREFIX=$prefix "$WINE" temp_scan_bench.exe 'C:\bench\tree\' "$rounds") || status=$?
+for name in $benches; do
+    echo "==== bench: $name"
+    case $name in
+        temp_scan)
+            cp "$bench_exe" "$prefix/drive_c/bench/temp_scan_bench.exe"
+            set -- 'C:\bench\tree\' "$rounds" ;;
+        registry_scan)
+            cp "$build_dir/bin/registry_scan_bench.exe" "$prefix/drive_c/bench/"
+            set -- "$rounds" ;;
+        fix_command)
+            cp "$build_dir/bin/fix_command_bench.exe" "$prefix/drive_c/bench/"
+            set -- 'C:\bench\fix\' "$rounds" ;;
+    esac
+    (cd "$prefix/drive_c/bench" && WINEPREFIX=$prefix "$WINE" "${name}_bench.exe" "$@") >"$logs/$name.log" 2>&1 ||
+        status=$?
+    cat "$logs/$name.log"
+done
 WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true
+
+echo "==== bench: ratios"
+for name in $benches; do
+    case $name in
+        temp_scan) grep -E '^ratio' "$logs/$name.log" | sed 's/^/temp_scan      /' ;;
+        registry_scan) grep -E '^((as booted|with 100 000 more) |growth)' "$logs/$name.log" | sed 's/^/registry_scan  /' ;;
+        fix_command) grep -E '^(ratio|median)' "$logs/$name.log" | sed 's/^/fix_command    /' ;;
+    esac
+done
+rm -rf "$logs"
 exit $status

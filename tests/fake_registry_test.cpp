@@ -149,6 +149,31 @@ TEST_F(FakeRegistryTest, FailedEnumerationsAreListedAsEmptyNames) {
   EXPECT_EQ(names, (Names{"a", ""}));
 }
 
+TEST_F(FakeRegistryTest, NameListsHoldOneEntryForEverySubkeyAndValueCounted) {
+  registry.AddKey(kCU, "\\Lists\\Plain\\Sub");
+  registry.SetString(kCU, "\\Lists\\Plain", "v", "1");
+  registry.AddKey(kCU, "\\Lists\\Failing\\One");
+  registry.AddKey(kCU, "\\Lists\\Failing\\Two");
+  registry.SetString(kCU, "\\Lists\\Failing", "a", "1");
+  registry.SetString(kCU, "\\Lists\\Failing", "", "");
+  registry.FailKeyEnumeration(kCU, "\\Lists\\Failing", "One");
+  registry.FailValueEnumeration(kCU, "\\Lists\\Failing", "a");
+  registry.AddKey(kCU, "\\Lists\\QueryOnly\\Sub");
+  registry.SetGrantedAccess(kCU, "\\Lists\\QueryOnly", reg::kQueryValue);
+  registry.AddKey(kCU, "\\Lists\\Empty");
+  for (const char* path : {"\\Lists\\Plain", "\\Lists\\Failing", "\\Lists\\QueryOnly", "\\Lists\\Empty"}) {
+    auto key = Reader();
+    ASSERT_TRUE(key->OpenKeyReadOnly(path)) << path;
+    const platform::KeyInfo info = key->GetKeyInfo();
+    Names subkeys, values;
+    key->GetKeyNames(subkeys);
+    key->GetValueNames(values);
+    EXPECT_EQ(subkeys.size(), info.subKeys) << path;
+    EXPECT_EQ(values.size(), info.values) << path;
+    EXPECT_EQ(key->HasSubKeys(), info.subKeys > 0) << path;
+  }
+}
+
 TEST_F(FakeRegistryTest, ReadStringStopsAtNulAndRaisesForOtherTypes) {
   registry.SetValue(kCU, "\\K", "nul", reg::kSz, std::string("abc\0def", 7));
   registry.SetValue(kCU, "\\K", "empty", reg::kSz, "");

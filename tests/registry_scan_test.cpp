@@ -200,6 +200,29 @@ TEST(RegistryScanTest, TestsAStringCheapestFirstAndStopsAtTheFirstThatFails) {
   }
 }
 
+TEST(RegistryScanTest, AsksEachDriveForItsVolumeOnceAPass) {
+  ScanRig rig;
+  rig.registry.SetString(kLM, R"(\SOFTWARE\V)", "a", R"(C:\Gone\a.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\V)", "b", R"(Q:\Gone\b.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\W)", "c", R"(c:\Gone\c.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\W)", "d", R"(Q:\Gone\d.exe)");
+  rig.registry.SetString(kLM, R"(\SOFTWARE\W)", "e", R"(C:\Gone\e.exe)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\U)", "f", R"(C:\Gone\f.exe)");
+  rig.Execute();
+  rig.Apply();
+  Lines volumes;
+  for (const std::string& query : rig.files.queries) {
+    if (query.rfind("VolumeSerial", 0) == 0) volumes.push_back(query);
+  }
+  // The letter as written is asked, as DriveSerial asks it; pass 3 asks again.
+  EXPECT_EQ(volumes, (Lines{R"(VolumeSerial C:\)", R"(VolumeSerial Q:\)", R"(VolumeSerial c:\)",
+                            R"(VolumeSerial C:\)"}));
+  EXPECT_EQ(rig.Rows(), (Lines{Dead("HKLM", R"(\SOFTWARE\V)", "a", R"(C:\Gone\a.exe)"),
+                               Dead("HKLM", R"(\SOFTWARE\W)", "c", R"(c:\Gone\c.exe)"),
+                               Dead("HKLM", R"(\SOFTWARE\W)", "e", R"(C:\Gone\e.exe)"),
+                               Dead("HKCU", R"(\SOFTWARE\U)", "f", R"(C:\Gone\f.exe)")}));
+}
+
 TEST(RegistryScanTest, ExaminesPlainStringsOnly) {
   ScanRig rig;
   rig.registry.SetExpandString(kLM, R"(\SOFTWARE\V)", "expand", R"(C:\Gone\a.exe)");

@@ -6,8 +6,9 @@
 
 namespace platform {
 
-// The registry through RegOpenKeyExA and its companions. The keys it makes may
-// be used from any one thread at a time.
+// The registry through RegOpenKeyExA and its companions. An access object is
+// used and destroyed on the thread that made it: the objects of one thread
+// share the keys they have open for reading (see SharedKeyCache).
 class Win32Registry : public Registry {
  public:
   std::unique_ptr<RegistryKey> Make(RootKey root, RegistryAccess access) override;

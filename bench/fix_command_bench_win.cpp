@@ -1,0 +1,151 @@
+// The fix command (Button2Click) with 10 000 files in TempFileList and no
+// shortcut or registry findings, against a bare DeleteFileA loop over the same
+// files, in the same run. The files are made again before every round.
+//
+//   fix_command_bench.exe [folder] [rounds]    default C:\bench\fix\ and 9 rounds
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "autoclean/fix_command.h"
+#include "autoclean/temp_scan.h"
+#include "platform/win32/registry_win.h"
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+
+namespace {
+
+constexpr int kFiles = 10000;
+
+double NowMs() {
+  static const double frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart);
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return now.QuadPart * 1000.0 / frequency;
+}
+
+double Median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  const std::size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The closing message is counted, not shown.
+class SilentDialogs : public platform::Dialogs {
+ public:
+  void ShowError(const std::string&, const std::string&) override { ++errors; }
+  void ShowInformation(const std::string&) override { ++messages; }
+  int errors = 0;
+  int messages = 0;
+};
+
+class SilentApplication : public platform::Application {
+ public:
+  void ProcessMessages() override {}
+  void Terminate() override { terminated_ = true; }
+  bool Terminated() const override { return terminated_; }
+  std::string Title() const override { return "fix_command_bench"; }
+  void SetTitle(const std::string&) override {}
+
+ private:
+  bool terminated_ = false;
+};
+
+bool MakeFiles(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) {
+    platform::UniqueFile file(
+        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (!file || !WriteFile(file.get(), "x", 1, &written, nullptr)) {
+      std::fprintf(stderr, "cannot create %s\n", path.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+long CountLeft(const std::vector<std::string>& paths) {
+  return static_cast<long>(std::count_if(paths.begin(), paths.end(), [](const std::string& path) {
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  }));
+}
+
+// Button2Click with TempFileList as the temporary-file scan leaves it (the
+// files, then the three summary rows); the time of the command alone.
+double TimeFixCommand(const std::vector<std::string>& paths, platform::FileSystem& files,
+                      platform::Registry& registry) {
+  autoclean::MainWindow window;
+  window.TempFileList = paths;
+  window.TempFileList.push_back("");
+  window.TempFileList.push_back(autoclean::kTempSummaryRule);
+  window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
+  window.Button2.SetEnabled(true);
+  platform::Win32System system;
+  SilentDialogs dialogs;
+  SilentApplication application;
+  autoclean::Services services{files, system, dialogs, application};
+  const double start = NowMs();
+  autoclean::Button2Click(window, services, registry);
+  const double elapsed = NowMs() - start;
+  if (dialogs.messages != 1 || !application.Terminated()) std::fprintf(stderr, "the fix command did not finish\n");
+  return elapsed;
+}
+
+void RunBareLoop(const std::vector<std::string>& paths) {
+  for (const std::string& path : paths) ::DeleteFileA(path.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setvbuf(stdout, nullptr, _IONBF, 0);
+  std::string folder = argc > 1 ? argv[1] : "C:\\bench\\fix\\";
+  if (folder.back() != '\\') folder += '\\';
+  const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
+  CreateDirectoryA(folder.c_str(), nullptr);
+  std::vector<std::string> paths;
+  for (int i = 0; i < kFiles; ++i) paths.push_back(folder + "f" + std::to_string(i) + ".tmp");
+
+  platform::Win32FileSystem files;
+  platform::Win32Registry registry;
+  std::vector<double> command, bare, ratios;
+  for (int round = 0; round < rounds; ++round) {
+    // Every other round the loop goes first, so that neither always follows the other.
+    double commandMs = 0, bareMs = 0;
+    long commandLeft = 0, bareLeft = 0;
+    for (int turn = 0; turn < 2; ++turn) {
+      if (!MakeFiles(paths)) return 2;
+      if ((turn == 0) == (round % 2 == 0)) {
+        commandMs = TimeFixCommand(paths, files, registry);
+        commandLeft = CountLeft(paths);
+      } else {
+        const double start = NowMs();
+        RunBareLoop(paths);
+        bareMs = NowMs() - start;
+        bareLeft = CountLeft(paths);
+      }
+    }
+    command.push_back(commandMs);
+    bare.push_back(bareMs);
+    ratios.push_back(commandMs / bareMs);
+    std::printf("round %d: Button2Click %.0f ms, DeleteFileA loop %.0f ms, ratio %.3f\n", round + 1, commandMs,
+                bareMs, ratios.back());
+    if (commandLeft != 0 || bareLeft != 0) {
+      std::fprintf(stderr, "files left: %ld after Button2Click, %ld after the loop\n", commandLeft, bareLeft);
+      return 2;
+    }
+  }
+  RemoveDirectoryA(folder.c_str());
+  const double a = Median(command), b = Median(bare);
+  std::printf("files: %d\nButton2Click median: %.0f ms\nDeleteFileA loop median: %.0f ms\n"
+              "ratio of the medians: %.3f\nmedian of the round ratios: %.3f\n",
+              kFiles, a, b, a / b, Median(ratios));
+  return 0;
+}
