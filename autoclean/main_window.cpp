@@ -10,7 +10,7 @@ constexpr auto kText = forms::kWindowText;
 
 // Stacking order: the banner at the bottom, the labels over it, the buttons
 // last so that "Выход" precedes "Устранить проблемы" in the tab order.
-const forms::ControlSpec kControls[] = {
+const forms::ControlLayout kControls[] = {
     {"Image3", Kind::Picture, {-176, -24, 561, 105}, "", kIdImage3, 0, kText, true, true, false, IDB_BANNER},
     {"Label6", Kind::Label, {8, 8, 297, 25}, "Вас приветствует модуль автоочистки", kIdLabel6, -15, forms::kBlue, true, true, true},
     {"Label7", Kind::Label, {16, 32, 263, 26},
@@ -33,7 +33,7 @@ const forms::ControlSpec kControls[] = {
 
 }  // namespace
 
-const forms::FormSpec kMainWindowSpec = {
+const forms::FormLayout kMainWindowSpec = {
     "TForm1", "Автоочистка", forms::Frame::SingleNoSystemMenu, forms::Placement::Designed, 551, 197, 312, 318,
     forms::kWhite, "Tahoma", -11, "Свернуть в трей", kIdMenuN1,
     kControls, sizeof kControls / sizeof kControls[0],

@@ -7,7 +7,7 @@
 
 namespace autoclean {
 
-extern const forms::FormSpec kMainWindowSpec;
+extern const forms::FormLayout kMainWindowSpec;
 
 // Control identifiers of the main window's children and its menu command.
 enum ControlId {

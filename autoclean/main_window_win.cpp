@@ -45,7 +45,7 @@ void MainForm::FormCreate() {
 }
 
 void MainForm::ShowTrayIcon() {
-  dpTrayIcon1.SetHint(window_.form.Spec().caption);
+  dpTrayIcon1.SetHint(window_.form.Layout().caption);
   dpTrayIcon1.SetIcon(application_.Icon());
   dpTrayIcon1.Show();
 }

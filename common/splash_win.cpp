@@ -4,9 +4,9 @@
 
 namespace common {
 
-Splash::Splash(platform::Win32Application& application, const forms::FormSpec& spec,
+Splash::Splash(platform::Win32Application& application, const forms::FormLayout& layout,
                std::function<void()> showProgramWindow)
-    : form_(spec), window_(application, form_), showProgramWindow_(std::move(showProgramWindow)) {
+    : form_(layout), window_(application, form_), showProgramWindow_(std::move(showProgramWindow)) {
   // While it is up the splash is the program's main window: closing it ends the program.
   window_.OnClose([&application] { application.Terminate(); });
   window_.StartTimer(kSplashIntervalMs, [this] { Timer1Timer(); });

@@ -5,8 +5,8 @@
 
 namespace forms {
 
-Control::Control(const ControlSpec& spec)
-    : spec_(&spec), text_(spec.text ? spec.text : ""), visible_(spec.visible), enabled_(spec.enabled) {}
+Control::Control(const ControlLayout& layout)
+    : layout_(&layout), text_(layout.text ? layout.text : ""), visible_(layout.visible), enabled_(layout.enabled) {}
 
 void Control::Notify(Change change) {
   if (observer_) observer_(*this, change);
@@ -32,15 +32,15 @@ void Control::SetEnabled(bool enabled) {
 
 void Control::SetPosition(int position) {
   if (position < 0) position = 0;
-  if (position > spec_->rangeMax) position = spec_->rangeMax;
+  if (position > layout_->rangeMax) position = layout_->rangeMax;
   if (position == position_) return;
   position_ = position;
   Notify(Change::Position);
 }
 
-Form::Form(const FormSpec& spec) : spec_(&spec) {
-  controls_.reserve(spec.controlCount);
-  for (std::size_t i = 0; i < spec.controlCount; ++i) controls_.emplace_back(spec.controls[i]);
+Form::Form(const FormLayout& layout) : layout_(&layout) {
+  controls_.reserve(layout.controlCount);
+  for (std::size_t i = 0; i < layout.controlCount; ++i) controls_.emplace_back(layout.controls[i]);
 }
 
 Control& Form::Get(const char* name) {

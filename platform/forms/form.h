@@ -14,10 +14,10 @@ enum class Change { Text, Visible, Enabled, Position };
 // on Windows) observes it and mirrors every change.
 class Control {
  public:
-  explicit Control(const ControlSpec& spec);
+  explicit Control(const ControlLayout& layout);
 
-  const ControlSpec& Spec() const { return *spec_; }
-  const char* Name() const { return spec_->name; }
+  const ControlLayout& Layout() const { return *layout_; }
+  const char* Name() const { return layout_->name; }
 
   const std::string& Text() const { return text_; }
   void SetText(const std::string& text);
@@ -39,7 +39,7 @@ class Control {
  private:
   void Notify(Change change);
 
-  const ControlSpec* spec_;
+  const ControlLayout* layout_;
   std::string text_;
   bool visible_;
   bool enabled_;
@@ -52,11 +52,11 @@ enum class FormChange { Visible, Foreground };
 // A window's model: its controls in table order and whether it is shown.
 class Form {
  public:
-  explicit Form(const FormSpec& spec);
+  explicit Form(const FormLayout& layout);
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
-  const FormSpec& Spec() const { return *spec_; }
+  const FormLayout& Layout() const { return *layout_; }
 
   // The control named `name`; the layout table must hold it.
   Control& Get(const char* name);
@@ -72,7 +72,7 @@ class Form {
   }
 
  private:
-  const FormSpec* spec_;
+  const FormLayout* layout_;
   std::vector<Control> controls_;
   bool visible_ = false;
   std::function<void(Form&, FormChange)> observer_;

@@ -37,7 +37,7 @@ class SavedState {
 };
 
 // The class library's label draws with these flags (no wrap: one line per line break).
-UINT LabelFlags(const ControlSpec& spec) { return DT_EXPANDTABS | DT_LEFT | (spec.wordWrap ? DT_WORDBREAK : 0); }
+UINT LabelFlags(const ControlLayout& layout) { return DT_EXPANDTABS | DT_LEFT | (layout.wordWrap ? DT_WORDBREAK : 0); }
 
 }  // namespace
 
@@ -47,13 +47,13 @@ COLORREF FormWindow::Colour(std::uint32_t colour) const {
   return static_cast<COLORREF>(colour);
 }
 
-HFONT FormWindow::FontFor(const ControlSpec& spec) {
-  const int height = spec.fontHeight ? spec.fontHeight : form_.Spec().fontHeight;
+HFONT FormWindow::FontFor(const ControlLayout& layout) {
+  const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
   platform::UniqueFont& font = fonts_[height];
   if (!font) {
     font.reset(::CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             form_.Spec().fontFace));
+                             form_.Layout().fontFace));
   }
   return font.get();
 }
@@ -61,19 +61,19 @@ HFONT FormWindow::FontFor(const ControlSpec& spec) {
 // A label keeps its place; without word wrap it takes its text's width and
 // height, with word wrap it keeps its width and takes the wrapped height.
 Rect FormWindow::MeasureLabel(const Child& child) {
-  const ControlSpec& spec = child.control->Spec();
+  const ControlLayout& layout = child.control->Layout();
   // An empty label keeps the height of one line, as the class library's does.
   std::string text = child.control->Text();
   if (text.empty()) text = " ";
-  RECT bounds = {0, 0, spec.wordWrap ? child.rect.width : 0, 0};
+  RECT bounds = {0, 0, layout.wordWrap ? child.rect.width : 0, 0};
   HDC dc = ::GetDC(child.window);
   {
-    Selection font(dc, FontFor(spec));
-    ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, LabelFlags(spec) | DT_CALCRECT);
+    Selection font(dc, FontFor(layout));
+    ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, LabelFlags(layout) | DT_CALCRECT);
   }
   ::ReleaseDC(child.window, dc);
   Rect result = child.rect;
-  if (!spec.wordWrap) result.width = bounds.right - bounds.left;
+  if (!layout.wordWrap) result.width = bounds.right - bounds.left;
   result.height = bounds.bottom - bounds.top;
   return result;
 }
@@ -109,7 +109,7 @@ void FormWindow::DrawLayersUnder(HDC dc, const Child& child) {
   ::FillRect(dc, &area, background_.get());
   for (std::size_t i = 0; i < child.index; ++i) {
     const Child& below = *children_[i];
-    const Kind kind = below.control->Spec().kind;
+    const Kind kind = below.control->Layout().kind;
     if (kind != Kind::Picture && kind != Kind::Panel) continue;
     if (!below.control->Visible() || !Overlap(below.rect, child.rect)) continue;
     DrawControl(dc, below);
@@ -117,11 +117,11 @@ void FormWindow::DrawLayersUnder(HDC dc, const Child& child) {
 }
 
 void FormWindow::DrawControl(HDC dc, const Child& child) {
-  const ControlSpec& spec = child.control->Spec();
+  const ControlLayout& layout = child.control->Layout();
   RECT area = ToRect(child.rect);
   SavedState state(dc);
   ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
-  switch (spec.kind) {
+  switch (layout.kind) {
     case Kind::Picture: {
       // Unscaled from the top-left corner; what the bitmap does not cover shows what lies below.
       if (!child.bitmap) break;
@@ -132,20 +132,20 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       break;
     }
     case Kind::Label: {
-      Selection font(dc, FontFor(spec));
+      Selection font(dc, FontFor(layout));
       ::SetBkMode(dc, TRANSPARENT);
-      ::SetTextColor(dc, Colour(spec.colour));
+      ::SetTextColor(dc, Colour(layout.colour));
       const std::string& text = child.control->Text();
-      ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, LabelFlags(spec));
+      ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, LabelFlags(layout));
       break;
     }
     case Kind::Panel: {
       ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
       ::DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
       ::InflateRect(&area, -1, -1);
-      Selection font(dc, FontFor(spec));
+      Selection font(dc, FontFor(layout));
       ::SetBkMode(dc, TRANSPARENT);
-      ::SetTextColor(dc, Colour(spec.colour));
+      ::SetTextColor(dc, Colour(layout.colour));
       const std::string& text = child.control->Text();
       ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
                   DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_CENTER);

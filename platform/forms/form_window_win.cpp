@@ -56,11 +56,11 @@ void FormWindow::RegisterControlClasses(HINSTANCE instance) {
 }
 
 void FormWindow::CreateFrame() {
-  const FormSpec& spec = form_.Spec();
+  const FormLayout& layout = form_.Layout();
   HINSTANCE instance = application_.Instance();
   WNDCLASSEXA existing = {};
   existing.cbSize = sizeof existing;
-  if (!::GetClassInfoExA(instance, spec.className, &existing)) {
+  if (!::GetClassInfoExA(instance, layout.className, &existing)) {
     WNDCLASSEXA windowClass = {};
     windowClass.cbSize = sizeof windowClass;
     windowClass.style = CS_DBLCLKS;
@@ -68,63 +68,63 @@ void FormWindow::CreateFrame() {
     windowClass.hInstance = instance;
     windowClass.hIcon = application_.Icon();
     windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = spec.className;
+    windowClass.lpszClassName = layout.className;
     ::RegisterClassExA(&windowClass);
   }
-  background_.reset(::CreateSolidBrush(Colour(spec.background)));
+  background_.reset(::CreateSolidBrush(Colour(layout.background)));
 
   // Title bar and single border without a system menu: no frame buttons at all.
   const DWORD style =
-      (spec.frame == Frame::None ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION) | WS_CLIPCHILDREN;
+      (layout.frame == Frame::None ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION) | WS_CLIPCHILDREN;
   HMENU menu = nullptr;
-  if (spec.menuBarItem) {
+  if (layout.menuBarItem) {
     menu = ::CreateMenu();
-    ::AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(spec.menuBarItemId), spec.menuBarItem);
+    ::AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(layout.menuBarItemId), layout.menuBarItem);
   }
-  RECT bounds = {0, 0, spec.clientWidth, spec.clientHeight};
+  RECT bounds = {0, 0, layout.clientWidth, layout.clientHeight};
   ::AdjustWindowRectEx(&bounds, style, menu != nullptr, 0);
   const int width = bounds.right - bounds.left;
   const int height = bounds.bottom - bounds.top;
-  int left = spec.left;
-  int top = spec.top;
-  if (spec.placement == Placement::DesktopCentre) {
+  int left = layout.left;
+  int top = layout.top;
+  if (layout.placement == Placement::DesktopCentre) {
     left = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
     top = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
   }
-  window_ = ::CreateWindowExA(0, spec.className, spec.caption, style, left, top, width, height,
+  window_ = ::CreateWindowExA(0, layout.className, layout.caption, style, left, top, width, height,
                               application_.Handle(), menu, instance, this);
   if (!window_) {
     if (menu) ::DestroyMenu(menu);
-    throw std::runtime_error(std::string("Не удалось создать окно ") + spec.className);
+    throw std::runtime_error(std::string("Не удалось создать окно ") + layout.className);
   }
   FitClientArea();
 }
 
 // AdjustWindowRectEx assumes a one-line menu bar; the real frame decides.
 void FormWindow::FitClientArea() {
-  const FormSpec& spec = form_.Spec();
+  const FormLayout& layout = form_.Layout();
   RECT client;
   RECT frame;
   ::GetClientRect(window_, &client);
   ::GetWindowRect(window_, &frame);
-  const int dx = spec.clientWidth - client.right;
-  const int dy = spec.clientHeight - client.bottom;
+  const int dx = layout.clientWidth - client.right;
+  const int dy = layout.clientHeight - client.bottom;
   if (dx == 0 && dy == 0) return;
   ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::CreateChild(Control& control, std::size_t index) {
-  const ControlSpec& spec = control.Spec();
+  const ControlLayout& layout = control.Layout();
   auto child = std::make_unique<Child>();
   child->owner = this;
   child->control = &control;
   child->index = index;
-  child->rect = spec.rect;
+  child->rect = layout.rect;
 
   const char* className = kLabelClass;
   DWORD style = WS_CHILD;
-  switch (spec.kind) {
+  switch (layout.kind) {
     case Kind::Label: className = kLabelClass; break;
     case Kind::Picture: className = kPictureClass; break;
     case Kind::Panel: className = kPanelClass; break;
@@ -136,8 +136,8 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
   }
   if (control.Visible()) style |= WS_VISIBLE;
   if (!control.Enabled()) style |= WS_DISABLED;
-  if (spec.kind == Kind::Picture && spec.bitmap) {
-    child->bitmap.reset(static_cast<HBITMAP>(::LoadImageA(application_.Instance(), MAKEINTRESOURCEA(spec.bitmap),
+  if (layout.kind == Kind::Picture && layout.bitmap) {
+    child->bitmap.reset(static_cast<HBITMAP>(::LoadImageA(application_.Instance(), MAKEINTRESOURCEA(layout.bitmap),
                                                           IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     BITMAP info;
     if (child->bitmap && ::GetObjectA(child->bitmap.get(), sizeof info, &info)) {
@@ -145,13 +145,13 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
     }
   }
   // The stacking order is the table's: each child goes below the ones made before it.
-  child->window = ::CreateWindowExA(0, className, control.Text().c_str(), style, spec.rect.left, spec.rect.top,
-                                    spec.rect.width, spec.rect.height, window_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)),
-                                    application_.Instance(), DrawnHere(spec.kind) ? child.get() : nullptr);
-  if (!child->window) throw std::runtime_error(std::string("Не удалось создать элемент ") + spec.name);
-  ::SendMessageA(child->window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(spec)), FALSE);
-  if (spec.kind == Kind::Label) {
+  child->window = ::CreateWindowExA(0, className, control.Text().c_str(), style, layout.rect.left, layout.rect.top,
+                                    layout.rect.width, layout.rect.height, window_,
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
+                                    application_.Instance(), DrawnHere(layout.kind) ? child.get() : nullptr);
+  if (!child->window) throw std::runtime_error(std::string("Не удалось создать элемент ") + layout.name);
+  ::SendMessageA(child->window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout)), FALSE);
+  if (layout.kind == Kind::Label) {
     // The designed rectangle fits the text in the designer's font; where this
     // system's font is wider the label grows so that nothing is cut off.
     const Rect text = MeasureLabel(*child);
@@ -162,8 +162,8 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
       ::SetWindowPos(child->window, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
-  if (spec.kind == Kind::ProgressBar) {
-    ::SendMessageA(child->window, PBM_SETRANGE32, 0, spec.rangeMax);
+  if (layout.kind == Kind::ProgressBar) {
+    ::SendMessageA(child->window, PBM_SETRANGE32, 0, layout.rangeMax);
     ::SendMessageA(child->window, PBM_SETPOS, static_cast<WPARAM>(control.Position()), 0);
   }
   children_.push_back(std::move(child));
@@ -208,7 +208,7 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
   switch (change) {
     case Change::Text: {
       ::SetWindowTextA(child.window, control.Text().c_str());
-      if (control.Spec().kind == Kind::Label) {
+      if (control.Layout().kind == Kind::Label) {
         const Rect before = child.rect;
         child.rect = MeasureLabel(child);
         if (child.rect.width != before.width || child.rect.height != before.height) {
@@ -217,7 +217,7 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
         }
         Invalidate(before);
         Invalidate(child.rect);
-      } else if (control.Spec().kind == Kind::Panel) {
+      } else if (control.Layout().kind == Kind::Panel) {
         ::InvalidateRect(child.window, nullptr, FALSE);
       }
       break;
@@ -322,7 +322,7 @@ LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     }
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
-      ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(form_.Spec().background));
+      ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(form_.Layout().background));
       return reinterpret_cast<LRESULT>(background_.get());
     case kReleaseMessage:
       ::DestroyWindow(window_);

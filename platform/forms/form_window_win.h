@@ -77,7 +77,7 @@ class FormWindow {
   void DrawLayersUnder(HDC dc, const Child& child);
   void DrawControl(HDC dc, const Child& child);
   Rect MeasureLabel(const Child& child);
-  HFONT FontFor(const ControlSpec& spec);
+  HFONT FontFor(const ControlLayout& layout);
   COLORREF Colour(std::uint32_t colour) const;
 
   platform::Win32Application& application_;

@@ -23,7 +23,7 @@ constexpr std::uint32_t kBlue = Rgb(0, 0, 255);
 
 // One row of a window's layout table. The table's order is the stacking order
 // (first is bottom-most) and, among tab stops, the tab order.
-struct ControlSpec {
+struct ControlLayout {
   const char* name;
   Kind kind;
   Rect rect;
@@ -48,7 +48,7 @@ enum class Placement {
   DesktopCentre,   // centred on the desktop
 };
 
-struct FormSpec {
+struct FormLayout {
   const char* className;
   const char* caption;
   Frame frame;
@@ -60,7 +60,7 @@ struct FormSpec {
   int fontHeight;             // negative: character height in pixels
   const char* menuBarItem;    // the one menu-bar command, or nullptr
   int menuBarItemId;
-  const ControlSpec* controls;
+  const ControlLayout* controls;
   std::size_t controlCount;
 };
 
