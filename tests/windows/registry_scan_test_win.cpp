@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <iostream>
 #include <map>
 
@@ -76,13 +77,22 @@ class RegistryScan : public ::testing::Test {
     const std::uint64_t start = NowMs();
     const DWORD pid = cleaner_->program.Id();
     HWND main = nullptr;
-    // The window exists a moment before its controls do.
-    WaitUntil([&] { return (main = FindTopLevel(pid, kMainWindowClass)) && FindChild(main, kIdButton2); }, 30000, 2);
-    HWND panel = main ? FindChild(main, kIdPanel1) : nullptr;
-    HWND label1 = main ? FindChild(main, kIdLabel1) : nullptr;
-    HWND fix = main ? FindChild(main, kIdButton2) : nullptr;
-    if (!panel || !label1 || !fix) {
-      setUpProblem_ = "the main window or its controls did not appear";
+    // The window exists a moment before its controls do, and its controls
+    // exist with the fix button enabled, as laid out, until the start-up
+    // disables it: sampling starts once that has happened (or, should the
+    // scan be over before the first look, at its finished state).
+    HWND panel = nullptr, label1 = nullptr, fix = nullptr;
+    const bool started = WaitUntil(
+        [&] {
+          if (!(main = FindTopLevel(pid, kMainWindowClass))) return false;
+          panel = FindChild(main, kIdPanel1);
+          label1 = FindChild(main, kIdLabel1);
+          fix = FindChild(main, kIdButton2);
+          return panel && label1 && fix && (!IsWindowEnabled(fix) || Text(panel) == kScanSteps.back().panel);
+        },
+        30000, 2);
+    if (!started) {
+      setUpProblem_ = "the main window or its controls did not appear, or the fix button was never disabled";
       return;
     }
     while (!IsWindowEnabled(fix) && NowMs() - start < kScanTimeoutMs && cleaner_->program.Running()) {
@@ -93,7 +103,15 @@ class RegistryScan : public ::testing::Test {
     }
     cleaner_->main = WaitForTopLevel(pid, kMainWindowClass, true, 30000);
     if (!IsWindowEnabled(fix)) {
-      setUpProblem_ = "the fix button was not enabled within " + std::to_string(kScanTimeoutMs) + " ms";
+      if (const std::optional<DWORD> code = cleaner_->program.WaitForExit(0)) {
+        char hex[16];
+        std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(*code));
+        setUpProblem_ = "the cleaner ended with exit code " + std::string(hex) + " after " +
+                        std::to_string(NowMs() - start) + " ms, " + std::to_string(samples_.size()) +
+                        " samples, the last Panel1 \"" + (samples_.empty() ? "" : samples_.back().panel) + "\"";
+      } else {
+        setUpProblem_ = "the fix button was not enabled within " + std::to_string(kScanTimeoutMs) + " ms";
+      }
       return;
     }
     finished_ = ReadSettledState(main, 5000, &finishedProblem_);
