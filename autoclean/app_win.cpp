@@ -49,6 +49,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     mainForm->Window().form.BringToFront();
   });
   mainForm = std::make_unique<autoclean::MainForm>(application, services, registry);
+  mainForm->Create();
 
   splash.Show();
   application.Run();

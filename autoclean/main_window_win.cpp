@@ -24,6 +24,16 @@ MainForm::MainForm(platform::Win32Application& application, Services& services, 
                             {"Развернуть", [this] { N3Click(window_.form); }}});
   dpTrayIcon1.OnMouseDown(
       [this](forms::MouseButton button, forms::ShiftState shift) { dpTrayIcon1MouseDown(window_.form, button, shift); });
+}
+
+// A scan thread may be inside a slow query of a drive; the user does not wait for it.
+MainForm::~MainForm() {
+  window_.form.Hide();
+  dpTrayIcon1.Hide();
+  if (registryScan_) registryScan_->Stop();
+}
+
+void MainForm::Create() {
   application_.Dispatch([this] { FormCreate(); });
 }
 

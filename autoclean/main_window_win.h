@@ -21,8 +21,17 @@ namespace autoclean {
 // its real window, and the handlers that call the procedures.
 class MainForm {
  public:
-  // Creates the window hidden and runs its start-up sequence (FormCreate).
+  // Creates the window hidden.
   MainForm(platform::Win32Application& application, Services& services, platform::Registry& registry);
+  // Takes the window and the tray icon away at once, then waits for the scan.
+  ~MainForm();
+  MainForm(const MainForm&) = delete;
+  MainForm& operator=(const MainForm&) = delete;
+
+  // Runs the start-up sequence (FormCreate) under the top-level error handler.
+  // Its error box may stay up past the splash, which must find this window
+  // there to show.
+  void Create();
 
   MainWindow& Window() { return window_; }
   forms::FormWindow& Frame() { return frame_; }

@@ -10,6 +10,8 @@ const char kTempSummaryRule[] = "===============================================
 namespace {
 
 const char kSearchingCaption[] = "Поиск временных файлов. Подождите...";
+// What GetSpecialFolder gives for a folder whose text is empty.
+const char kUnresolvedFolder[] = "\\";
 
 }  // namespace
 
@@ -52,17 +54,22 @@ void ScanTempFiles(MainWindow& window, Services& services, TempScanValues& value
   platform::FileSystem& files = services.files;
   values.TempTotalMb = 0;
 
+  const std::string temporary = GetSpecialFolder(files, SpecialFolder::Temporary);
   const std::string windows = GetSpecialFolder(files, SpecialFolder::Windows);
   struct Walk {
+    const std::string& base;
     std::string folder;
     const char* filter;
   };
   const Walk walks[] = {
-      {GetSpecialFolder(files, SpecialFolder::Temporary), ""},
-      {windows + "temp\\", ""},
-      {windows + "Prefetch\\", ".pf"},
+      {temporary, temporary, ""},
+      {windows, windows + "temp\\", ""},
+      {windows, windows + "Prefetch\\", ".pf"},
   };
   for (const Walk& walk : walks) {
+    // A folder that resolved to nothing (TEMP set but empty) would leave the
+    // root of the current drive to be walked, and later emptied.
+    if (walk.base == kUnresolvedFolder) continue;
     if (!files.DirectoryExists(walk.folder)) continue;
     values.ExtensionFilter = walk.filter;
     CollectFiles(files, walk.folder, values.ExtensionFilter, window.TempFileList, &values.TempTotalMb);

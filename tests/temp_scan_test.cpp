@@ -125,6 +125,23 @@ TEST_F(TempScanTest, UnsetTempSkipsTheUserFolder) {
   EXPECT_EQ(GetSpecialFolder(files, SpecialFolder::Temporary), "%TEMP%\\");
 }
 
+TEST_F(TempScanTest, AnEmptyTempOrWindowsFolderIsNotTakenForTheDriveRoot) {
+  files.AddFile("C:\\precious.doc");
+  files.AddFile("C:\\temp\\rooted.tmp");
+  files.AddFile("C:\\Prefetch\\rooted.pf");
+  files.AddFile("C:\\WINDOWS\\temp\\w.tmp");
+  files.SetEnvironment("TEMP", "");
+  Scan();
+  EXPECT_EQ(FileRows(), TextList{"C:\\WINDOWS\\temp\\w.tmp"});
+
+  window.TempFileList.clear();
+  files.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
+  files.SetWindowsDirectory("");
+  Scan();
+  EXPECT_EQ(FileRows(), TextList{});
+  EXPECT_EQ(window.Label2.Text(), "0,00 Мб");
+}
+
 TEST_F(TempScanTest, TempBeingTheWindowsTempFolderWalksItTwice) {
   files.SetEnvironment("TEMP", "C:\\WINDOWS\\TEMP");
   files.AddFile("C:\\WINDOWS\\temp\\w.tmp", 2 * 1024 * 1024);

@@ -42,6 +42,8 @@ bool WildcardMatch(const std::string& pattern, const std::string& name) {
 
 std::string FakeFileSystem::Key(const std::string& path) {
   std::string key = platform::AsciiLower(path);
+  // A single leading backslash names the root of the current drive, C:.
+  if (!key.empty() && key[0] == '\\' && (key.size() == 1 || key[1] != '\\')) key = "c:" + key;
   while (key.size() > 2 && key.back() == '\\') key.pop_back();
   if (key.size() == 2 && key[1] == ':') key += '\\';  // a drive root keeps its backslash
   return key;

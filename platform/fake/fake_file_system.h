@@ -13,7 +13,7 @@ namespace fake {
 // them: case-insensitive names, "." and ".." listed first in every folder that
 // is not a drive root, entries listed in the order they were made, a locked
 // file that cannot be opened exclusively nor deleted, read-only files that
-// cannot be deleted.
+// cannot be deleted. The current drive is C:.
 class FakeFileSystem : public platform::FileSystem {
  public:
   // Adds a drive ("C") with a volume serial; paths on other drives do not exist.

@@ -53,8 +53,11 @@ TrayIcon::TrayIcon(platform::Win32Application& application)
   if (!window_) throw std::runtime_error("Не удалось создать окно значка в области уведомлений");
 }
 
-TrayIcon::~TrayIcon() {
+TrayIcon::~TrayIcon() { Hide(); }
+
+void TrayIcon::Hide() {
   if (shown_) Notify(NIM_DELETE);
+  shown_ = false;
 }
 
 void TrayIcon::SetShowHint(bool showHint) {

@@ -50,8 +50,9 @@ class TrayIcon {
 
   void SetPopupMenu(std::vector<TrayMenuItem> items) { menu_ = std::move(items); }
 
-  // Puts the icon into the notification area.
+  // Puts the icon into the notification area, and takes it out again.
   void Show();
+  void Hide();
   bool Shown() const { return shown_; }
 
   void OnMouseDown(std::function<void(MouseButton, ShiftState)> handler) { onMouseDown_ = std::move(handler); }

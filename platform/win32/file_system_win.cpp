@@ -15,8 +15,9 @@ class NoCriticalErrorPrompt {
  public:
   NoCriticalErrorPrompt() {
     constexpr UINT kMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
-    threadMode_ = reinterpret_cast<SetThreadErrorModeFn>(
+    static const SetThreadErrorModeFn threadMode = reinterpret_cast<SetThreadErrorModeFn>(
         reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "SetThreadErrorMode")));
+    threadMode_ = threadMode;
     if (threadMode_) {
       threadModeSet_ = threadMode_(kMode, &previous_) != 0;
     } else {
@@ -51,12 +52,16 @@ void Win32FileSystem::ForEachEntry(const std::string& pattern,
   } while (::FindNextFileA(find.get(), &data));
 }
 
+// The existence tests ask about paths read from the registry and from
+// shortcuts, which may name a removable drive without media.
 bool Win32FileSystem::DirectoryExists(const std::string& path) {
+  NoCriticalErrorPrompt quiet;
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 bool Win32FileSystem::FileExists(const std::string& path) {
+  NoCriticalErrorPrompt quiet;
   WIN32_FIND_DATAA data;
   UniqueFind find(::FindFirstFileA(path.c_str(), &data));
   if (!find) return false;

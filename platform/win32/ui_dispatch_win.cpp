@@ -1,6 +1,6 @@
 #include "platform/win32/ui_dispatch_win.h"
 
-#include <memory>
+#include <utility>
 
 #include "platform/win32/windows.h"
 
@@ -8,20 +8,13 @@ namespace platform {
 namespace {
 
 const char kClassName[] = "VeltranaUiDispatch";
-constexpr UINT kRunTask = WM_APP + 0x100;
-
-using Task = std::function<void()>;
-
-// Tasks change window models only; one that throws ends the program rather
-// than unwinding through the system's message dispatch.
-void Run(LPARAM task) noexcept {
-  std::unique_ptr<Task> owned(reinterpret_cast<Task*>(task));
-  (*owned)();
-}
+constexpr UINT kWake = WM_APP + 0x100;
+// How long one wake-up may run tasks before the message loop gets a turn.
+constexpr DWORD kSliceMs = 15;
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kRunTask) {
-    Run(lParam);
+  if (message == kWake) {
+    reinterpret_cast<Win32UiDispatcher*>(lParam)->RunQueued();
     return 0;
   }
   return ::DefWindowProcA(window, message, wParam, lParam);
@@ -48,24 +41,52 @@ Win32UiDispatcher::~Win32UiDispatcher() { Close(); }
 void Win32UiDispatcher::Post(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex_);
   if (closed_ || !window_) return;
-  auto owned = std::make_unique<Task>(std::move(task));
-  if (::PostMessageA(static_cast<HWND>(window_), kRunTask, 0, reinterpret_cast<LPARAM>(owned.get()))) {
-    owned.release();
+  tasks_.push_back(std::move(task));
+  Wake();
+}
+
+void Win32UiDispatcher::Wake() {
+  if (wakePending_) return;
+  // Should even this one message be refused, the next Post tries again.
+  wakePending_ = ::PostMessageA(static_cast<HWND>(window_), kWake, 0, reinterpret_cast<LPARAM>(this)) != 0;
+}
+
+// Tasks change window models only; one that throws ends the program rather
+// than unwinding through the system's message dispatch.
+void Win32UiDispatcher::RunQueued() noexcept {
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    std::function<void()> task;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      wakePending_ = false;
+      if (closed_ || tasks_.empty()) return;
+      if (::GetTickCount() - start >= kSliceMs) {
+        Wake();
+        return;
+      }
+      task = std::move(tasks_.front());
+      tasks_.pop_front();
+      // Posts made while this task runs need no wake-up of their own.
+      wakePending_ = true;
+    }
+    task();
   }
 }
 
 void Win32UiDispatcher::Close() {
+  std::deque<std::function<void()>> unrun;
   {
-    // After this no Post can reach the queue, so the drain below is complete.
+    // After this no Post can add a task, so what is taken here is all of them.
     std::lock_guard<std::mutex> lock(mutex_);
     if (closed_) return;
     closed_ = true;
+    unrun.swap(tasks_);
   }
   HWND window = static_cast<HWND>(window_);
   if (!window) return;
   MSG message;
-  while (::PeekMessageA(&message, window, kRunTask, kRunTask, PM_REMOVE)) {
-    delete reinterpret_cast<Task*>(message.lParam);
+  while (::PeekMessageA(&message, window, kWake, kWake, PM_REMOVE)) {
   }
   ::DestroyWindow(window);
   window_ = nullptr;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <mutex>
 
@@ -7,8 +8,10 @@
 
 namespace platform {
 
-// Runs posted tasks on the thread that made it: each task travels as a message
-// to a message-only window, which that thread's message loop dispatches.
+// Runs posted tasks on the thread that made it. The tasks wait in a queue of
+// their own; at most one wake-up message at a time stands for all of them in
+// the thread's message queue, so a worker that posts faster than the window
+// runs can never fill the system's queue and have a change refused.
 class Win32UiDispatcher : public UiDispatcher {
  public:
   Win32UiDispatcher();
@@ -17,16 +20,26 @@ class Win32UiDispatcher : public UiDispatcher {
   Win32UiDispatcher(const Win32UiDispatcher&) = delete;
   Win32UiDispatcher& operator=(const Win32UiDispatcher&) = delete;
 
-  // A task that cannot be posted, or comes after Close, is destroyed unrun.
+  // A task that comes after Close is destroyed unrun.
   void Post(std::function<void()> task) override;
 
   // Destroys every task still queued without running it; tasks posted later
   // are destroyed at once. Called on the thread that made the dispatcher.
   void Close();
 
+  // Runs queued tasks in order for a slice of time, then leaves the rest to a
+  // new wake-up so that input and painting are not held up by a long backlog.
+  // Called by the wake-up message.
+  void RunQueued() noexcept;
+
  private:
+  // Posts the wake-up unless one is already on its way. Called with mutex_ held.
+  void Wake();
+
   std::mutex mutex_;
+  std::deque<std::function<void()>> tasks_;
   bool closed_ = false;
+  bool wakePending_ = false;
   void* window_ = nullptr;  // HWND
 };
 
