@@ -74,8 +74,10 @@ void FormWindow::CreateFrame() {
   background_.reset(::CreateSolidBrush(Colour(layout.background)));
 
   // Title bar and single border without a system menu: no frame buttons at all.
+  // The window still counts as one that minimises, so the shell's minimise
+  // commands reach it.
   const DWORD style =
-      (layout.frame == Frame::None ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION) | WS_CLIPCHILDREN;
+      (layout.frame == Frame::None ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX) | WS_CLIPCHILDREN;
   HMENU menu = nullptr;
   if (layout.menuBarItem) {
     menu = ::CreateMenu();

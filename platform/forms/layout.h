@@ -39,7 +39,7 @@ struct ControlLayout {
 };
 
 enum class Frame {
-  SingleNoSystemMenu,  // title bar, single border, no system menu, not resizable
+  SingleNoSystemMenu,  // title bar, single border, no system menu, not resizable, minimises
   None,                // no caption, no border
 };
 

@@ -121,6 +121,7 @@ TEST_F(MainWindowLayout, TitleBarWithoutSystemMenuAndAFixedBorder) {
   EXPECT_EQ(style & WS_CAPTION, WS_CAPTION) << std::hex << style;
   EXPECT_EQ(style & WS_SYSMENU, 0) << "a system menu brings close, minimise and maximise buttons";
   EXPECT_EQ(style & WS_THICKFRAME, 0) << "the window must not be resizable";
+  EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), WS_MINIMIZEBOX) << "it minimises, it does not maximise";
   EXPECT_FALSE(IsIconic(Main()));
   EXPECT_FALSE(IsZoomed(Main()));
 }
