@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace wintest {
@@ -151,9 +152,17 @@ Program Program::Start(const std::string& exe, const std::vector<EnvChange>& env
   STARTUPINFOA startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, environment.data(), folder.c_str(),
-                      &startup, &info)) {
-    return program;
+  // Under load Wine now and then fails to start a process at the first go.
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, environment.data(), folder.c_str(),
+                       &startup, &info)) {
+      break;
+    }
+    const DWORD error = GetLastError();
+    std::fprintf(stderr, "[ harness  ] starting %s failed (attempt %d, error %lu)\n", exe.c_str(), attempt,
+                 static_cast<unsigned long>(error));
+    if (attempt == 3) return program;
+    Sleep(500);
   }
   CloseHandle(info.hThread);
   program.process_ = platform::UniqueKernelHandle(info.hProcess);
