@@ -12,6 +12,7 @@
 #include "autoclean/registry_repair.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
+#include "tests/windows/process_handles_win.h"
 #include "tests/windows/seed_win.h"
 
 namespace wintest {
@@ -142,62 +143,10 @@ TEST_F(RegistryRepairOnTheRegistry, WhatIsNotThereGivesFalseAndIsNotCreated) {
   EXPECT_EQ(ListingDifference(before, RegistryListing(HKEY_CURRENT_USER, "HKCU", existing)), "");
 }
 
-// The system's handle listing, as NtQuerySystemInformation gives it for
-// SystemExtendedHandleInformation; Wine answers GetProcessHandleCount with 0.
-struct HandleEntry {
-  void* object;
-  ULONG_PTR processId;
-  ULONG_PTR handle;
-  ULONG access;
-  USHORT creatorBackTrace;
-  USHORT type;
-  ULONG attributes;
-  ULONG reserved;
-};
-
-struct HandleListing {
-  ULONG_PTR count;
-  ULONG_PTR reserved;
-  HandleEntry entries[1];
-};
-
-constexpr ULONG kSystemExtendedHandleInformation = 64;
-constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
-
-// This process's open handles, or -1 when the system does not list them.
-long HandleCount() {
-  using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-  const auto query = reinterpret_cast<Query>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
-  if (!query) return -1;
-  std::vector<ULONG_PTR> buffer(1 << 14);
-  LONG status = 0;
-  for (;;) {
-    ULONG needed = 0;
-    status = query(kSystemExtendedHandleInformation, buffer.data(),
-                   static_cast<ULONG>(buffer.size() * sizeof(ULONG_PTR)), &needed);
-    if (status != kStatusInfoLengthMismatch || buffer.size() > (1u << 22)) break;
-    buffer.resize(buffer.size() * 2);
-  }
-  if (status != 0) return -1;
-  const auto* listing = reinterpret_cast<const HandleListing*>(buffer.data());
-  long count = 0;
-  for (ULONG_PTR i = 0; i < listing->count; ++i) count += listing->entries[i].processId == ::GetCurrentProcessId();
-  return count;
-}
-
 TEST_F(RegistryRepairOnTheRegistry, LeavesNoKeyOpen) {
   // The count must see registry keys at all for the comparison to mean anything.
-  const long unopened = HandleCount();
-  {
-    std::vector<platform::UniqueKey> held(20);
-    for (platform::UniqueKey& key : held) {
-      ASSERT_EQ(::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.receive()), ERROR_SUCCESS);
-    }
-    if (unopened < 0 || HandleCount() < unopened + 20) {
-      GTEST_SKIP() << "the process handle count does not show open registry keys";
-    }
-  }
+  const long unopened = ProcessHandleCount();
+  if (!HandleCountShowsRegistryKeys()) GTEST_SKIP() << "the process handle count does not show open registry keys";
 
   const std::string app = std::string(kUserKey) + "\\App";
   // The first calls open the predefined root keys, which stay open for the process.
@@ -206,7 +155,7 @@ TEST_F(RegistryRepairOnTheRegistry, LeavesNoKeyOpen) {
   DeleteEntry(RootKey::CurrentUser, "\\" + app, "Dead", false);
   DeleteEntry(RootKey::LocalMachine, "\\Software\\W2RepairMissing", "Dead", false);
 
-  const long before = HandleCount();
+  const long before = ProcessHandleCount();
   int deleted = 0;
   for (int i = 0; i < 50; ++i) {
     ASSERT_TRUE(CreateKey(HKEY_CLASSES_ROOT, std::string(kExtension) + "\\sub\\deeper"));
@@ -216,7 +165,7 @@ TEST_F(RegistryRepairOnTheRegistry, LeavesNoKeyOpen) {
     deleted += DeleteEntry(RootKey::CurrentUser, "\\" + app, "Dead", false);
     deleted += DeleteEntry(RootKey::ClassesRoot, std::string("\\") + kExtension + "\\gone", "", true);
   }
-  const long after = HandleCount();
+  const long after = ProcessHandleCount();
   EXPECT_EQ(deleted, 100) << "each round deletes the key and the value once";
   EXPECT_LE(after, before + 2) << "handles before 200 calls: " << before << ", after: " << after;
   std::cout << "[ handles  ] " << unopened << " at the start, " << before << " before the 200 calls, " << after
