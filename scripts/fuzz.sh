@@ -19,12 +19,12 @@ clang++ -std=c++17 -O1 -g -Wall -Wextra -Wshadow -I. \
     tests/fuzz/file_reference_fuzz.cpp autoclean/file_reference.cpp autoclean/path_parts.cpp \
     -o "$out/file_reference_fuzz"
 
-# Seeds: the shapes of text the registry holds.
+# The starting corpus: the shapes of text the registry holds.
 n=0
-while IFS= read -r seed; do
+while IFS= read -r sample; do
     n=$((n + 1))
-    printf '%s' "$seed" > "$out/corpus/seed$n"
-done <<'SEEDS'
+    printf '%s' "$sample" > "$out/corpus/sample$n"
+done <<'SAMPLES'
 C:\Program Files\Tool\tool.exe -min
 C:\WINDOWS\system32\shell32.dll,-21
 "C:\Program Files\App\app.exe" "%1"
@@ -34,7 +34,7 @@ C:\a%b.
 C:\a.txt;D:\b.txt
 \\server\share\a.txt
 \\\SOFTWARE\Vendor\
-SEEDS
+SAMPLES
 
 "$out/file_reference_fuzz" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=1024 -max_len=512 \
     -artifact_prefix="$out/" -print_final_stats=1 "$out/corpus"

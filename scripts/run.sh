@@ -37,7 +37,7 @@ veltrana_seal_prefix "$prefix"
 export WINEPREFIX=$prefix
 
 # Writes a file of `size` bytes unless it is there already.
-seed() {
+put_sample() {
     mkdir -p "$(dirname "$1")"
     [ -f "$1" ] || head -c "$2" /dev/zero >"$1"
 }
@@ -45,16 +45,16 @@ profile=$(veltrana_profile_dir "$prefix")
 windows=$prefix/drive_c/windows
 for temp in "$profile/Temp" "$profile/AppData/Local/Temp"; do
     [ -d "$temp" ] || continue
-    seed "$temp/~DF3A91.tmp" 1572864
-    seed "$temp/setup_log.txt" 204800
-    seed "$temp/Cache/data_1.bin" 716800
-    seed "$temp/small.tmp" 500
+    put_sample "$temp/~DF3A91.tmp" 1572864
+    put_sample "$temp/setup_log.txt" 204800
+    put_sample "$temp/Cache/data_1.bin" 716800
+    put_sample "$temp/small.tmp" 500
 done
-seed "$windows/temp/install.log" 307200
-seed "$windows/temp/MSI4f2a.LOG" 1258291
-seed "$windows/Prefetch/NOTEPAD.EXE-D8414F97.pf" 30720
-seed "$windows/Prefetch/EXPLORER.EXE-A80E4F97.pf" 81920
-seed "$windows/Prefetch/Layout.ini" 4096
+put_sample "$windows/temp/install.log" 307200
+put_sample "$windows/temp/MSI4f2a.LOG" 1258291
+put_sample "$windows/Prefetch/NOTEPAD.EXE-D8414F97.pf" 30720
+put_sample "$windows/Prefetch/EXPLORER.EXE-A80E4F97.pf" 81920
+put_sample "$windows/Prefetch/Layout.ini" 4096
 
 mkdir -p "$prefix/drive_c/veltrana"
 cp "$exe" "$prefix/drive_c/veltrana/autoclean.exe"
