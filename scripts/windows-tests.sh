@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs the Windows-side tests under Wine. Every test suite of windows_tests.exe
-# runs in a fresh copy of one sealed template prefix, so that a suite may seed
+# runs in a fresh copy of one sealed template prefix, so that a suite may fill
 # and empty system folders and leave programs behind without touching the next.
 #
 #   scripts/windows-tests.sh [SUITE ...]     all suites, or only those named

@@ -54,11 +54,11 @@ class ExitDuringFix : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!InSandbox()) return;
-    problem_ = Seed();
+    problem_ = PlantFixtures();
     if (problem_.empty()) problem_ = Run();
   }
 
-  static std::string Seed() {
+  static std::string PlantFixtures() {
     for (const std::string& path : TempFiles()) {
       if (!WriteFileOfSize(path, 4096)) return "cannot write " + path;
     }

@@ -49,14 +49,14 @@ const TempSeed kTempSeeds[] = {
 };
 
 // A file that is in use or read-only is listed but cannot be deleted.
-bool Deletable(const TempSeed& seed) {
-  return seed.listed && !seed.heldOpen && seed.attributes != FILE_ATTRIBUTE_READONLY;
+bool Deletable(const TempSeed& item) {
+  return item.listed && !item.heldOpen && item.attributes != FILE_ATTRIBUTE_READONLY;
 }
 
 long long ListedKibibytes() {
   long long total = 0;
-  for (const TempSeed& seed : kTempSeeds) {
-    if (seed.listed && !seed.heldOpen) total += seed.size / 1024;
+  for (const TempSeed& item : kTempSeeds) {
+    if (item.listed && !item.heldOpen) total += item.size / 1024;
   }
   return total;
 }
@@ -86,7 +86,7 @@ const ShortcutSeed kShortcutSeeds[] = {
 
 int ShortcutRows() {
   int rows = 0;
-  for (const ShortcutSeed& seed : kShortcutSeeds) rows += seed.rows;
+  for (const ShortcutSeed& item : kShortcutSeeds) rows += item.rows;
   return rows;
 }
 
@@ -125,10 +125,10 @@ class FixCommand : public ::testing::Test {
       if (!MakeFolders(folders_[f]) || !EmptyFolder(folders_[f])) return "cannot empty " + folders_[f];
     }
     if (!MakeFolders(folders_[Folder::Startup])) return "cannot make " + folders_[Folder::Startup];
-    for (const TempSeed& seed : kTempSeeds) {
-      const std::string path = folders_[seed.folder] + seed.name;
-      if (!WriteFileOfSize(path, seed.size, seed.attributes)) return "cannot write " + path;
-      if (seed.heldOpen) {
+    for (const TempSeed& item : kTempSeeds) {
+      const std::string path = folders_[item.folder] + item.name;
+      if (!WriteFileOfSize(path, item.size, item.attributes)) return "cannot write " + path;
+      if (item.heldOpen) {
         held_.push_back(HoldOpen(path));
         if (!held_.back()) return "cannot hold " + path + " open";
       }
@@ -136,11 +136,11 @@ class FixCommand : public ::testing::Test {
     if (!WriteFileOfSize(kLiveFile, 100) || !MakeFolders(kLiveShortcutFolder)) return "cannot make the live targets";
     ComApartment com;
     if (!com.Initialised()) return "COM did not initialise";
-    for (const ShortcutSeed& seed : kShortcutSeeds) {
-      const std::string link = folders_[seed.folder] + seed.name;
+    for (const ShortcutSeed& item : kShortcutSeeds) {
+      const std::string link = folders_[item.folder] + item.name;
       MakeFolders(link.substr(0, link.find_last_of('\\') + 1));
       std::string target;
-      switch (seed.target) {
+      switch (item.target) {
         case Target::LiveFile: target = kLiveFile; break;
         case Target::LiveFolder: target = kLiveShortcutFolder; break;
         case Target::DeletedFile:
@@ -277,11 +277,11 @@ TEST_F(FixCommand, TheBarMovesAndTheButtonStaysDisabledWhileItRuns) {
 
 TEST_F(FixCommand, ExactlyTheFoundItemsAreGone) {
   std::set<std::string> gone = RegistryLinesTheFixDeletes();
-  for (const TempSeed& seed : kTempSeeds) {
-    if (Deletable(seed)) gone.insert(folders_[seed.folder] + seed.name);
+  for (const TempSeed& item : kTempSeeds) {
+    if (Deletable(item)) gone.insert(folders_[item.folder] + item.name);
   }
-  for (const ShortcutSeed& seed : kShortcutSeeds) {
-    if (seed.rows > 0) gone.insert(folders_[seed.folder] + seed.name);
+  for (const ShortcutSeed& item : kShortcutSeeds) {
+    if (item.rows > 0) gone.insert(folders_[item.folder] + item.name);
   }
   for (const std::string& line : gone) {
     ASSERT_TRUE(before_.count(line)) << "not in the listing before the command: " << line;

@@ -358,17 +358,17 @@ std::string SeedSharingCases() {
   return std::string();
 }
 
-// The rows the seeds must produce: those of the shared seed table the scan
+// The rows the seeds must produce: those of the shared table of seeds the scan
 // counts, and every reference of the sharing cases.
 std::vector<std::string> ExpectedRows() {
   std::vector<std::string> rows;
-  for (const RegistrySeed& seed : kRegistrySeeds) {
-    if (!seed.finding) continue;
-    const std::string keyPath = std::string("\\") + seed.key;
-    if (seed.value) {
-      rows.push_back(RowText({kFileReferenceCaption, {seed.data, seed.rootName, keyPath, seed.value}}));
+  for (const RegistrySeed& item : kRegistrySeeds) {
+    if (!item.finding) continue;
+    const std::string keyPath = std::string("\\") + item.key;
+    if (item.value) {
+      rows.push_back(RowText({kFileReferenceCaption, {item.data, item.rootName, keyPath, item.value}}));
     } else {
-      rows.push_back(RowText({kEmptyExtensionCaption, {seed.key, seed.rootName, keyPath, ""}}));
+      rows.push_back(RowText({kEmptyExtensionCaption, {item.key, item.rootName, keyPath, ""}}));
     }
   }
   for (const ExpectedReference& r : SharingReferences()) {

@@ -57,17 +57,17 @@ const std::vector<RegistrySeed> kRegistrySeeds = {
 std::string SeedRegistry() {
   if (!WriteFileOfSize(kLiveFile, 100)) return std::string("cannot write ") + kLiveFile;
   if (!MakeFolders(kLiveFolder)) return std::string("cannot make ") + kLiveFolder;
-  for (const RegistrySeed& seed : kRegistrySeeds) {
-    const bool written = seed.value ? SetStringValue(seed.root, seed.key, seed.value, seed.data, seed.type)
-                                    : CreateKey(seed.root, seed.key);
-    if (!written) return std::string("cannot write ") + seed.rootName + "\\" + seed.key + " (" + seed.why + ")";
+  for (const RegistrySeed& item : kRegistrySeeds) {
+    const bool written = item.value ? SetStringValue(item.root, item.key, item.value, item.data, item.type)
+                                    : CreateKey(item.root, item.key);
+    if (!written) return std::string("cannot write ") + item.rootName + "\\" + item.key + " (" + item.why + ")";
   }
   return std::string();
 }
 
 int SeededRegistryFindings() {
   int count = 0;
-  for (const RegistrySeed& seed : kRegistrySeeds) count += seed.finding ? 1 : 0;
+  for (const RegistrySeed& item : kRegistrySeeds) count += item.finding ? 1 : 0;
   return count;
 }
 
@@ -93,11 +93,11 @@ std::set<std::string> SeededRegistryListing() {
 
 std::set<std::string> RegistryLinesTheFixDeletes() {
   std::set<std::string> lines;
-  for (const RegistrySeed& seed : kRegistrySeeds) {
-    if (!seed.finding) continue;
-    const std::string key = std::string(seed.rootName) + "\\" + seed.key;
-    const char* type = seed.type == REG_EXPAND_SZ ? "REG_EXPAND_SZ" : "REG_SZ";
-    lines.insert(seed.value ? key + " [" + seed.value + "] " + type + " " + seed.data : key);
+  for (const RegistrySeed& item : kRegistrySeeds) {
+    if (!item.finding) continue;
+    const std::string key = std::string(item.rootName) + "\\" + item.key;
+    const char* type = item.type == REG_EXPAND_SZ ? "REG_EXPAND_SZ" : "REG_SZ";
+    lines.insert(item.value ? key + " [" + item.value + "] " + type + " " + item.data : key);
   }
   return lines;
 }

@@ -30,7 +30,7 @@ extern const std::vector<RegistrySeed> kRegistrySeeds;
 extern const char kLiveFile[];
 extern const char kLiveFolder[];
 
-// Writes every seed and makes the live file and folder; empty on success,
+// Writes every one of the seeds and makes the live file and folder; empty on success,
 // else what failed.
 std::string SeedRegistry();
 
