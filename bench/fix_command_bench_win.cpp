@@ -13,29 +13,16 @@
 #include "autoclean/fix_command.h"
 #include "autoclean/temp_scan.h"
 #include "platform/win32/registry_win.h"
+#include "bench/bench_timing_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
 
+using bench::Median;
+using bench::NowMs;
+
 constexpr int kFiles = 10000;
-
-double NowMs() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart * 1000.0 / frequency;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // The closing message is counted, not shown.
 class SilentDialogs : public platform::Dialogs {

@@ -16,32 +16,19 @@
 #include "autoclean/registry_scan.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/registry_win.h"
+#include "bench/bench_timing_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
 
+using bench::Median;
+using bench::NowMs;
+
 const char kBenchKey[] = "SOFTWARE\\VeltranaBench";
 constexpr int kVendors = 100;
 constexpr int kProducts = 10;
 constexpr int kComponents = 99;
-
-double NowMs() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart * 1000.0 / frequency;
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
 
 // Window changes are applied at once on this thread, which keeps their order.
 class ImmediateDispatcher : public platform::UiDispatcher {

@@ -10,26 +10,19 @@
 #include <vector>
 
 #include "autoclean/temp_scan.h"
+#include "bench/bench_timing_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 
 namespace {
 
+using bench::Median;
+using bench::NowMs;
+
 constexpr int kTopFolders = 100;
 constexpr int kSubfolders = 10;
 constexpr int kFilesPerFolder = 100;
 constexpr long kFiles = static_cast<long>(kTopFolders) * kSubfolders * kFilesPerFolder;
-
-double NowMs() {
-  static const double frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart);
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return now.QuadPart * 1000.0 / frequency;
-}
 
 std::string FolderName(const std::string& root, int top, int sub) {
   return root + "d" + std::to_string(top) + "\\s" + std::to_string(sub) + "\\";
@@ -96,12 +89,6 @@ WalkResult CollectWalk(platform::FileSystem& files, const std::string& folder) {
   double total = 0;
   autoclean::CollectFiles(files, folder, "", list, &total);
   return {static_cast<long>(list.size()), total};
-}
-
-double Median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  const std::size_t n = values.size();
-  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 }  // namespace
