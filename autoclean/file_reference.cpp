@@ -33,8 +33,8 @@ bool CleanFileReference(const std::string& text, std::string& cleaned) {
 
   const bool refused = NamesTwoDriveRoots(text) || text.find_first_of("|=*") != std::string::npos ||
                        name.find_first_of("/\"") != std::string::npos;
-  const bool accepted = !refused && text.size() > 3 && text[1] == ':' && text[2] == '\\' && !name.empty() &&
-                        !ext.empty();
+  const bool accepted =
+      !refused && text.size() > 3 && text[1] == ':' && text[2] == '\\' && !name.empty() && !ext.empty();
   if (!accepted) return false;
 
   const bool dotted = text.back() == '.';

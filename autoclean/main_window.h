@@ -11,9 +11,22 @@ extern const forms::FormLayout kMainWindowSpec;
 
 // Control identifiers of the main window's children and its menu command.
 enum ControlId {
-  kIdImage3 = 100, kIdLabel6, kIdLabel7, kIdPanel1, kIdLabel3, kIdLabel2, kIdLabel8,
-  kIdLabel9, kIdLabel4, kIdLabel1, kIdImage1, kIdImage2, kIdLabel5, kIdProgressBar1,
-  kIdButton1, kIdButton2,
+  kIdImage3 = 100,
+  kIdLabel6,
+  kIdLabel7,
+  kIdPanel1,
+  kIdLabel3,
+  kIdLabel2,
+  kIdLabel8,
+  kIdLabel9,
+  kIdLabel4,
+  kIdLabel1,
+  kIdImage1,
+  kIdImage2,
+  kIdLabel5,
+  kIdProgressBar1,
+  kIdButton1,
+  kIdButton2,
   kIdMenuN1 = 200,
 };
 

@@ -20,10 +20,11 @@ MainForm::MainForm(platform::Win32Application& application, Services& services, 
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
   // Without a main window of the application, closing this one only hides it.
   frame_.OnClose([this] { window_.form.Hide(); });
-  dpTrayIcon1.SetPopupMenu({{"Свернуть", [this] { N2Click(window_.form); }},
-                            {"Развернуть", [this] { N3Click(window_.form); }}});
-  dpTrayIcon1.OnMouseDown(
-      [this](forms::MouseButton button, forms::ShiftState shift) { dpTrayIcon1MouseDown(window_.form, button, shift); });
+  dpTrayIcon1.SetPopupMenu(
+      {{"Свернуть", [this] { N2Click(window_.form); }}, {"Развернуть", [this] { N3Click(window_.form); }}});
+  dpTrayIcon1.OnMouseDown([this](forms::MouseButton button, forms::ShiftState shift) {
+    dpTrayIcon1MouseDown(window_.form, button, shift);
+  });
 }
 
 // A scan thread may be inside a slow query of a drive; the user does not wait for it.
@@ -68,6 +69,8 @@ void MainForm::TakeOffTaskbar() {
   application_.SetTitle("");
 }
 
-void MainForm::Button1Click() { application_.Terminate(); }
+void MainForm::Button1Click() {
+  application_.Terminate();
+}
 
 }  // namespace autoclean

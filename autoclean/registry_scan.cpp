@@ -31,11 +31,15 @@ std::string IndexName(std::size_t index) {
 
 }  // namespace
 
-TCleanThread::TCleanThread(MainWindow& window, platform::Registry& registry, platform::FileSystem& files,
+TCleanThread::TCleanThread(MainWindow& window,
+                           platform::Registry& registry,
+                           platform::FileSystem& files,
                            platform::UiDispatcher& ui)
     : window_(window), registry_(registry), files_(files), ui_(ui) {}
 
-TCleanThread::~TCleanThread() { Stop(); }
+TCleanThread::~TCleanThread() {
+  Stop();
+}
 
 void TCleanThread::Start() {
   thread_ = std::thread([this] { Execute(); });
@@ -86,9 +90,7 @@ void TCleanThread::Execute() {
   ShowPanel("Анализ реестра завершен.");
   ShowProgress(100);
   ShowLabel1(ExtensionCount + FileReferenceCount);
-  ui_.Post([&window = window_] {
-    window.Label5.SetText("Поиск завершен, нажмите кнопку \"Устранить проблемы\"");
-  });
+  ui_.Post([&window = window_] { window.Label5.SetText("Поиск завершен, нажмите кнопку \"Устранить проблемы\""); });
   ui_.Post([&window = window_] { window.Image2.SetVisible(true); });
   ui_.Post([&window = window_] { window.Image1.SetVisible(false); });
   Running = false;
@@ -109,8 +111,7 @@ std::uint32_t TCleanThread::VolumeOf(char letter) {
   return *serial;
 }
 
-void TCleanThread::WalkSubkeys(const std::string& keyPath, const std::string& openName,
-                               const std::string& parentPath) {
+void TCleanThread::WalkSubkeys(const std::string& keyPath, const std::string& openName, const std::string& parentPath) {
   if (!Running) return;
   const std::string restorePath = WithTrailingBackslash(parentPath);
   if (WalkRegistry->OpenKeyReadOnly(openName) && WalkRegistry->HasSubKeys()) {
@@ -138,8 +139,7 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
   if (root == RootKey::ClassesRoot) {
     // The name lists hold an entry for every value and subkey, so they are
     // empty exactly when the counts are 0.
-    if (!keyName.empty() && keyName[0] == '.' && info.values == 0 && info.subKeys == 0 &&
-        keyPath == "\\" + keyName) {
+    if (!keyName.empty() && keyName[0] == '.' && info.values == 0 && info.subKeys == 0 && keyPath == "\\" + keyName) {
       AppendRow({kEmptyExtensionCaption, {keyName, HiveName(root), keyPath, ""}});
       ++ExtensionCount;
     }

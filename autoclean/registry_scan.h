@@ -27,7 +27,9 @@ extern const char kFileReferenceCaption[];
 // dispatcher must drop what it has not run once the window is gone.
 class TCleanThread {
  public:
-  TCleanThread(MainWindow& window, platform::Registry& registry, platform::FileSystem& files,
+  TCleanThread(MainWindow& window,
+               platform::Registry& registry,
+               platform::FileSystem& files,
                platform::UiDispatcher& ui);
   // Stops and waits for the scan.
   ~TCleanThread();

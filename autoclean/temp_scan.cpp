@@ -16,8 +16,8 @@ const char kUnresolvedFolder[] = "\\";
 }  // namespace
 
 std::string GetSpecialFolder(platform::FileSystem& files, SpecialFolder folder) {
-  std::string path = folder == SpecialFolder::Temporary ? files.ExpandEnvironmentStrings("%TEMP%")
-                                                        : files.WindowsDirectory();
+  std::string path =
+      folder == SpecialFolder::Temporary ? files.ExpandEnvironmentStrings("%TEMP%") : files.WindowsDirectory();
   // The text ends at its first NUL, as a C buffer would.
   const auto nul = path.find('\0');
   if (nul != std::string::npos) path.resize(nul);
@@ -32,8 +32,11 @@ double FileMegabytes(long long bytes) {
   return static_cast<double>(bytes / 1024) / 1024.0;
 }
 
-void CollectFiles(platform::FileSystem& files, const std::string& folder, const std::string& filter,
-                  TextList& target, double* total) {
+void CollectFiles(platform::FileSystem& files,
+                  const std::string& folder,
+                  const std::string& filter,
+                  TextList& target,
+                  double* total) {
   const std::string wantedExtension = platform::AsciiLower(filter);
   files.ForEachEntry(folder + "*.*", [&](const platform::DirectoryEntry& entry) {
     if (entry.IsDirectory()) {

@@ -30,8 +30,11 @@ double FileMegabytes(long long bytes);
 // in "\") whose extension equals `filter` ignoring ASCII case, or every file
 // when `filter` is empty; adds each taken file's megabytes to `total` when it is
 // given. Directories that are reparse points are not entered.
-void CollectFiles(platform::FileSystem& files, const std::string& folder, const std::string& filter,
-                  TextList& target, double* total);
+void CollectFiles(platform::FileSystem& files,
+                  const std::string& folder,
+                  const std::string& filter,
+                  TextList& target,
+                  double* total);
 
 // Lists the temporary, Windows temporary and prefetch files into TempFileList,
 // appends the three summary rows and shows the total in Label2.

@@ -10,11 +10,17 @@ void ShowInFront(forms::Form& window) {
 
 }  // namespace
 
-void N1Click(forms::Form& window) { window.Hide(); }
+void N1Click(forms::Form& window) {
+  window.Hide();
+}
 
-void N2Click(forms::Form& window) { window.Hide(); }
+void N2Click(forms::Form& window) {
+  window.Hide();
+}
 
-void N3Click(forms::Form& window) { ShowInFront(window); }
+void N3Click(forms::Form& window) {
+  ShowInFront(window);
+}
 
 void dpTrayIcon1MouseDown(forms::Form& window, forms::MouseButton button, forms::ShiftState shift) {
   if (button != forms::MouseButton::Left) return;

@@ -12,8 +12,8 @@
 
 #include "autoclean/fix_command.h"
 #include "autoclean/temp_scan.h"
-#include "platform/win32/registry_win.h"
 #include "bench/bench_timing_win.h"
+#include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 
@@ -66,7 +66,8 @@ long CountLeft(const std::vector<std::string>& paths) {
 
 // Button2Click with TempFileList as the temporary-file scan leaves it (the
 // files, then the three summary rows); the time of the command alone.
-double TimeFixCommand(const std::vector<std::string>& paths, platform::FileSystem& files,
+double TimeFixCommand(const std::vector<std::string>& paths,
+                      platform::FileSystem& files,
                       platform::Registry& registry) {
   autoclean::MainWindow window;
   window.TempFileList = paths;
@@ -122,8 +123,8 @@ int main(int argc, char** argv) {
     command.push_back(commandMs);
     bare.push_back(bareMs);
     ratios.push_back(commandMs / bareMs);
-    std::printf("round %d: Button2Click %.0f ms, DeleteFileA loop %.0f ms, ratio %.3f\n", round + 1, commandMs,
-                bareMs, ratios.back());
+    std::printf("round %d: Button2Click %.0f ms, DeleteFileA loop %.0f ms, ratio %.3f\n", round + 1, commandMs, bareMs,
+                ratios.back());
     if (commandLeft != 0 || bareLeft != 0) {
       std::fprintf(stderr, "files left: %ld after Button2Click, %ld after the loop\n", commandLeft, bareLeft);
       return 2;
@@ -131,8 +132,9 @@ int main(int argc, char** argv) {
   }
   RemoveDirectoryA(folder.c_str());
   const double a = Median(command), b = Median(bare);
-  std::printf("files: %d\nButton2Click median: %.0f ms\nDeleteFileA loop median: %.0f ms\n"
-              "ratio of the medians: %.3f\nmedian of the round ratios: %.3f\n",
-              kFiles, a, b, a / b, Median(ratios));
+  std::printf(
+      "files: %d\nButton2Click median: %.0f ms\nDeleteFileA loop median: %.0f ms\n"
+      "ratio of the medians: %.3f\nmedian of the round ratios: %.3f\n",
+      kFiles, a, b, a / b, Median(ratios));
   return 0;
 }

@@ -14,9 +14,9 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
+#include "bench/bench_timing_win.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/registry_win.h"
-#include "bench/bench_timing_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 
@@ -252,10 +252,10 @@ SizeResult Measure(const char* label, int rounds, platform::Registry& registry, 
   start = NowMs();
   const BareResult bareExpected = BareWalk().Run();
   std::printf("%s: first runs: scan %.0f ms, bare walk %.0f ms\n", label, firstScan, NowMs() - start);
-  std::printf("%s: the scan examines %ld keys (%ld rows, %ld window changes, digest %016llx); the bare walk "
-              "opens %ld keys, reads %ld values\n",
-              label, expected.keys, expected.rows, expected.changes, expected.digest, bareExpected.keys,
-              bareExpected.values);
+  std::printf(
+      "%s: the scan examines %ld keys (%ld rows, %ld window changes, digest %016llx); the bare walk "
+      "opens %ld keys, reads %ld values\n",
+      label, expected.keys, expected.rows, expected.changes, expected.digest, bareExpected.keys, bareExpected.values);
   std::vector<double> scan, bare;
   for (int round = 0; round < rounds; ++round) {
     start = NowMs();
@@ -264,17 +264,18 @@ SizeResult Measure(const char* label, int rounds, platform::Registry& registry, 
     start = NowMs();
     const BareResult b = BareWalk().Run();
     bare.push_back(NowMs() - start);
-    std::printf("  round %d: scan %.0f ms (%ld rows), bare walk %.0f ms, ratio %.3f\n", round + 1, scan.back(),
-                a.rows, bare.back(), scan.back() / bare.back());
+    std::printf("  round %d: scan %.0f ms (%ld rows), bare walk %.0f ms, ratio %.3f\n", round + 1, scan.back(), a.rows,
+                bare.back(), scan.back() / bare.back());
     if (a.digest != expected.digest || a.keys != expected.keys || b.keys != bareExpected.keys) {
       std::fprintf(stderr, "  the registry changed between rounds\n");
     }
   }
   SizeResult result{bareExpected.keys, Median(scan), Median(bare)};
-  std::printf("%s: keys %ld, scan median %.0f ms, bare walk median %.0f ms, ratio %.3f, per key: scan %.1f us, "
-              "bare %.1f us\n",
-              label, result.keys, result.scanMs, result.bareMs, result.scanMs / result.bareMs,
-              1000 * result.scanMs / result.keys, 1000 * result.bareMs / result.keys);
+  std::printf(
+      "%s: keys %ld, scan median %.0f ms, bare walk median %.0f ms, ratio %.3f, per key: scan %.1f us, "
+      "bare %.1f us\n",
+      label, result.keys, result.scanMs, result.bareMs, result.scanMs / result.bareMs,
+      1000 * result.scanMs / result.keys, 1000 * result.bareMs / result.keys);
   return result;
 }
 
@@ -314,7 +315,8 @@ int main(int argc, char** argv) {
 
   if (sizes == "large") return deleted ? 0 : 1;
   std::printf("\nsize                     keys   scan ms   bare ms   ratio   scan us/key   bare us/key\n");
-  for (const auto& [label, r] : {std::pair<const char*, SizeResult>{"as booted", small}, {"with 100 000 more", large}}) {
+  for (const auto& [label, r] :
+       {std::pair<const char*, SizeResult>{"as booted", small}, {"with 100 000 more", large}}) {
     std::printf("%-20s %9ld %9.0f %9.0f %7.3f %13.1f %13.1f\n", label, r.keys, r.scanMs, r.bareMs, r.scanMs / r.bareMs,
                 1000 * r.scanMs / r.keys, 1000 * r.bareMs / r.keys);
   }

@@ -14,9 +14,21 @@ const forms::ControlLayout kCleanerSplashControls[] = {
 }  // namespace
 
 const forms::FormLayout kCleanerSplash = {
-    "TForm2", "", forms::Frame::None, forms::Placement::DesktopCentre, 0, 0, 249, 158,
-    forms::kBtnFace, "Tahoma", -11, nullptr, 0,
-    kCleanerSplashControls, sizeof kCleanerSplashControls / sizeof kCleanerSplashControls[0],
+    "TForm2",
+    "",
+    forms::Frame::None,
+    forms::Placement::DesktopCentre,
+    0,
+    0,
+    249,
+    158,
+    forms::kBtnFace,
+    "Tahoma",
+    -11,
+    nullptr,
+    0,
+    kCleanerSplashControls,
+    sizeof kCleanerSplashControls / sizeof kCleanerSplashControls[0],
 };
 
 }  // namespace common

@@ -4,7 +4,8 @@
 
 namespace common {
 
-Splash::Splash(platform::Win32Application& application, const forms::FormLayout& layout,
+Splash::Splash(platform::Win32Application& application,
+               const forms::FormLayout& layout,
                std::function<void()> showProgramWindow)
     : form_(layout), window_(application, form_), showProgramWindow_(std::move(showProgramWindow)) {
   // While it is up the splash is the program's main window: closing it ends the program.

@@ -13,7 +13,8 @@ namespace common {
 class Splash {
  public:
   // Made hidden; `showProgramWindow` shows the window that takes over.
-  Splash(platform::Win32Application& application, const forms::FormLayout& layout,
+  Splash(platform::Win32Application& application,
+         const forms::FormLayout& layout,
          std::function<void()> showProgramWindow);
 
   // The message loop's first act. Nothing when the splash is already gone.

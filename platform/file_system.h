@@ -35,8 +35,7 @@ class FileSystem {
   // system returns them. The enumeration stays open while `visit` runs, so a
   // visitor may walk a subfolder before the next entry is read. Does nothing
   // when the pattern cannot be enumerated.
-  virtual void ForEachEntry(const std::string& pattern,
-                            const std::function<void(const DirectoryEntry&)>& visit) = 0;
+  virtual void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) = 0;
 
   // True when the attributes of `path` can be read and include the directory bit.
   virtual bool DirectoryExists(const std::string& path) = 0;

@@ -82,9 +82,8 @@ TEST(WithTrailingBackslashTest, EndsInOneBackslashAndDropsOneOfTwoLeading) {
 
 TEST(RemoveExtensionTest, CutsAtTheFirstOccurrenceOfTheExtension) {
   const std::pair<const char*, const char*> cases[] = {
-      {"tool.exe", "tool"},       {"a.b.c", "a.b"},   {"data.cab.cab", "data"},
-      {"my.exercise.exe", "my"},  {"readme", "readme"}, {".x", ""},
-      {"file.", "file"},          {"", ""},
+      {"tool.exe", "tool"}, {"a.b.c", "a.b"}, {"data.cab.cab", "data"}, {"my.exercise.exe", "my"},
+      {"readme", "readme"}, {".x", ""},       {"file.", "file"},        {"", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(RemoveExtension(c.first), c.second) << c.first;
 }

@@ -111,11 +111,24 @@ TEST_F(FixCommandTest, RunsThePassesInOrderThenSaysSoAndEnds) {
                      std::string("delete ") + kShortcut,
                      std::string("delete ") + kTempA,
                      std::string("delete ") + kTempB,
-                     "bar 45", "messages", "sleep 100", "bar 75",
-                     "bar 45", "messages", "sleep 100", "bar 100",
-                     "bar 45", "messages", "sleep 100",
-                     /* still 45 */ "messages", "sleep 100", "bar 100",
-                     "bar 45", "messages", "sleep 100", "bar 100",
+                     "bar 45",
+                     "messages",
+                     "sleep 100",
+                     "bar 75",
+                     "bar 45",
+                     "messages",
+                     "sleep 100",
+                     "bar 100",
+                     "bar 45",
+                     "messages",
+                     "sleep 100",
+                     /* still 45 */ "messages",
+                     "sleep 100",
+                     "bar 100",
+                     "bar 45",
+                     "messages",
+                     "sleep 100",
+                     "bar 100",
                      "information: Очистка завершена. Проблемы безопастно устранены.",
                  }));
   EXPECT_TRUE(application.Terminated());
@@ -145,9 +158,8 @@ TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
   files.Lock(kTempA);
   files.AddFile("C:\\Users\\u\\Temp\\ro.tmp", 0, platform::kAttrReadOnly);
   window.ShortcutFindings = {
-      ListRow{"Ошибка ярлыка", {kShortcut}},
-      ListRow{"Ошибка ярлыка", {}},           // no path to delete
-      ListRow{"Ошибка ярлыка", {kShortcut}},  // listed twice: already gone
+      ListRow{"Ошибка ярлыка", {kShortcut}}, ListRow{"Ошибка ярлыка", {}},  // no path to delete
+      ListRow{"Ошибка ярлыка", {kShortcut}},                                // listed twice: already gone
   };
   SetTempFiles({kTempA, "C:\\Users\\u\\Temp\\ro.tmp", kTempB, "C:\\Users\\u\\Temp\\vanished.tmp"});
   Fix();

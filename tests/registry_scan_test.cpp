@@ -134,15 +134,22 @@ TEST(RegistryScanTest, ReportsADeadFileReferenceWithTheValueAsRead) {
     Lines queries;
   };
   const Case cases[] = {
-      {kCU, "Path", R"(C:\Program Files\Vendor\app.exe)",
+      {kCU,
+       "Path",
+       R"(C:\Program Files\Vendor\app.exe)",
        {Dead("HKCU", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe)")},
        {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe)",
         R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
-      {kLM, "Path", R"(C:\Program Files\Vendor\app.exe -min)",
+      {kLM,
+       "Path",
+       R"(C:\Program Files\Vendor\app.exe -min)",
        {Dead("HKLM", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe -min)")},
        {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe -min)",
         R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
-      {kCU, "", R"(C:\Old\old.dll,1)", {Dead("HKCU", R"(\SOFTWARE\Vendor\App)", "", R"(C:\Old\old.dll,1)")},
+      {kCU,
+       "",
+       R"(C:\Old\old.dll,1)",
+       {Dead("HKCU", R"(\SOFTWARE\Vendor\App)", "", R"(C:\Old\old.dll,1)")},
        {R"(VolumeSerial C:\)", R"(FileExists C:\Old\old.dll,1)", R"(DirectoryExists C:\Old\old.dll)",
         R"(FileExists C:\Old\old.dll)"}},
   };
@@ -179,7 +186,8 @@ TEST(RegistryScanTest, TestsAStringCheapestFirstAndStopsAtTheFirstThatFails) {
         R"(FileExists C:\Present\tool.exe)"},
        false},
       {R"(C:\Present\Data.d)",
-       {R"(VolumeSerial C:\)", R"(FileExists C:\Present\Data.d)", R"(DirectoryExists C:\Present\Data.d)"}, false},
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Present\Data.d)", R"(DirectoryExists C:\Present\Data.d)"},
+       false},
       {R"(C:\a%b.)", {R"(VolumeSerial C:\)", R"(FileExists C:\a%b.)"}, false},
       {R"(C:\Tool\readme)", {R"(VolumeSerial C:\)", R"(FileExists C:\Tool\readme)"}, false},
       {R"(C:\Present\*.exe)", {R"(VolumeSerial C:\)", R"(FileExists C:\Present\*.exe)"}, false},
@@ -215,8 +223,8 @@ TEST(RegistryScanTest, AsksEachDriveForItsVolumeOnceAPass) {
     if (query.rfind("VolumeSerial", 0) == 0) volumes.push_back(query);
   }
   // The letter as written is asked, as DriveSerial asks it; pass 3 asks again.
-  EXPECT_EQ(volumes, (Lines{R"(VolumeSerial C:\)", R"(VolumeSerial Q:\)", R"(VolumeSerial c:\)",
-                            R"(VolumeSerial C:\)"}));
+  EXPECT_EQ(volumes,
+            (Lines{R"(VolumeSerial C:\)", R"(VolumeSerial Q:\)", R"(VolumeSerial c:\)", R"(VolumeSerial C:\)"}));
   EXPECT_EQ(rig.Rows(), (Lines{Dead("HKLM", R"(\SOFTWARE\V)", "a", R"(C:\Gone\a.exe)"),
                                Dead("HKLM", R"(\SOFTWARE\W)", "c", R"(c:\Gone\c.exe)"),
                                Dead("HKLM", R"(\SOFTWARE\W)", "e", R"(C:\Gone\e.exe)"),
@@ -383,8 +391,8 @@ TEST(RegistryScanTest, WithoutFindingsOrFlagsTheClosingUpdatesStillRun) {
     bool references;
     Lines changes;
   };
-  const Lines closing = {kDone, "ProgressBar1 100", "Label1 0", kFinished, "Image2 shown", "Image1 hidden",
-                         "Button2 enabled"};
+  const Lines closing = {kDone,          "ProgressBar1 100", "Label1 0",       kFinished,
+                         "Image2 shown", "Image1 hidden",    "Button2 enabled"};
   auto with = [&closing](Lines lines) {
     lines.insert(lines.end(), closing.begin(), closing.end());
     return lines;

@@ -179,7 +179,7 @@ TEST_F(ShortcutScanTest, AMissingOrEmptyShellFolderIsLeftOut) {
     bool missing;  // else present and empty
   };
   const Case cases[] = {
-      {"AppData", true}, {"AppData", false}, {"Desktop", true},
+      {"AppData", true},  {"AppData", false},  {"Desktop", true},
       {"Desktop", false}, {"Programs", false}, {"Startup", true},
   };
   for (const Case& c : cases) {

@@ -93,7 +93,7 @@ TEST_F(TempScanTest, SizesCountInWholeKibibytesAndLockedFilesAddNothing) {
       {{1023, 1024, 1572864}, '.', "1.50 Мб"},
       {{1023}, ',', "0,00 Мб"},
       {{5LL * 1024 * 1024 * 1024}, ',', "5120,00 Мб"},  // beyond 32 bits
-      {{10485760 - 1}, ',', "10,00 Мб"},               // 10239 KiB rounds up to 10.00
+      {{10485760 - 1}, ',', "10,00 Мб"},                // 10239 KiB rounds up to 10.00
   };
   for (const Case& c : cases) {
     fake::FakeFileSystem fs;
@@ -111,8 +111,8 @@ TEST_F(TempScanTest, SizesCountInWholeKibibytesAndLockedFilesAddNothing) {
     ScanTempFiles(w, s, v);
     EXPECT_EQ(w.Label2.Text(), c.label) << c.label;
     EXPECT_EQ(w.TempFileList.size(), c.sizes.size() + 1 + 3) << "the locked file is listed";
-    EXPECT_EQ(w.TempFileList.back(), std::string(c.label, std::string(c.label).size() - 3) +
-                                         "Мб. возможно освободить. (Приблизительно)");
+    EXPECT_EQ(w.TempFileList.back(),
+              std::string(c.label, std::string(c.label).size() - 3) + "Мб. возможно освободить. (Приблизительно)");
   }
 }
 

@@ -41,11 +41,23 @@ TEST(TrayTest, MouseDownTable) {
       {"left press while shown", true, MouseButton::Left, forms::ssLeft, true, {"front"}},
       {"left press while hidden", false, MouseButton::Left, forms::ssLeft, false, {}},
       {"left double-click while shown", true, MouseButton::Left, forms::ssLeft | forms::ssDouble, false, {"hide"}},
-      {"left double-click while hidden", false, MouseButton::Left, forms::ssLeft | forms::ssDouble, true,
+      {"left double-click while hidden",
+       false,
+       MouseButton::Left,
+       forms::ssLeft | forms::ssDouble,
+       true,
        {"show", "front"}},
-      {"modifiers change nothing", true, MouseButton::Left, forms::ssLeft | forms::ssShift | forms::ssCtrl | forms::ssAlt,
-       true, {"front"}},
-      {"double with modifiers", false, MouseButton::Left, forms::ssLeft | forms::ssDouble | forms::ssShift, true,
+      {"modifiers change nothing",
+       true,
+       MouseButton::Left,
+       forms::ssLeft | forms::ssShift | forms::ssCtrl | forms::ssAlt,
+       true,
+       {"front"}},
+      {"double with modifiers",
+       false,
+       MouseButton::Left,
+       forms::ssLeft | forms::ssDouble | forms::ssShift,
+       true,
        {"show", "front"}},
       {"right press while shown", true, MouseButton::Right, forms::ssRight, true, {}},
       {"right double-click while hidden", false, MouseButton::Right, forms::ssRight | forms::ssDouble, false, {}},
@@ -85,9 +97,9 @@ TEST(TrayTest, MenuCommandsHideAndShowFromEitherState) {
     bool shownAfter;
   };
   const Case cases[] = {
-      {"N1 while shown", N1Click, true, false},  {"N1 while hidden", N1Click, false, false},
-      {"N2 while shown", N2Click, true, false},  {"N2 while hidden", N2Click, false, false},
-      {"N3 while shown", N3Click, true, true},   {"N3 while hidden", N3Click, false, true},
+      {"N1 while shown", N1Click, true, false}, {"N1 while hidden", N1Click, false, false},
+      {"N2 while shown", N2Click, true, false}, {"N2 while hidden", N2Click, false, false},
+      {"N3 while shown", N3Click, true, true},  {"N3 while hidden", N3Click, false, true},
   };
   for (const Case& c : cases) {
     MainWindow window;

@@ -30,7 +30,9 @@ bool MatchFrom(const std::string& p, std::size_t i, const std::string& n, std::s
   return j == n.size();
 }
 
-bool HasWildcard(const std::string& s) { return s.find_first_of("*?") != std::string::npos; }
+bool HasWildcard(const std::string& s) {
+  return s.find_first_of("*?") != std::string::npos;
+}
 
 }  // namespace
 
@@ -105,12 +107,15 @@ void FakeFileSystem::SetEnvironment(const std::string& name, const std::string& 
   environment_[Upper(name)] = value;
 }
 
-void FakeFileSystem::UnsetEnvironment(const std::string& name) { environment_.erase(Upper(name)); }
+void FakeFileSystem::UnsetEnvironment(const std::string& name) {
+  environment_.erase(Upper(name));
+}
 
-bool FakeFileSystem::Exists(const std::string& path) const { return Find(path) != nullptr; }
+bool FakeFileSystem::Exists(const std::string& path) const {
+  return Find(path) != nullptr;
+}
 
-void FakeFileSystem::ListInto(const std::string& key, const std::string& shown,
-                              std::vector<std::string>& out) const {
+void FakeFileSystem::ListInto(const std::string& key, const std::string& shown, std::vector<std::string>& out) const {
   const Node& node = nodes_.at(key);
   for (const std::string& child : node.children) {
     const Node& c = nodes_.at(child);
@@ -178,8 +183,7 @@ std::int64_t FakeFileSystem::ExclusiveFileSize(const std::string& path) {
 
 bool FakeFileSystem::DeleteFile(const std::string& path) {
   const Node* node = Find(path);
-  if (!node || node->locked || (node->attributes & (platform::kAttrDirectory | platform::kAttrReadOnly)))
-    return false;
+  if (!node || node->locked || (node->attributes & (platform::kAttrDirectory | platform::kAttrReadOnly))) return false;
   const std::string key = Key(path);
   const std::string parentKey = Key(key.substr(0, key.find_last_of('\\') + 1));
   auto& siblings = nodes_.at(parentKey).children;

@@ -21,8 +21,7 @@ class FakeFileSystem : public platform::FileSystem {
   // Makes a folder and its missing parents.
   void AddFolder(const std::string& path, std::uint32_t attributes = platform::kAttrDirectory);
   // Makes a file (and its missing parent folders).
-  void AddFile(const std::string& path, std::int64_t size = 0,
-               std::uint32_t attributes = platform::kAttrArchive);
+  void AddFile(const std::string& path, std::int64_t size = 0, std::uint32_t attributes = platform::kAttrArchive);
   // A locked file is held open by another process.
   void Lock(const std::string& path, bool locked = true);
   void SetEnvironment(const std::string& name, const std::string& value);

@@ -18,12 +18,13 @@ char Fold(char c) {
 }
 
 bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return Fold(x) == Fold(y);
-         });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Fold(x) == Fold(y); });
 }
 
-bool Allows(std::uint32_t held, std::uint32_t needed) { return (held & needed) == needed; }
+bool Allows(std::uint32_t held, std::uint32_t needed) {
+  return (held & needed) == needed;
+}
 
 // The components of a path below some key; false when it has an empty one. One
 // trailing backslash is allowed, as the platform allows it.
@@ -222,7 +223,8 @@ class FakeRegistry::Key : public platform::RegistryKey {
 
   bool DeleteTree(const std::shared_ptr<Node>& base, const std::string& below, const std::string& asked) {
     if (Handle opened = registry_.OpenHandle(object_, base, below, asked, access_)) {
-      const unsigned count = Usable(opened, reg::kQueryValue) ? static_cast<unsigned>(opened.node()->children.size()) : 0;
+      const unsigned count =
+          Usable(opened, reg::kQueryValue) ? static_cast<unsigned>(opened.node()->children.size()) : 0;
       for (unsigned i = count; i-- > 0;) {
         Node* node = opened.Usable(reg::kEnumerateSubKeys);
         if (!node || i >= node->children.size() || node->children[i]->enumerationFails) continue;
@@ -283,8 +285,10 @@ std::shared_ptr<FakeRegistry::Node> FakeRegistry::Find(RootKey root, const std::
   return node;
 }
 
-FakeRegistry::Handle FakeRegistry::OpenHandle(int object, const std::shared_ptr<Node>& base,
-                                              const std::string& below, const std::string& asked,
+FakeRegistry::Handle FakeRegistry::OpenHandle(int object,
+                                              const std::shared_ptr<Node>& base,
+                                              const std::string& below,
+                                              const std::string& asked,
                                               std::uint32_t access) {
   std::shared_ptr<Node> node = base->deleted ? nullptr : base;
   std::vector<std::string> parts;
@@ -299,9 +303,14 @@ FakeRegistry::Handle FakeRegistry::OpenHandle(int object, const std::shared_ptr<
   return succeeded ? Handle(this, node, access) : Handle();
 }
 
-void FakeRegistry::AddKey(RootKey root, const std::string& path) { Find(root, path, true); }
+void FakeRegistry::AddKey(RootKey root, const std::string& path) {
+  Find(root, path, true);
+}
 
-void FakeRegistry::SetValue(RootKey root, const std::string& path, const std::string& name, std::uint32_t type,
+void FakeRegistry::SetValue(RootKey root,
+                            const std::string& path,
+                            const std::string& name,
+                            std::uint32_t type,
                             const std::string& data) {
   std::shared_ptr<Node> node = Find(root, path, true);
   Node::Value* value = node->FindValue(name);
@@ -314,12 +323,13 @@ void FakeRegistry::SetValue(RootKey root, const std::string& path, const std::st
   value->data = data;
 }
 
-void FakeRegistry::SetString(RootKey root, const std::string& path, const std::string& name,
-                             const std::string& text) {
+void FakeRegistry::SetString(RootKey root, const std::string& path, const std::string& name, const std::string& text) {
   SetValue(root, path, name, reg::kSz, text + std::string(1, '\0'));
 }
 
-void FakeRegistry::SetExpandString(RootKey root, const std::string& path, const std::string& name,
+void FakeRegistry::SetExpandString(RootKey root,
+                                   const std::string& path,
+                                   const std::string& name,
                                    const std::string& text) {
   SetValue(root, path, name, reg::kExpandSz, text + std::string(1, '\0'));
 }
@@ -343,8 +353,11 @@ void FakeRegistry::FailValueEnumeration(RootKey root, const std::string& path, c
   if (Node::Value* v = node->FindValue(value)) v->enumerationFails = true;
 }
 
-void FakeRegistry::ChangeBeforeRead(RootKey root, const std::string& path, const std::string& name,
-                                    std::uint32_t type, const std::string& data) {
+void FakeRegistry::ChangeBeforeRead(RootKey root,
+                                    const std::string& path,
+                                    const std::string& name,
+                                    std::uint32_t type,
+                                    const std::string& data) {
   std::shared_ptr<Node> node = Find(root, path, true);
   if (Node::Value* v = node->FindValue(name)) {
     v->changes = true;
@@ -378,7 +391,9 @@ std::vector<std::string> FakeRegistry::ValueNames(RootKey root, const std::strin
   return names;
 }
 
-int FakeRegistry::OpenKeyCount() const { return openKeys_; }
+int FakeRegistry::OpenKeyCount() const {
+  return openKeys_;
+}
 
 std::unique_ptr<platform::RegistryKey> FakeRegistry::Make(RootKey root, platform::RegistryAccess access) {
   const std::uint32_t rights = access == platform::RegistryAccess::All ? reg::kAllAccess : reg::kRead;

@@ -44,9 +44,9 @@ class FakeRegistry : public platform::Registry {
  public:
   // One RegOpenKeyEx call as the registry saw it.
   struct Open {
-    int object;          // which access object asked, numbered from 1 in order of Make
-    std::string asked;   // the key string given to the object
-    std::string path;    // the key it named, "\A\B" ("" for a root), or "?" when it names none
+    int object;         // which access object asked, numbered from 1 in order of Make
+    std::string asked;  // the key string given to the object
+    std::string path;   // the key it named, "\A\B" ("" for a root), or "?" when it names none
     std::uint32_t access;
     bool succeeded;
   };
@@ -58,12 +58,16 @@ class FakeRegistry : public platform::Registry {
 
   void AddKey(platform::RootKey root, const std::string& path);
   // Sets a value (making the key and its parents); an existing value keeps its place.
-  void SetValue(platform::RootKey root, const std::string& path, const std::string& name, std::uint32_t type,
+  void SetValue(platform::RootKey root,
+                const std::string& path,
+                const std::string& name,
+                std::uint32_t type,
                 const std::string& data);
   // A REG_SZ (REG_EXPAND_SZ) value holding `text` and its terminating NUL.
-  void SetString(platform::RootKey root, const std::string& path, const std::string& name,
-                 const std::string& text);
-  void SetExpandString(platform::RootKey root, const std::string& path, const std::string& name,
+  void SetString(platform::RootKey root, const std::string& path, const std::string& name, const std::string& text);
+  void SetExpandString(platform::RootKey root,
+                       const std::string& path,
+                       const std::string& name,
                        const std::string& text);
   void SetDword(platform::RootKey root, const std::string& path, const std::string& name, std::uint32_t value);
 
@@ -74,8 +78,11 @@ class FakeRegistry : public platform::Registry {
   void FailValueEnumeration(platform::RootKey root, const std::string& path, const std::string& value);
   // The next ReadString of this value finds it changed to `type` and `data`
   // after it has measured the data and before it reads it.
-  void ChangeBeforeRead(platform::RootKey root, const std::string& path, const std::string& name,
-                        std::uint32_t type, const std::string& data);
+  void ChangeBeforeRead(platform::RootKey root,
+                        const std::string& path,
+                        const std::string& name,
+                        std::uint32_t type,
+                        const std::string& data);
 
   bool KeyExists(platform::RootKey root, const std::string& path) const;
   bool ValueExists(platform::RootKey root, const std::string& path, const std::string& name) const;
@@ -102,8 +109,11 @@ class FakeRegistry : public platform::Registry {
   // The key at `path` below `root`, made with its parents when `make` is set.
   std::shared_ptr<Node> Find(platform::RootKey root, const std::string& path, bool make) const;
   // Records and performs one open of `below` beneath `base`.
-  Handle OpenHandle(int object, const std::shared_ptr<Node>& base, const std::string& below,
-                    const std::string& asked, std::uint32_t access);
+  Handle OpenHandle(int object,
+                    const std::shared_ptr<Node>& base,
+                    const std::string& below,
+                    const std::string& asked,
+                    std::uint32_t access);
 
   std::shared_ptr<Node> roots_[3];
   int openKeys_ = 0;

@@ -8,7 +8,9 @@ void FakeShellLinks::Add(const std::string& path, const std::string& target) {
   links_[platform::AsciiLower(path)] = Link{target, false};
 }
 
-void FakeShellLinks::Fail(const std::string& path) { links_[platform::AsciiLower(path)].fails = true; }
+void FakeShellLinks::Fail(const std::string& path) {
+  links_[platform::AsciiLower(path)].fails = true;
+}
 
 std::string FakeShellLinks::TargetPath(const std::string& path) {
   resolved.push_back(path);

@@ -32,9 +32,7 @@ class Control {
   int Position() const { return position_; }
   void SetPosition(int position);
 
-  void SetObserver(std::function<void(Control&, Change)> observer) {
-    observer_ = std::move(observer);
-  }
+  void SetObserver(std::function<void(Control&, Change)> observer) { observer_ = std::move(observer); }
 
  private:
   void Notify(Change change);
@@ -63,13 +61,11 @@ class Form {
   std::vector<Control>& Controls() { return controls_; }
 
   bool Visible() const { return visible_; }
-  void Show();           // makes it visible and brings it to the front
+  void Show();  // makes it visible and brings it to the front
   void Hide();
-  void BringToFront();   // the foreground window, when shown
+  void BringToFront();  // the foreground window, when shown
 
-  void SetObserver(std::function<void(Form&, FormChange)> observer) {
-    observer_ = std::move(observer);
-  }
+  void SetObserver(std::function<void(Form&, FormChange)> observer) { observer_ = std::move(observer); }
 
  private:
   const FormLayout* layout_;

@@ -3,11 +3,12 @@
 namespace forms {
 namespace {
 
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.left + r.width, r.top + r.height}; }
+RECT ToRect(const Rect& r) {
+  return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
+}
 
 bool Overlap(const Rect& a, const Rect& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
-         b.top < a.top + a.height;
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
 // Selects a GDI object into a device context for the scope's lifetime.
@@ -37,7 +38,9 @@ class SavedState {
 };
 
 // The class library's label draws with these flags (no wrap: one line per line break).
-UINT LabelFlags(const ControlLayout& layout) { return DT_EXPANDTABS | DT_LEFT | (layout.wordWrap ? DT_WORDBREAK : 0); }
+UINT LabelFlags(const ControlLayout& layout) {
+  return DT_EXPANDTABS | DT_LEFT | (layout.wordWrap ? DT_WORDBREAK : 0);
+}
 
 }  // namespace
 
@@ -87,8 +90,8 @@ void FormWindow::PaintChild(Child& child) {
   for (std::size_t i = child.index + 1; i < children_.size(); ++i) {
     const Child& above = *children_[i];
     if (!above.window || !above.control->Visible() || !Overlap(above.rect, r)) continue;
-    ::ExcludeClipRect(dc, above.rect.left - r.left, above.rect.top - r.top,
-                      above.rect.left + above.rect.width - r.left, above.rect.top + above.rect.height - r.top);
+    ::ExcludeClipRect(dc, above.rect.left - r.left, above.rect.top - r.top, above.rect.left + above.rect.width - r.left,
+                      above.rect.top + above.rect.height - r.top);
   }
   platform::UniqueMemoryDc surface(::CreateCompatibleDC(dc));
   platform::UniqueBitmap pixels(::CreateCompatibleBitmap(dc, r.width, r.height));
@@ -152,8 +155,7 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       break;
     }
     case Kind::ProgressBar:
-    case Kind::Button:
-      break;
+    case Kind::Button: break;
   }
 }
 

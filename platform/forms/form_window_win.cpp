@@ -15,14 +15,17 @@ const char kPanelClass[] = "TPanel";
 constexpr UINT_PTR kTimerId = 1;
 constexpr UINT kReleaseMessage = WM_APP + 0x300;
 
-RECT ToRect(const Rect& r) { return RECT{r.left, r.top, r.left + r.width, r.top + r.height}; }
+RECT ToRect(const Rect& r) {
+  return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
+}
 
-bool DrawnHere(Kind kind) { return kind == Kind::Label || kind == Kind::Picture || kind == Kind::Panel; }
+bool DrawnHere(Kind kind) {
+  return kind == Kind::Label || kind == Kind::Picture || kind == Kind::Panel;
+}
 
 }  // namespace
 
-FormWindow::FormWindow(platform::Win32Application& application, Form& form)
-    : application_(application), form_(form) {
+FormWindow::FormWindow(platform::Win32Application& application, Form& form) : application_(application), form_(form) {
   RegisterControlClasses(application.Instance());
   CreateFrame();
   for (std::size_t i = 0; i < form.Controls().size(); ++i) CreateChild(form.Controls()[i], i);
@@ -149,8 +152,8 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
   // The stacking order is the table's: each child goes below the ones made before it.
   child->window = ::CreateWindowExA(0, className, control.Text().c_str(), style, layout.rect.left, layout.rect.top,
                                     layout.rect.width, layout.rect.height, window_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)),
-                                    application_.Instance(), DrawnHere(layout.kind) ? child.get() : nullptr);
+                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), application_.Instance(),
+                                    DrawnHere(layout.kind) ? child.get() : nullptr);
   if (!child->window) throw std::runtime_error(std::string("Не удалось создать элемент ") + layout.name);
   ::SendMessageA(child->window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout)), FALSE);
   if (layout.kind == Kind::Label) {
@@ -178,11 +181,17 @@ HWND FormWindow::ChildHandle(const char* name) const {
   return nullptr;
 }
 
-void FormWindow::OnCommand(int id, std::function<void()> handler) { commands_[id] = std::move(handler); }
+void FormWindow::OnCommand(int id, std::function<void()> handler) {
+  commands_[id] = std::move(handler);
+}
 
-void FormWindow::OnClose(std::function<void()> handler) { onClose_ = std::move(handler); }
+void FormWindow::OnClose(std::function<void()> handler) {
+  onClose_ = std::move(handler);
+}
 
-void FormWindow::OnSysCommand(std::function<bool(WPARAM)> handler) { onSysCommand_ = std::move(handler); }
+void FormWindow::OnSysCommand(std::function<bool(WPARAM)> handler) {
+  onSysCommand_ = std::move(handler);
+}
 
 void FormWindow::StartTimer(unsigned milliseconds, std::function<void()> onTick) {
   onTick_ = std::move(onTick);
@@ -214,8 +223,8 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
         const Rect before = child.rect;
         child.rect = MeasureLabel(child);
         if (child.rect.width != before.width || child.rect.height != before.height) {
-          ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width,
-                         child.rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+          ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
         }
         Invalidate(before);
         Invalidate(child.rect);
@@ -228,12 +237,8 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
       ::ShowWindow(child.window, control.Visible() ? SW_SHOWNA : SW_HIDE);
       Invalidate(child.rect);
       break;
-    case Change::Enabled:
-      ::EnableWindow(child.window, control.Enabled());
-      break;
-    case Change::Position:
-      ::SendMessageA(child.window, PBM_SETPOS, static_cast<WPARAM>(control.Position()), 0);
-      break;
+    case Change::Enabled: ::EnableWindow(child.window, control.Enabled()); break;
+    case Change::Position: ::SendMessageA(child.window, PBM_SETPOS, static_cast<WPARAM>(control.Position()), 0); break;
   }
 }
 
@@ -326,18 +331,13 @@ LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_CTLCOLORSTATIC:
       ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(form_.Layout().background));
       return reinterpret_cast<LRESULT>(background_.get());
-    case kReleaseMessage:
-      ::DestroyWindow(window_);
-      return 0;
-    case WM_DESTROY:
-      application_.RemoveKeyboardNavigation(window_);
-      break;
+    case kReleaseMessage: ::DestroyWindow(window_); return 0;
+    case WM_DESTROY: application_.RemoveKeyboardNavigation(window_); break;
     case WM_NCDESTROY:
       window_ = nullptr;
       for (auto& child : children_) child->window = nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
   return ::DefWindowProcA(window, message, wParam, lParam);
 }
@@ -361,8 +361,7 @@ LRESULT CALLBACK FormWindow::ControlProc(HWND window, UINT message, WPARAM wPara
   }
   auto* child = reinterpret_cast<Child*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
   switch (message) {
-    case WM_ERASEBKGND:
-      return 1;
+    case WM_ERASEBKGND: return 1;
     case WM_PAINT:
       if (child && child->window == window) {
         child->owner->PaintChild(*child);
@@ -373,8 +372,7 @@ LRESULT CALLBACK FormWindow::ControlProc(HWND window, UINT message, WPARAM wPara
       if (child) child->window = nullptr;
       ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
       break;
-    default:
-      break;
+    default: break;
   }
   return ::DefWindowProcA(window, message, wParam, lParam);
 }

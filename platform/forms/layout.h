@@ -27,15 +27,15 @@ struct ControlLayout {
   const char* name;
   Kind kind;
   Rect rect;
-  const char* text;          // caption; empty for pictures and progress bars
-  int id;                    // control identifier of the child window
-  int fontHeight = 0;        // 0: the window's font
+  const char* text;                    // caption; empty for pictures and progress bars
+  int id;                              // control identifier of the child window
+  int fontHeight = 0;                  // 0: the window's font
   std::uint32_t colour = kWindowText;  // text colour
   bool visible = true;
   bool enabled = true;
-  bool wordWrap = false;     // labels: wrap at the width and grow in height
-  int bitmap = 0;            // pictures: bitmap resource
-  int rangeMax = 100;        // progress bars: 0 .. rangeMax
+  bool wordWrap = false;  // labels: wrap at the width and grow in height
+  int bitmap = 0;         // pictures: bitmap resource
+  int rangeMax = 100;     // progress bars: 0 .. rangeMax
 };
 
 enum class Frame {
@@ -44,8 +44,8 @@ enum class Frame {
 };
 
 enum class Placement {
-  Designed,        // window's top-left at `left`, `top`
-  DesktopCentre,   // centred on the desktop
+  Designed,       // window's top-left at `left`, `top`
+  DesktopCentre,  // centred on the desktop
 };
 
 struct FormLayout {
@@ -53,12 +53,12 @@ struct FormLayout {
   const char* caption;
   Frame frame;
   Placement placement;
-  int left, top;              // window position when Placement::Designed
+  int left, top;  // window position when Placement::Designed
   int clientWidth, clientHeight;
-  std::uint32_t background;   // kWhite or kBtnFace
+  std::uint32_t background;  // kWhite or kBtnFace
   const char* fontFace;
-  int fontHeight;             // negative: character height in pixels
-  const char* menuBarItem;    // the one menu-bar command, or nullptr
+  int fontHeight;           // negative: character height in pixels
+  const char* menuBarItem;  // the one menu-bar command, or nullptr
   int menuBarItemId;
   const ControlLayout* controls;
   std::size_t controlCount;

@@ -48,12 +48,14 @@ TrayIcon::TrayIcon(platform::Win32Application& application)
   RegisterWindowClass(application.Instance(), WindowProc);
   // A hidden top-level window rather than a message-only one: "TaskbarCreated"
   // is broadcast to top-level windows only.
-  ::CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
-                    application.Instance(), this);
+  ::CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, application.Instance(),
+                    this);
   if (!window_) throw std::runtime_error("Не удалось создать окно значка в области уведомлений");
 }
 
-TrayIcon::~TrayIcon() { Hide(); }
+TrayIcon::~TrayIcon() {
+  Hide();
+}
 
 void TrayIcon::Hide() {
   if (shown_) Notify(NIM_DELETE);
@@ -135,8 +137,8 @@ void TrayIcon::PopUpMenu() {
   // Without being the foreground window first, the menu would not close when
   // the user clicks elsewhere; the posted message lets it close at once after.
   ::SetForegroundWindow(window_.get());
-  const UINT chosen = static_cast<UINT>(::TrackPopupMenu(
-      menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, window_.get(), nullptr));
+  const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
+                                                         cursor.x, cursor.y, 0, window_.get(), nullptr));
   ::PostMessageA(window_.get(), WM_NULL, 0, 0);
   if (chosen == 0 || chosen > menu_.size()) return;
   const std::function<void()> onClick = menu_[chosen - 1].onClick;

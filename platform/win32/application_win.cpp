@@ -21,10 +21,9 @@ Win32Application::Win32Application(HINSTANCE instance) : instance_(instance) {
   windowClass.lpszClassName = kApplicationClass;
   ::RegisterClassExA(&windowClass);
   // Never shown: the window only owns the forms and carries the title.
-  window_ = ::CreateWindowExA(0, kApplicationClass, "",
-                              WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-                              ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
-                              nullptr, nullptr, instance, this);
+  window_ = ::CreateWindowExA(
+      0, kApplicationClass, "", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+      ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this);
 }
 
 Win32Application::~Win32Application() {
@@ -46,7 +45,9 @@ void Win32Application::Terminate() {
   ::PostQuitMessage(0);
 }
 
-void Win32Application::AddKeyboardNavigation(HWND window) { navigation_.push_back(window); }
+void Win32Application::AddKeyboardNavigation(HWND window) {
+  navigation_.push_back(window);
+}
 
 void Win32Application::RemoveKeyboardNavigation(HWND window) {
   navigation_.erase(std::remove(navigation_.begin(), navigation_.end(), window), navigation_.end());
@@ -108,18 +109,15 @@ LRESULT CALLBACK Win32Application::WindowProc(HWND window, UINT message, WPARAM 
   }
   auto* self = reinterpret_cast<Win32Application*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
   switch (message) {
-    case WM_CLOSE:
-      return 0;
-    case WM_QUERYENDSESSION:
-      return TRUE;
+    case WM_CLOSE: return 0;
+    case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
       if (wParam && self) self->Terminate();
       return 0;
     case WM_NCDESTROY:
       if (self) self->window_ = nullptr;
       break;
-    default:
-      break;
+    default: break;
   }
   return ::DefWindowProcA(window, message, wParam, lParam);
 }

@@ -72,8 +72,7 @@ bool Win32FileSystem::FileExists(const std::string& path) {
 }
 
 std::int64_t Win32FileSystem::ExclusiveFileSize(const std::string& path) {
-  UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return -1;
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size)) return -1;
@@ -87,8 +86,7 @@ bool Win32FileSystem::DeleteFile(const std::string& path) {
 std::string Win32FileSystem::ExpandEnvironmentStrings(const std::string& text) {
   std::vector<char> buffer(text.size() + 256);
   for (;;) {
-    const DWORD needed = ::ExpandEnvironmentStringsA(text.c_str(), buffer.data(),
-                                                     static_cast<DWORD>(buffer.size()));
+    const DWORD needed = ::ExpandEnvironmentStringsA(text.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (needed == 0) return text;
     if (needed <= buffer.size()) return std::string(buffer.data());
     buffer.resize(needed);

@@ -14,8 +14,7 @@ class NativeViewFileSystem : public FileSystem {
  public:
   explicit NativeViewFileSystem(FileSystem& inner);
 
-  void ForEachEntry(const std::string& pattern,
-                    const std::function<void(const DirectoryEntry&)>& visit) override {
+  void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override {
     inner_.ForEachEntry(pattern, visit);
   }
   bool DirectoryExists(const std::string& path) override;

@@ -18,9 +18,13 @@ HKEY RootHandle(RootKey root) {
   return HKEY_CURRENT_USER;
 }
 
-bool IsAbsolute(const std::string& key) { return !key.empty() && key[0] == '\\'; }
+bool IsAbsolute(const std::string& key) {
+  return !key.empty() && key[0] == '\\';
+}
 
-std::string Below(const std::string& key) { return IsAbsolute(key) ? key.substr(1) : key; }
+std::string Below(const std::string& key) {
+  return IsAbsolute(key) ? key.substr(1) : key;
+}
 
 UniqueKey Open(HKEY base, const std::string& below, REGSAM access) {
   UniqueKey key;
@@ -156,8 +160,8 @@ class Win32RegistryKey : public RegistryKey {
     std::vector<char> name(counts->maxSubKeyLength + 1);
     for (DWORD i = 0; i < counts->subKeys; ++i) {
       DWORD length = static_cast<DWORD>(name.size());
-      const bool listed = ::RegEnumKeyExA(Current(), i, name.data(), &length, nullptr, nullptr, nullptr,
-                                          nullptr) == ERROR_SUCCESS;
+      const bool listed =
+          ::RegEnumKeyExA(Current(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
       names.push_back(listed ? std::string(name.data(), length) : std::string());
     }
   }
@@ -176,7 +180,7 @@ class Win32RegistryKey : public RegistryKey {
       DWORD type = 0;
       DWORD size = static_cast<DWORD>(data.size());
       const LONG status = ::RegEnumValueA(Current(), i, name.data(), &length, nullptr, &type,
-                                         reinterpret_cast<BYTE*>(data.data()), &size);
+                                          reinterpret_cast<BYTE*>(data.data()), &size);
       if (status == ERROR_SUCCESS) {
         listed_.push_back(ListedValue{std::string(name.data(), length), type, std::string(data.data(), size)});
         names.push_back(listed_.back().name);
@@ -185,8 +189,8 @@ class Win32RegistryKey : public RegistryKey {
       // Typically data that grew since the count was taken: the name alone,
       // and the value is asked of the registry when it is read.
       length = static_cast<DWORD>(name.size());
-      const bool named = ::RegEnumValueA(Current(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
-                         ERROR_SUCCESS;
+      const bool named =
+          ::RegEnumValueA(Current(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
       names.push_back(named ? std::string(name.data(), length) : std::string());
     }
   }
@@ -194,8 +198,7 @@ class Win32RegistryKey : public RegistryKey {
   ValueType GetDataType(const std::string& name) override {
     if (const ListedValue* value = Listed(name)) return TypeOf(value->type);
     DWORD type = 0;
-    if (!Current() ||
-        ::RegQueryValueExA(Current(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
+    if (!Current() || ::RegQueryValueExA(Current(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
       return ValueType::Missing;
     }
     return TypeOf(type);
@@ -204,8 +207,7 @@ class Win32RegistryKey : public RegistryKey {
   std::string ReadString(const std::string& name) override {
     if (const ListedValue* value = Listed(name)) return StringData(name, value->type, value->data);
     DWORD size = 0;
-    if (!Current() ||
-        ::RegQueryValueExA(Current(), name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
+    if (!Current() || ::RegQueryValueExA(Current(), name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
         size == 0) {
       return std::string();
     }
@@ -213,8 +215,8 @@ class Win32RegistryKey : public RegistryKey {
     // and either that or a changed type is an error, never a truncated text.
     std::vector<char> data(size);
     DWORD type = 0;
-    if (::RegQueryValueExA(Current(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                           &size) != ERROR_SUCCESS) {
+    if (::RegQueryValueExA(Current(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+        ERROR_SUCCESS) {
       throw RegistryError("Could not get data for '" + name + "'");
     }
     return StringData(name, type, std::string(data.data(), size));
@@ -295,7 +297,8 @@ class Win32RegistryKey : public RegistryKey {
 }  // namespace
 
 std::unique_ptr<RegistryKey> Win32Registry::Make(RootKey root, RegistryAccess access) {
-  return std::make_unique<Win32RegistryKey>(RootHandle(root), access == RegistryAccess::All ? KEY_ALL_ACCESS : KEY_READ);
+  return std::make_unique<Win32RegistryKey>(RootHandle(root),
+                                            access == RegistryAccess::All ? KEY_ALL_ACCESS : KEY_READ);
 }
 
 }  // namespace platform

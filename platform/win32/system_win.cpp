@@ -8,6 +8,8 @@ char Win32System::DecimalSeparator() {
   return separator[0];
 }
 
-void Win32System::Sleep(unsigned milliseconds) { ::Sleep(milliseconds); }
+void Win32System::Sleep(unsigned milliseconds) {
+  ::Sleep(milliseconds);
+}
 
 }  // namespace platform

@@ -36,7 +36,9 @@ HWND MakeWindow() {
 
 Win32UiDispatcher::Win32UiDispatcher() : window_(MakeWindow()) {}
 
-Win32UiDispatcher::~Win32UiDispatcher() { Close(); }
+Win32UiDispatcher::~Win32UiDispatcher() {
+  Close();
+}
 
 void Win32UiDispatcher::Post(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex_);

@@ -15,8 +15,7 @@ namespace platform {
 // The file system through the ANSI find-first, attribute, file and volume calls.
 class Win32FileSystem : public FileSystem {
  public:
-  void ForEachEntry(const std::string& pattern,
-                    const std::function<void(const DirectoryEntry&)>& visit) override;
+  void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override;
   bool DirectoryExists(const std::string& path) override;
   bool FileExists(const std::string& path) override;
   std::int64_t ExclusiveFileSize(const std::string& path) override;

@@ -6,7 +6,9 @@ namespace wintest {
 
 using namespace autoclean;
 
-std::string CleanerExe() { return ExeFolder() + "autoclean.exe"; }
+std::string CleanerExe() {
+  return ExeFolder() + "autoclean.exe";
+}
 
 Cleaner StartCleaner(const std::vector<EnvChange>& env, unsigned timeoutMs) {
   Cleaner cleaner;

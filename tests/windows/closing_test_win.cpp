@@ -41,9 +41,8 @@ TEST(Closing, RequestsToCloseTheMainWindowOnlyHideIt) {
 }
 
 TEST(Closing, TheMenuBarCommandHidesTheMainWindow) {
-  CheckOnlyHides({"the menu bar's \"Свернуть в трей\"", [](HWND main) {
-                    return PostMessageA(main, WM_COMMAND, MAKEWPARAM(kIdMenuN1, 0), 0) != 0;
-                  }});
+  CheckOnlyHides({"the menu bar's \"Свернуть в трей\"",
+                  [](HWND main) { return PostMessageA(main, WM_COMMAND, MAKEWPARAM(kIdMenuN1, 0), 0) != 0; }});
 }
 
 TEST(Closing, ExitButtonEndsTheProgramAtOnceWithCodeZero) {

@@ -30,7 +30,9 @@ constexpr unsigned kExitPressedAfterMs = 800;
 constexpr char kDeadReferenceKey[] = "SOFTWARE\\W2ExitTest";
 constexpr char kDeadReferenceValue[] = "Dead";
 
-std::string ExtensionKey(int i) { return ".w2exit" + std::string(i < 10 ? "0" : "") + std::to_string(i); }
+std::string ExtensionKey(int i) {
+  return ".w2exit" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+}
 
 std::vector<std::string> TempFiles() {
   return {TempFolder() + "w2exit-setup.tmp", TempFolder() + "w2exit sub\\Журнал.log",
@@ -48,7 +50,9 @@ bool ValueExists(HKEY root, const std::string& path, const std::string& name) {
          ::RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-bool FileExists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool FileExists(const std::string& path) {
+  return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
 class ExitDuringFix : public ::testing::Test {
  protected:
@@ -114,8 +118,7 @@ class ExitDuringFix : public ::testing::Test {
     if (!exitCode_) cleaner.program.Terminate();
     std::cout << "[ timing   ] " << rows_ << " registry rows; \"Выход\" answered " << exitAnsweredMs_
               << " ms after the fix click, the program ended after " << endedMs_ << " ms; the closing message "
-              << (boxSeen_ ? "was seen for " + std::to_string(longestBoxMs_) + " ms" : "was never seen")
-              << std::endl;
+              << (boxSeen_ ? "was seen for " + std::to_string(longestBoxMs_) + " ms" : "was never seen") << std::endl;
     return std::string();
   }
 

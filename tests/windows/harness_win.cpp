@@ -110,7 +110,7 @@ bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attribute
 
 UniqueFile HoldOpen(const std::string& path, DWORD share) {
   return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr));
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 namespace {
@@ -129,9 +129,9 @@ std::vector<char> EnvironmentBlock(const std::vector<EnvChange>& changes) {
     FreeEnvironmentStringsA(block);
   }
   for (const EnvChange& change : changes) {
-    entries.erase(std::remove_if(entries.begin(), entries.end(),
-                                 [&](const std::string& e) { return SameName(e, change.first); }),
-                  entries.end());
+    entries.erase(
+        std::remove_if(entries.begin(), entries.end(), [&](const std::string& e) { return SameName(e, change.first); }),
+        entries.end());
     if (change.second) entries.push_back(change.first + "=" + *change.second);
   }
   std::vector<char> result;
@@ -142,7 +142,9 @@ std::vector<char> EnvironmentBlock(const std::vector<EnvChange>& changes) {
 
 }  // namespace
 
-Program::~Program() { Terminate(); }
+Program::~Program() {
+  Terminate();
+}
 
 Program Program::Start(const std::string& exe, const std::vector<EnvChange>& env) {
   Program program;
@@ -268,9 +270,15 @@ std::string Text(HWND window) {
   return std::string(text, std::min<std::size_t>(copied, sizeof text - 1));
 }
 
-LONG Style(HWND window) { return GetWindowLongA(window, GWL_STYLE); }
-LONG ExStyle(HWND window) { return GetWindowLongA(window, GWL_EXSTYLE); }
-HWND Owner(HWND window) { return GetWindow(window, GW_OWNER); }
+LONG Style(HWND window) {
+  return GetWindowLongA(window, GWL_STYLE);
+}
+LONG ExStyle(HWND window) {
+  return GetWindowLongA(window, GWL_EXSTYLE);
+}
+HWND Owner(HWND window) {
+  return GetWindow(window, GW_OWNER);
+}
 
 Rect ScreenRect(HWND window) {
   RECT r = {};

@@ -28,9 +28,9 @@ bool WaitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsig
 // throw-away prefix; the tests that empty system folders run only then.
 bool InSandbox();
 
-std::string ExeFolder();       // the test program's folder, ending in "\"
-std::string TempFolder();      // %TEMP% expanded, ending in "\"
-std::string WindowsFolder();   // the Windows folder, ending in "\"
+std::string ExeFolder();      // the test program's folder, ending in "\"
+std::string TempFolder();     // %TEMP% expanded, ending in "\"
+std::string WindowsFolder();  // the Windows folder, ending in "\"
 
 // Creates `folder` and every missing folder above it; true when it exists after.
 bool MakeFolders(const std::string& folder);
@@ -98,17 +98,17 @@ HWND WaitForTopLevel(DWORD pid, const char* className, bool visible, unsigned ti
 HWND FindChild(HWND parent, int id);
 
 std::string ClassName(HWND window);
-std::string Text(HWND window);      // WM_GETTEXT, with a timeout
+std::string Text(HWND window);  // WM_GETTEXT, with a timeout
 LONG Style(HWND window);
 LONG ExStyle(HWND window);
 HWND Owner(HWND window);
 
-Rect ScreenRect(HWND window);       // GetWindowRect
+Rect ScreenRect(HWND window);  // GetWindowRect
 // The window rectangle of `window` in the client coordinates of `reference`.
 Rect RectInClientOf(HWND window, HWND reference);
 SIZE ClientSize(HWND window);
 
-int ProgressPosition(HWND bar);     // PBM_GETPOS; -1 when the bar does not answer
+int ProgressPosition(HWND bar);  // PBM_GETPOS; -1 when the bar does not answer
 std::pair<int, int> ProgressRange(HWND bar);
 
 // True when Windows would give `window` a taskbar button: a visible top-level

@@ -28,8 +28,11 @@ struct DesignedControl {
 const DesignedControl kDesigned[] = {
     {kIdImage3, "Image3", {-176, -24, 561, 105}, kUnchecked},
     {kIdLabel6, "Label6", {8, 8, 297, 25}, "Вас приветствует модуль автоочистки", Sizing::WrappedLabel, -15},
-    {kIdLabel7, "Label7", {16, 32, 263, 26},
-     "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.", Sizing::WrappedLabel},
+    {kIdLabel7,
+     "Label7",
+     {16, 32, 263, 26},
+     "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.",
+     Sizing::WrappedLabel},
     {kIdPanel1, "Panel1", {0, 64, 313, 65}, kUnchecked},
     {kIdLabel3, "Label3", {8, 136, 169, 13}, "Программа сможет высвободить:", Sizing::Label},
     {kIdLabel2, "Label2", {192, 136, 6, 13}, kUnchecked, Sizing::Label},
@@ -158,8 +161,7 @@ TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
       EXPECT_TRUE(control.rect.width == designed.rect.width || control.rect.width == fitted.cx)
           << "width " << control.rect.width << ", designed " << designed.rect.width << ", text needs " << fitted.cx;
       EXPECT_TRUE(control.rect.height == designed.rect.height || control.rect.height == fitted.cy)
-          << "height " << control.rect.height << ", designed " << designed.rect.height << ", text needs "
-          << fitted.cy;
+          << "height " << control.rect.height << ", designed " << designed.rect.height << ", text needs " << fitted.cy;
     }
     // Visibility and the fix button's state follow the scan steps; every other
     // control is visible and enabled throughout.

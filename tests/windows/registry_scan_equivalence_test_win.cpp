@@ -103,8 +103,8 @@ class PlainKey : public platform::RegistryKey {
     std::vector<char> name(counts.maxSubKeyLength + 1);
     for (DWORD i = 0; i < counts.subKeys; ++i) {
       DWORD length = static_cast<DWORD>(name.size());
-      const bool listed = ::RegEnumKeyExA(current_.get(), i, name.data(), &length, nullptr, nullptr, nullptr,
-                                          nullptr) == ERROR_SUCCESS;
+      const bool listed =
+          ::RegEnumKeyExA(current_.get(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
       names.push_back(listed ? std::string(name.data(), length) : std::string());
     }
   }
@@ -116,8 +116,8 @@ class PlainKey : public platform::RegistryKey {
     std::vector<char> name(counts.maxValueNameLength + 1);
     for (DWORD i = 0; i < counts.values; ++i) {
       DWORD length = static_cast<DWORD>(name.size());
-      const bool listed = ::RegEnumValueA(current_.get(), i, name.data(), &length, nullptr, nullptr, nullptr,
-                                          nullptr) == ERROR_SUCCESS;
+      const bool listed =
+          ::RegEnumValueA(current_.get(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
       names.push_back(listed ? std::string(name.data(), length) : std::string());
     }
   }
@@ -142,8 +142,8 @@ class PlainKey : public platform::RegistryKey {
     }
     std::vector<char> data(size);
     DWORD type = 0;
-    if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()),
-                           &size) != ERROR_SUCCESS) {
+    if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+        ERROR_SUCCESS) {
       throw platform::RegistryError("Could not get data for '" + name + "'");
     }
     if (type != REG_SZ && type != REG_EXPAND_SZ) throw platform::RegistryError("Invalid data type for '" + name + "'");
@@ -161,8 +161,8 @@ class PlainKey : public platform::RegistryKey {
 
   bool Query(Counts& counts) const {
     return current_ && ::RegQueryInfoKeyA(current_.get(), nullptr, nullptr, nullptr, &counts.subKeys,
-                                          &counts.maxSubKeyLength, nullptr, &counts.values,
-                                          &counts.maxValueNameLength, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+                                          &counts.maxSubKeyLength, nullptr, &counts.values, &counts.maxValueNameLength,
+                                          nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   }
 
   // Closes the current key, if any, and makes `opened` current.
@@ -237,8 +237,9 @@ ScanRecord RunScan(platform::Registry& registry) {
   ScanRecord record;
   autoclean::MainWindow window;
   for (forms::Control& control : window.form.Controls()) {
-    control.SetObserver(
-        [&record](forms::Control& changed, forms::Change change) { record.changes.push_back(ChangeText(changed, change)); });
+    control.SetObserver([&record](forms::Control& changed, forms::Change change) {
+      record.changes.push_back(ChangeText(changed, change));
+    });
   }
   RecordingDispatcher ui(window, record);
   platform::Win32FileSystem files;
@@ -278,8 +279,8 @@ std::string FirstDifference(const std::vector<std::string>& shared, const std::v
     return text;
   };
   std::string report = "the shared registry gave " + std::to_string(shared.size()) + " lines, the plain one " +
-                       std::to_string(plain.size()) + "; the first difference is line " + std::to_string(first) +
-                       "\n" + excerpt("shared", shared) + excerpt("plain", plain);
+                       std::to_string(plain.size()) + "; the first difference is line " + std::to_string(first) + "\n" +
+                       excerpt("shared", shared) + excerpt("plain", plain);
   if (first < common) {
     const std::string& a = shared[first];
     const std::string& b = plain[first];
@@ -310,8 +311,8 @@ struct ExpectedReference {
 
 bool SetValue(HKEY root, const std::string& path, const std::string& name, DWORD type, const std::string& data) {
   platform::UniqueKey key;
-  if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                        key.receive(), nullptr) != ERROR_SUCCESS) {
+  if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, key.receive(),
+                        nullptr) != ERROR_SUCCESS) {
     return false;
   }
   return ::RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),

@@ -121,7 +121,9 @@ std::string ReadShellFolder(HKEY key, const char* name) {
 
 }  // namespace
 
-bool CreateKey(HKEY root, const std::string& path) { return static_cast<bool>(CreateOrOpen(root, path)); }
+bool CreateKey(HKEY root, const std::string& path) {
+  return static_cast<bool>(CreateOrOpen(root, path));
+}
 
 bool SetStringValue(HKEY root, const std::string& path, const std::string& name, const std::string& data, DWORD type) {
   UniqueKey key = CreateOrOpen(root, path);

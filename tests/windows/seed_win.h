@@ -33,7 +33,10 @@ bool CreateKey(HKEY root, const std::string& path);
 // Sets the value `name` ("" for the default value) of the key `path` below
 // `root`, creating the key, to `data` with the type `type` (REG_SZ or
 // REG_EXPAND_SZ). True on success.
-bool SetStringValue(HKEY root, const std::string& path, const std::string& name, const std::string& data,
+bool SetStringValue(HKEY root,
+                    const std::string& path,
+                    const std::string& name,
+                    const std::string& data,
                     DWORD type = REG_SZ);
 
 // Deletes the key `path` below `root` with everything below it; true when it

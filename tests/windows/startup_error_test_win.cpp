@@ -51,8 +51,8 @@ TEST(StartupError, TheErrorBoxOutlastsTheSplashAndTheMainWindowIsShownAndStays) 
       << "no error box; the program " << (program.Running() ? "runs" : "ended");
   const std::uint64_t boxAt = NowMs() - start;
   const std::string boxText = MessageBoxText(box);
-  std::cout << "[ startup  ] the error box came at " << boxAt << " ms: \"" << Text(box) << "\" / \"" << boxText
-            << "\"" << std::endl;
+  std::cout << "[ startup  ] the error box came at " << boxAt << " ms: \"" << Text(box) << "\" / \"" << boxText << "\""
+            << std::endl;
   EXPECT_EQ(boxText, "Invalid data type for 'Desktop'.");
   EXPECT_EQ(Text(box), "Автоочистка");
 

@@ -132,8 +132,7 @@ class MenuChooser {
   explicit MenuChooser(int index) {
     worker_ = std::thread([this, index] {
       HWND menu = nullptr;
-      WaitUntil([&] { return (menu = ::FindWindowA("#32768", nullptr)) != nullptr && ::IsWindowVisible(menu); },
-                5000);
+      WaitUntil([&] { return (menu = ::FindWindowA("#32768", nullptr)) != nullptr && ::IsWindowVisible(menu); }, 5000);
       if (!menu) return;
       appeared = true;
       HMENU handle = reinterpret_cast<HMENU>(::SendMessageA(menu, 0x01E1 /* MN_GETHMENU */, 0, 0));
@@ -160,8 +159,8 @@ class MenuChooser {
 
 TEST_F(TrayIconTest, RightButtonReleasePopsTheMenuUpAndRunsTheChosenItem) {
   std::vector<std::string> chosen;
-  tray.SetPopupMenu({{"Свернуть", [&] { chosen.push_back("Свернуть"); }},
-                     {"Развернуть", [&] { chosen.push_back("Развернуть"); }}});
+  tray.SetPopupMenu(
+      {{"Свернуть", [&] { chosen.push_back("Свернуть"); }}, {"Развернуть", [&] { chosen.push_back("Развернуть"); }}});
   Notify(tray, WM_RBUTTONDOWN);
   EXPECT_EQ(::FindWindowA("#32768", nullptr) && ::IsWindowVisible(::FindWindowA("#32768", nullptr)), false)
       << "the press itself pops nothing up";

@@ -147,8 +147,7 @@ TEST(Win32UiDispatcherTest, TheMessageLoopGetsTurnsWhileALongBacklogDrains) {
       Spin(1);
     });
   }
-  ASSERT_TRUE(PumpUntil([&] { return ran == kTasks && !ranAtTurns.empty() && ranAtTurns.back() == kTasks; },
-                        20000))
+  ASSERT_TRUE(PumpUntil([&] { return ran == kTasks && !ranAtTurns.empty() && ranAtTurns.back() == kTasks; }, 20000))
       << ran << " tasks ran, " << ranAtTurns.size() << " turns";
   ASSERT_GE(ranAtTurns.size(), 3u) << "the message loop got no turn while the backlog drained";
   EXPECT_LT(ranAtTurns.front(), kTasks) << "the whole backlog ran before the first turn";

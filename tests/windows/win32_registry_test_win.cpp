@@ -42,9 +42,9 @@ class Win32RegistryRead : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     platform::UniqueKey key;
-    ASSERT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(),
-                                nullptr),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        ::RegCreateKeyExA(HKEY_CURRENT_USER, kKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr),
+        ERROR_SUCCESS);
     for (const ReadCase& c : Cases()) {
       ASSERT_EQ(::RegSetValueExA(key.get(), c.name, 0, c.type, reinterpret_cast<const BYTE*>(c.data.data()),
                                  static_cast<DWORD>(c.data.size())),
@@ -77,9 +77,13 @@ void ExpectTheTableRead(bool listedFirst) {
   EXPECT_EQ(key->ReadString("missing"), "");
 }
 
-TEST_F(Win32RegistryRead, ReadsEachKindOfValue) { ExpectTheTableRead(false); }
+TEST_F(Win32RegistryRead, ReadsEachKindOfValue) {
+  ExpectTheTableRead(false);
+}
 
-TEST_F(Win32RegistryRead, ReadsEachKindOfValueAfterListingTheNames) { ExpectTheTableRead(true); }
+TEST_F(Win32RegistryRead, ReadsEachKindOfValueAfterListingTheNames) {
+  ExpectTheTableRead(true);
+}
 
 }  // namespace
 }  // namespace wintest
