@@ -40,7 +40,7 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   platform::Win32FileSystem files;
   platform::Win32System system;
   platform::Win32Registry registry;
-  autoclean::Services services{files, system, dialogs, application};
+  platform::Services services{files, system, dialogs, application};
 
   std::unique_ptr<autoclean::MainForm> mainForm;
   common::Splash splash(application, common::kCleanerSplash, [&mainForm] {

@@ -29,7 +29,7 @@ void DeleteFileRow(platform::FileSystem& files, const std::string& path) {
   }
 }
 
-void DeleteRegistryRows(MainWindow& window, Services& services, platform::Registry& registry) {
+void DeleteRegistryRows(MainWindow& window, platform::Services& services, platform::Registry& registry) {
   // By index and by copy: the messages processed below run other handlers.
   for (std::size_t i = 0; i < window.RegistryFindings.size(); ++i) {
     const ListRow row = window.RegistryFindings[i];
@@ -49,7 +49,7 @@ void DeleteRegistryRows(MainWindow& window, Services& services, platform::Regist
 
 }  // namespace
 
-void Button2Click(MainWindow& window, Services& services, platform::Registry& registry) {
+void Button2Click(MainWindow& window, platform::Services& services, platform::Registry& registry) {
   if (!window.Button2.Enabled()) return;
   window.Button2.SetEnabled(false);
   try {

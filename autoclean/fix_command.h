@@ -1,7 +1,7 @@
 #pragma once
 
 #include "autoclean/main_window.h"
-#include "autoclean/services.h"
+#include "platform/services.h"
 #include "platform/registry.h"
 
 namespace autoclean {
@@ -15,6 +15,6 @@ extern const char kFixDoneMessage[];
 // raised by a registry row ends the command there, leaving the program running
 // and Button2 enabled again. Button2 is disabled while the command runs, and a
 // call while it is disabled does nothing, so the command never runs inside itself.
-void Button2Click(MainWindow& window, Services& services, platform::Registry& registry);
+void Button2Click(MainWindow& window, platform::Services& services, platform::Registry& registry);
 
 }  // namespace autoclean

@@ -7,7 +7,7 @@
 
 namespace autoclean {
 
-MainForm::MainForm(platform::Win32Application& application, Services& services, platform::Registry& registry)
+MainForm::MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry)
     : application_(application),
       services_(services),
       registry_(registry),

@@ -4,7 +4,7 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
-#include "autoclean/services.h"
+#include "platform/services.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 #include "platform/forms/form_window_win.h"
@@ -22,7 +22,7 @@ namespace autoclean {
 class MainForm {
  public:
   // Creates the window hidden.
-  MainForm(platform::Win32Application& application, Services& services, platform::Registry& registry);
+  MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry);
   // Takes the window and the tray icon away at once, then waits for the scan.
   ~MainForm();
   MainForm(const MainForm&) = delete;
@@ -43,7 +43,7 @@ class MainForm {
   void ShowTrayIcon();
 
   platform::Win32Application& application_;
-  Services& services_;
+  platform::Services& services_;
   platform::Registry& registry_;
   // Existence tests of shortcut targets see the file system as the native system does.
   platform::NativeViewFileSystem nativeFiles_;

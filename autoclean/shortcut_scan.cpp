@@ -35,7 +35,7 @@ std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& l
   return links.TargetPath(path);
 }
 
-void ScanShortcuts(MainWindow& window, Services& services, const ShortcutScanSeams& seams, ShortcutScanValues& values) {
+void ScanShortcuts(MainWindow& window, platform::Services& services, const ShortcutScanSeams& seams, ShortcutScanValues& values) {
   services.system.Sleep(kPauseMs);
   window.ShortcutFileList.clear();
 

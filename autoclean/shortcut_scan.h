@@ -4,7 +4,7 @@
 #include <string>
 
 #include "autoclean/main_window.h"
-#include "autoclean/services.h"
+#include "platform/services.h"
 #include "platform/registry.h"
 #include "platform/shell_links.h"
 
@@ -40,6 +40,6 @@ std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& l
 // a file nor as a folder in ShortcutFindings, raising BrokenShortcutCount. A
 // shell-folder value that is missing or empty leaves its folder out. A value that
 // is not text raises RegistryError, which ends the scan.
-void ScanShortcuts(MainWindow& window, Services& services, const ShortcutScanSeams& seams, ShortcutScanValues& values);
+void ScanShortcuts(MainWindow& window, platform::Services& services, const ShortcutScanSeams& seams, ShortcutScanValues& values);
 
 }  // namespace autoclean

@@ -53,7 +53,7 @@ void CollectFiles(platform::FileSystem& files,
   });
 }
 
-void ScanTempFiles(MainWindow& window, Services& services, TempScanValues& values) {
+void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values) {
   platform::FileSystem& files = services.files;
   values.TempTotalMb = 0;
 

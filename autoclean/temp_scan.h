@@ -3,7 +3,7 @@
 #include <string>
 
 #include "autoclean/main_window.h"
-#include "autoclean/services.h"
+#include "platform/services.h"
 
 namespace autoclean {
 
@@ -38,7 +38,7 @@ void CollectFiles(platform::FileSystem& files,
 
 // Lists the temporary, Windows temporary and prefetch files into TempFileList,
 // appends the three summary rows and shows the total in Label2.
-void ScanTempFiles(MainWindow& window, Services& services, TempScanValues& values);
+void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values);
 
 // The separator row of TempFileList's summary.
 extern const char kTempSummaryRule[];

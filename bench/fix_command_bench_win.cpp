@@ -78,7 +78,7 @@ double TimeFixCommand(const std::vector<std::string>& paths,
   platform::Win32System system;
   SilentDialogs dialogs;
   SilentApplication application;
-  autoclean::Services services{files, system, dialogs, application};
+  platform::Services services{files, system, dialogs, application};
   const double start = NowMs();
   autoclean::Button2Click(window, services, registry);
   const double elapsed = NowMs() - start;

@@ -92,7 +92,7 @@ class FixCommandTest : public ::testing::Test {
   fake::FakeDialogs dialogs;
   fake::FakeApplication application;
   fake::FakeRegistry registry;
-  Services services{files, system, dialogs, application};
+  platform::Services services{files, system, dialogs, application};
   MainWindow window;
 };
 

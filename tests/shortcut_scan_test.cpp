@@ -71,7 +71,7 @@ class ShortcutScanTest : public ::testing::Test {
   fake::FakeSystem system;
   fake::FakeDialogs dialogs;
   fake::FakeApplication application;
-  Services services{files, system, dialogs, application};
+  platform::Services services{files, system, dialogs, application};
   ShortcutScanSeams seams{registry, links, files};
   MainWindow window;
   ShortcutScanValues values;
@@ -192,7 +192,7 @@ TEST_F(ShortcutScanTest, AMissingOrEmptyShellFolderIsLeftOut) {
       else if (!c.missing)
         reg.SetString(RootKey::CurrentUser, kShellFoldersKey, name, "");
     }
-    Services s{fs, system, dialogs, application};
+    platform::Services s{fs, system, dialogs, application};
     ShortcutScanSeams seamsHere{reg, links, fs};
     MainWindow w;
     ShortcutScanValues v;

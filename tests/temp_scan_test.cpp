@@ -32,7 +32,7 @@ class TempScanTest : public ::testing::Test {
   fake::FakeSystem system;
   fake::FakeDialogs dialogs;
   fake::FakeApplication application;
-  Services services{files, system, dialogs, application};
+  platform::Services services{files, system, dialogs, application};
   MainWindow window;
   TempScanValues values;
 };
@@ -105,7 +105,7 @@ TEST_F(TempScanTest, SizesCountInWholeKibibytesAndLockedFilesAddNothing) {
     fs.Lock("C:\\T\\locked.bin");
     fake::FakeSystem sys;
     sys.decimalSeparator = c.separator;
-    Services s{fs, sys, dialogs, application};
+    platform::Services s{fs, sys, dialogs, application};
     MainWindow w;
     TempScanValues v;
     ScanTempFiles(w, s, v);
