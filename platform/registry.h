@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -74,6 +75,35 @@ class Registry {
  public:
   virtual ~Registry() = default;
   virtual std::unique_ptr<RegistryKey> Make(RootKey root, RegistryAccess access) = 0;
+};
+
+// Single reads of one value by root, key path and value name, for callers that
+// need no current key. Each read opens its key for querying values only and
+// closes it before it returns; nothing is ever created or written. `path` is
+// below `root`, with or without a leading "\"; an empty one names the root.
+// The name "" stands for the key's default value.
+class RegistryValues {
+ public:
+  virtual ~RegistryValues() = default;
+
+  // True when the key opens and holds a value of that name.
+  virtual bool ValueExists(RootKey root, const std::string& path, const std::string& name) = 0;
+
+  // The value's kind (a double word is Other); Missing when the key does not
+  // open or holds no such value.
+  virtual ValueType GetDataType(RootKey root, const std::string& path, const std::string& name) = 0;
+
+  // The value's text up to its first NUL; empty when the key does not open,
+  // the value is missing or its size is 0. Raises RegistryError "Invalid data
+  // type for '<name>'" when it is neither kind of string, and "Failed to get
+  // data for '<name>'" when it grew between being measured and being read.
+  virtual std::string ReadString(RootKey root, const std::string& path, const std::string& name) = 0;
+
+  // A double-word value (REG_DWORD; shorter data reads zero-extended). Raises
+  // RegistryError "Failed to get data for '<name>'" when the key does not
+  // open, the value is missing or its data is longer than four bytes, and
+  // "Invalid data type for '<name>'" when it is of another kind.
+  virtual std::uint32_t ReadInteger(RootKey root, const std::string& path, const std::string& name) = 0;
 };
 
 }  // namespace platform

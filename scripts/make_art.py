@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Draws the cleaner's pictures and icon into resources/ (24-bit BMP, 32-bit ICO).
+"""Draws the programs' pictures and icons into resources/ (24-bit BMP, 32-bit ICO).
 
 Pure Python, no imaging library: shapes are signed-distance functions drawn with
 one-pixel antialiasing, lettering uses a small stroke font defined below. The
@@ -167,6 +167,9 @@ GLYPHS = {
     "с": (5.2, [arc(2.5, 2.5, 2.5, 40, 320)]),
     "к": (5.0, [[(0.5, 0), (0.5, 5)], [(4.4, 5), (0.5, 2.3)], [(1.7, 3.1), (4.6, 0)]]),
     "а": (6.0, [arc(2.5, 2.5, 2.5, 0, 360, 28), [(5, 0), (5, 5)]]),
+    "С": (6.6, [arc(3.5, 3.5, 3.5, 42, 318, 24)]),
+    "е": (5.6, [[(0, 2.5), (5, 2.5)] + arc(2.5, 2.5, 2.5, 0, 320)]),
+    "н": (5.4, [[(0.5, 0), (0.5, 5)], [(4.7, 0), (4.7, 5)], [(0.5, 2.6), (4.7, 2.6)]]),
     " ": (2.6, []),
 }
 
@@ -379,5 +382,144 @@ def main():
     write_ico("autoclean.ico", [icon(16), icon(32)])
 
 
+# The advisor ---------------------------------------------------------------
+
+ADVISOR_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "advisor")
+
+# The colour of a mark's corners, which the window layer draws as transparent;
+# it is also the bottom-left pixel, as a picture's transparent colour is found.
+KEY = (255, 0, 255)
+
+
+def write_keyed_bmp(path, canvas, key=KEY, threshold=0.1):
+    """A 24-bit BMP whose nearly empty pixels take the key colour; the others
+    are flattened onto white, the background the marks stand on."""
+    for row in canvas.px:
+        for p in row:
+            if p[3] < threshold:
+                p[0], p[1], p[2], p[3] = key[0], key[1], key[2], 1.0
+    write_bmp(path, canvas)
+
+
+def side():
+    """249 x 500. The welcome window shows the top 402 rows; the header
+    picture covers x from 168 in the top 145 rows, and the texts start at
+    x 200, so everything drawn stands on the blue band at the left."""
+    c = Canvas(249, 500)
+    edge = lambda y: 156 + 10 * math.sin(math.pi * y / 500)
+    for y in range(c.h):
+        for x in range(c.w):
+            e = edge(y + 0.5)
+            if x + 0.5 < e:
+                t = y / 499
+                col = mix(hexrgb("1b4fa8"), hexrgb("2f7ae0"), t)
+                col = mix(col, hexrgb("14408f"), clamp((x - 60) / 200) * 0.6)
+            else:
+                col = mix((255, 255, 255), hexrgb("edf3fc"), clamp((x - e) / 12) * (1 - clamp((x - e - 12) / 80)))
+            c.px[y][x] = [col[0], col[1], col[2], 1.0]
+    # The band's edge: soft on the blue side, a thin light ribbon on the white.
+    for y in range(c.h):
+        e = edge(y + 0.5)
+        for x in range(int(e) - 3, int(e) + 8):
+            d = x + 0.5 - e
+            if 0 <= x < c.w:
+                if -3 <= d < 0.5:
+                    c.blend(x, y, hexrgb("6aa3ee"), clamp(0.5 - abs(d + 1.2) / 2.4) * 1.2)
+                elif 3.5 <= d < 6.5:
+                    c.blend(x, y, hexrgb("9cc0ee"), 0.55 * (1 - abs(d - 5) / 1.5))
+    # Gloss and rings, as on the splash.
+    c.shade(ellipse(40, -30, 170, 120), (255, 255, 255), (0, 0, 160, 90), 0.10)
+    for cx, cy, r, a in ((116, 204, 32, 0.10), (20, 350, 52, 0.08), (120, 430, 26, 0.10)):
+        c.shade(ring(cx, cy, r, 1.5), (255, 255, 255), (cx - r - 3, cy - r - 3, cx + r + 3, cy + r + 3), a * 2)
+
+    # The suite's emblem: the badge of the program icons, on a white halo.
+    ex, ey = 78, 66
+    c.shade(circle(ex, ey, 36), (255, 255, 255), (ex - 38, ey - 38, ex + 38, ey + 38), 0.16)
+    c.shade(circle(ex, ey, 29), lambda x, y: mix(hexrgb("6cb0ff"), hexrgb("1446a8"), clamp((y - ey + 29) / 58)),
+            (ex - 31, ey - 31, ex + 31, ey + 31))
+    c.shade(ring(ex, ey, 29, 2.2), (255, 255, 255), (ex - 32, ey - 32, ex + 32, ey + 32), 0.9)
+    c.shade(ellipse(ex, ey - 14, 20, 11), (255, 255, 255), (ex - 22, ey - 27, ex + 22, ey), 0.25)
+    c.shade(sparkle(ex + 2, ey + 2, 20, 0.22), (255, 255, 255), (ex - 20, ey - 20, ex + 24, ey + 24))
+    c.shade(sparkle(ex - 14, ey - 12, 6.5, 0.26), (255, 255, 255), (ex - 22, ey - 20, ex - 6, ey - 4), 0.9)
+
+    name, scale = "Veltrana", 2.7
+    x = (156 - text_width(name, scale)) / 2
+    draw_text(c, name, x + 1.2, 138 + 1.2, scale, 2.4, hexrgb("06163a"), slant=0.12, alpha=0.45)
+    draw_text(c, name, x, 138, scale, 2.4, (255, 255, 255), slant=0.12)
+    sub, sscale = "Советник", 1.7
+    sx = (156 - text_width(sub, sscale, 1.1)) / 2
+    draw_text(c, sub, sx, 160, sscale, 1.35, hexrgb("cfe6ff"), spacing=1.1)
+    for x in range(30, 126):
+        c.blend(x, 147, (255, 255, 255), 0.45 * math.sin(math.pi * (x - 30) / 96))
+
+    # A smiling face: the advisor is friendly.
+    fx, fy, fr = 78, 262, 44
+    c.shade(circle(fx + 2, fy + 4, fr + 1), hexrgb("06163a"), (fx - fr - 4, fy - fr - 2, fx + fr + 6, fy + fr + 8), 0.25)
+    c.shade(circle(fx, fy, fr), lambda x, y: mix((255, 255, 255), hexrgb("cfe2fa"), clamp((x - fx + y - fy + fr) / (3 * fr))),
+            (fx - fr - 2, fy - fr - 2, fx + fr + 2, fy + fr + 2))
+    c.shade(ring(fx, fy, fr, 1.6), hexrgb("9cc0ee"), (fx - fr - 3, fy - fr - 3, fx + fr + 3, fy + fr + 3), 0.9)
+    c.shade(ellipse(fx - 6, fy - 26, 22, 10), (255, 255, 255), (fx - 30, fy - 38, fx + 18, fy - 14), 0.7)
+    for dx in (-15, 15):
+        c.shade(ellipse(fx + dx, fy - 10, 5.2, 7.5), hexrgb("143f8c"), (fx + dx - 7, fy - 19, fx + dx + 7, fy - 1))
+        c.shade(circle(fx + dx + 1.6, fy - 13, 1.8), (255, 255, 255), (fx + dx - 2, fy - 17, fx + dx + 5, fy - 9))
+        c.shade(ellipse(fx + dx * 1.6, fy + 8, 7, 4), hexrgb("8fb8ef"), (fx + dx * 1.6 - 9, fy + 3, fx + dx * 1.6 + 9, fy + 13), 0.45)
+    smile = list(zip(arc(fx, fy + 2, 24, 205, 335, 20), arc(fx, fy + 2, 24, 205, 335, 20)[1:]))
+    smile = [((a[0], 2 * (fy + 2) - a[1]), (b[0], 2 * (fy + 2) - b[1])) for a, b in smile]
+    c.shade(strokes(smile, 4.2), hexrgb("143f8c"), bounds(smile, 4))
+
+    # Sparkles about the face and a green accent low on the band, as on the splash.
+    for cx, cy, r, a in ((132, 214, 9, 0.95), (24, 222, 5, 0.8), (128, 312, 4.5, 0.75)):
+        c.shade(sparkle(cx, cy, r), (255, 255, 255), (cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2), a)
+    for y in range(356, 361):
+        for x in range(0, int(edge(y)) - 2):
+            col = mix(hexrgb("3faa48"), hexrgb("7bd24f"), x / 150)
+            c.blend(x, y, col, 0.9 if 357 <= y <= 359 else 0.4)
+    return c
+
+
+def mark(top, bottom, rim, symbol):
+    """24 x 24: a disc with a white symbol; the corners stay empty."""
+    c = Canvas(24, 24, (0, 0, 0), 0.0)
+    c.shade(circle(12, 12, 11.2), lambda x, y: mix(hexrgb(top), hexrgb(bottom), clamp((y - 1) / 22)))
+    c.shade(ring(12, 12, 10.7, 1.0), hexrgb(rim), None, 0.75)
+    c.shade(ellipse(12, 7.2, 7.2, 4.2), (255, 255, 255), (3, 2, 21, 12), 0.28)
+    if symbol == "tick":
+        tick = [((6.9, 12.4), (10.3, 15.9)), ((10.3, 15.9), (17.2, 8.3))]
+        c.shade(strokes(tick, 3.4), hexrgb(rim), bounds(tick, 3), 0.30)
+        c.shade(strokes(tick, 2.6), (255, 255, 255), bounds(tick, 3))
+    else:
+        bar = polygon([(10.4, 5.2), (13.6, 5.2), (12.8, 14.0), (11.2, 14.0)])
+        c.shade(bar, (255, 255, 255), (9, 4, 15, 15))
+        c.shade(circle(12, 17.6, 1.75), (255, 255, 255), (9, 15, 15, 20))
+    return c
+
+
+def advisor_icon(size):
+    """The advisor's icon: the suite's blue badge with a white tick."""
+    c = Canvas(size, size, (0, 0, 0), 0.0)
+    k = size / 32.0
+    mid = size / 2
+    c.shade(circle(mid, mid, 15.2 * k), lambda x, y: mix(hexrgb("5aa2ff"), hexrgb("1446a8"), clamp(y / size)))
+    c.shade(ring(mid, mid, 15.0 * k, max(1.0, 1.1 * k)), hexrgb("0d3280"))
+    if size >= 24:
+        c.shade(ellipse(mid, 9.5 * k, 11 * k, 6 * k), (255, 255, 255), None, 0.30)
+    tick = [((9.0 * k, 16.8 * k), (13.8 * k, 21.6 * k)), ((13.8 * k, 21.6 * k), (23.2 * k, 11.0 * k))]
+    c.shade(strokes(tick, max(2.2, 4.4 * k)), hexrgb("0d3280"), None, 0.35)
+    c.shade(strokes(tick, max(1.8, 3.4 * k)), (255, 255, 255))
+    if size >= 32:
+        c.shade(sparkle(9.0 * k, 9.0 * k, 3.8 * k, 0.25), (255, 255, 255), None, 0.9)
+    return c
+
+
+def write_advisor_art():
+    os.makedirs(ADVISOR_OUT, exist_ok=True)
+    write_bmp(os.path.join(ADVISOR_OUT, "side.bmp"), side())
+    write_keyed_bmp(os.path.join(ADVISOR_OUT, "good.bmp"), mark("63d45c", "1f8a2e", "14561c", "tick"))
+    write_keyed_bmp(os.path.join(ADVISOR_OUT, "bad.bmp"), mark("f2675f", "c21d1d", "7d1010", "exclamation"))
+    write_keyed_bmp(os.path.join(ADVISOR_OUT, "warning.bmp"), mark("ffbb4d", "e67a00", "9a5200", "exclamation"))
+    write_ico(os.path.join(ADVISOR_OUT, "advisor.ico"), [advisor_icon(n) for n in (16, 24, 32, 48)])
+
+
 if __name__ == "__main__":
     main()
+    write_advisor_art()

@@ -28,6 +28,18 @@ logs=${VELTRANA_TEST_LOGS:-$root/build/test-logs}
 suite_timeout=${VELTRANA_SUITE_TIMEOUT:-120}
 budget=${VELTRANA_TESTS_BUDGET:-900}
 
+# This machine as the kernel describes it, for the SystemInfo suite to compare
+# the platform's answers with (the sealed prefixes cannot read /proc).
+cpu_flags=$(sed -n 's/^flags[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+has_flag() { case " $cpu_flags " in *" $1 "*) echo 1 ;; *) echo 0 ;; esac; }
+VELTRANA_EXPECT_CPU_VENDOR=$(sed -n 's/^vendor_id[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+VELTRANA_EXPECT_SSE2=$(has_flag sse2)
+VELTRANA_EXPECT_3DNOW=$(has_flag 3dnow)
+VELTRANA_EXPECT_PROCESSORS=$(nproc)
+VELTRANA_EXPECT_MEMORY_KB=$(sed -n 's/^MemTotal:[[:space:]]*\([0-9]*\) kB$/\1/p' /proc/meminfo)
+export VELTRANA_EXPECT_CPU_VENDOR VELTRANA_EXPECT_SSE2 VELTRANA_EXPECT_3DNOW VELTRANA_EXPECT_PROCESSORS \
+    VELTRANA_EXPECT_MEMORY_KB
+
 for exe in "$autoclean_exe" "$tests_exe"; do
     [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the win64 preset first)" >&2; exit 2; }
 done

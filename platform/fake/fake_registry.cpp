@@ -400,4 +400,55 @@ std::unique_ptr<platform::RegistryKey> FakeRegistry::Make(RootKey root, platform
   return std::make_unique<Key>(*this, ++objects_, root, rights);
 }
 
+template <class Read>
+auto FakeRegistryValues::WithValue(RootKey root, const std::string& path, const std::string& name, Read read) {
+  FakeRegistry::Handle opened = registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue);
+  FakeRegistry::Node* node = opened.Usable(reg::kQueryValue);
+  return read(node ? node->FindValue(name) : nullptr);
+}
+
+bool FakeRegistryValues::ValueExists(RootKey root, const std::string& path, const std::string& name) {
+  return WithValue(root, path, name, [](const FakeRegistry::Node::Value* value) { return value != nullptr; });
+}
+
+platform::ValueType FakeRegistryValues::GetDataType(RootKey root, const std::string& path, const std::string& name) {
+  return WithValue(root, path, name, [](const FakeRegistry::Node::Value* value) {
+    if (!value) return platform::ValueType::Missing;
+    if (value->type == reg::kSz) return platform::ValueType::String;
+    if (value->type == reg::kExpandSz) return platform::ValueType::ExpandString;
+    return platform::ValueType::Other;
+  });
+}
+
+std::string FakeRegistryValues::ReadString(RootKey root, const std::string& path, const std::string& name) {
+  return WithValue(root, path, name, [&](FakeRegistry::Node::Value* value) {
+    if (!value || value->data.empty()) return std::string();
+    const std::size_t measured = value->data.size();
+    if (value->changes) {
+      value->changes = false;
+      value->type = value->changedType;
+      value->data = value->changedData;
+    }
+    if (value->data.size() > measured) throw platform::RegistryError("Failed to get data for '" + name + "'");
+    if (value->type != reg::kSz && value->type != reg::kExpandSz) {
+      throw platform::RegistryError("Invalid data type for '" + name + "'");
+    }
+    return value->data.substr(0, value->data.find('\0'));
+  });
+}
+
+// The platform reads into a four-byte buffer: longer data fails whatever its
+// type, and the type is looked at only once the data fitted.
+std::uint32_t FakeRegistryValues::ReadInteger(RootKey root, const std::string& path, const std::string& name) {
+  return WithValue(root, path, name, [&](const FakeRegistry::Node::Value* value) {
+    if (!value || value->data.size() > 4) throw platform::RegistryError("Failed to get data for '" + name + "'");
+    if (value->type != reg::kDword) throw platform::RegistryError("Invalid data type for '" + name + "'");
+    std::uint32_t result = 0;
+    for (std::size_t i = 0; i < value->data.size(); ++i) {
+      result |= static_cast<std::uint32_t>(static_cast<unsigned char>(value->data[i])) << (8 * i);
+    }
+    return result;
+  });
+}
+
 }  // namespace fake

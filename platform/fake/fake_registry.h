@@ -102,6 +102,7 @@ class FakeRegistry : public platform::Registry {
   struct Node;
 
  private:
+  friend class FakeRegistryValues;
   class Handle;
   class Key;
 
@@ -118,6 +119,27 @@ class FakeRegistry : public platform::Registry {
   std::shared_ptr<Node> roots_[3];
   int openKeys_ = 0;
   int objects_ = 0;
+};
+
+// The single reads over a FakeRegistry, answered as the platform answers them.
+// Each open asks only to query values and is recorded in the registry's
+// `opens` as made by object 0.
+class FakeRegistryValues : public platform::RegistryValues {
+ public:
+  explicit FakeRegistryValues(FakeRegistry& registry) : registry_(registry) {}
+
+  bool ValueExists(platform::RootKey root, const std::string& path, const std::string& name) override;
+  platform::ValueType GetDataType(platform::RootKey root, const std::string& path, const std::string& name) override;
+  std::string ReadString(platform::RootKey root, const std::string& path, const std::string& name) override;
+  std::uint32_t ReadInteger(platform::RootKey root, const std::string& path, const std::string& name) override;
+
+ private:
+  // Calls `read` with the value, or nullptr when the key does not open or
+  // holds no such value, while the key is open.
+  template <class Read>
+  auto WithValue(platform::RootKey root, const std::string& path, const std::string& name, Read read);
+
+  FakeRegistry& registry_;
 };
 
 }  // namespace fake

@@ -302,3 +302,72 @@ std::unique_ptr<RegistryKey> Win32Registry::Make(RootKey root, RegistryAccess ac
 }
 
 }  // namespace platform
+
+namespace platform {
+namespace {
+
+// Every read-only open the access objects try includes the right to query
+// values, so asking for that alone opens whatever they would open.
+UniqueKey OpenForQuery(RootKey root, const std::string& path) {
+  UniqueKey key;
+  if (::RegOpenKeyExA(RootHandle(root), Below(path).c_str(), 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS) {
+    key.release();
+  }
+  return key;
+}
+
+RegistryError FailedToGetData(const std::string& name) {
+  return RegistryError("Failed to get data for '" + name + "'");
+}
+
+RegistryError InvalidDataType(const std::string& name) {
+  return RegistryError("Invalid data type for '" + name + "'");
+}
+
+}  // namespace
+
+bool Win32Registry::ValueExists(RootKey root, const std::string& path, const std::string& name) {
+  const UniqueKey key = OpenForQuery(root, path);
+  return key && ::RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+ValueType Win32Registry::GetDataType(RootKey root, const std::string& path, const std::string& name) {
+  const UniqueKey key = OpenForQuery(root, path);
+  DWORD type = 0;
+  if (!key || ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
+    return ValueType::Missing;
+  }
+  return TypeOf(type);
+}
+
+std::string Win32Registry::ReadString(RootKey root, const std::string& path, const std::string& name) {
+  const UniqueKey key = OpenForQuery(root, path);
+  DWORD size = 0;
+  if (!key || ::RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
+      size == 0) {
+    return std::string();
+  }
+  std::vector<char> data(size);
+  DWORD type = 0;
+  if (::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
+      ERROR_SUCCESS) {
+    throw FailedToGetData(name);
+  }
+  if (type != REG_SZ && type != REG_EXPAND_SZ) throw InvalidDataType(name);
+  const std::string text(data.data(), size);
+  return text.substr(0, text.find('\0'));
+}
+
+std::uint32_t Win32Registry::ReadInteger(RootKey root, const std::string& path, const std::string& name) {
+  const UniqueKey key = OpenForQuery(root, path);
+  BYTE data[4] = {};
+  DWORD size = sizeof data;
+  DWORD type = 0;
+  if (!key || ::RegQueryValueExA(key.get(), name.c_str(), nullptr, &type, data, &size) != ERROR_SUCCESS) {
+    throw FailedToGetData(name);
+  }
+  if (type != REG_DWORD) throw InvalidDataType(name);
+  return data[0] | data[1] << 8 | data[2] << 16 | static_cast<std::uint32_t>(data[3]) << 24;
+}
+
+}  // namespace platform

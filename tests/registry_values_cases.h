@@ -1,0 +1,142 @@
+#pragma once
+
+// What the registry's single reads answer, as one table that runs against the
+// fake here and against the real registry under Wine, so the two cannot drift.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace registry_cases {
+
+// Value types with the platform's numbers.
+constexpr std::uint32_t kSz = 1;
+constexpr std::uint32_t kExpandSz = 2;
+constexpr std::uint32_t kBinary = 3;
+constexpr std::uint32_t kDword = 4;
+constexpr std::uint32_t kQword = 11;
+
+// Below HKEY_CURRENT_USER; each side stores kStored there before the reads.
+constexpr char kKey[] = "Software\\VeltranaValuesTest";
+constexpr char kMissingKey[] = "Software\\VeltranaValuesTest\\Missing";
+
+struct Stored {
+  const char* name;
+  std::uint32_t type;
+  std::string data;
+};
+
+inline const std::vector<Stored>& StoredValues() {
+  static const std::vector<Stored> values = {
+      {"", kSz, std::string("default\0", 8)},
+      {"Dword", kDword, std::string("\x95\0\0\0", 4)},
+      {"High", kDword, std::string("\xFF\xFF\xFF\xFF", 4)},
+      {"Short", kDword, std::string("\x34\x12", 2)},
+      {"Text", kSz, std::string("Y\0", 2)},
+      {"Expand", kExpandSz, std::string("%TEMP%\\x\0", 9)},
+      {"Cut", kSz, std::string("one\0two\0", 8)},
+      {"Empty", kSz, ""},
+      {"Binary4", kBinary, std::string("\x01\x02\x03\x04", 4)},
+      {"Binary8", kBinary, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+      {"Qword", kQword, std::string("\x01\0\0\0\0\0\0\0", 8)},
+  };
+  return values;
+}
+
+// A read's answer: a value, or the text of the RegistryError it raises.
+template <class T>
+struct Answer {
+  std::optional<T> value;
+  const char* error = nullptr;
+};
+
+template <class T>
+Answer<T> Is(T value) {
+  return Answer<T>{value, nullptr};
+}
+
+template <class T>
+Answer<T> Raises(const char* error) {
+  return Answer<T>{std::nullopt, error};
+}
+
+struct ReadCase {
+  std::string path;
+  const char* name;
+  bool exists;
+  platform::ValueType type;
+  Answer<std::string> text;
+  Answer<std::uint32_t> integer;
+};
+
+inline std::vector<ReadCase> ReadCases() {
+  using platform::ValueType;
+  using S = std::string;
+  using U = std::uint32_t;
+  const S key = kKey;
+  const S abs = "\\" + key;
+  return {
+      {key, "Dword", true, ValueType::Other, Raises<S>("Invalid data type for 'Dword'"), Is<U>(149)},
+      {abs, "Dword", true, ValueType::Other, Raises<S>("Invalid data type for 'Dword'"), Is<U>(149)},
+      {abs + "\\", "Dword", true, ValueType::Other, Raises<S>("Invalid data type for 'Dword'"), Is<U>(149)},
+      {"\\SOFTWARE\\veltranavaluestest", "DWORD", true, ValueType::Other, Raises<S>("Invalid data type for 'DWORD'"),
+       Is<U>(149)},
+      {abs, "High", true, ValueType::Other, Raises<S>("Invalid data type for 'High'"), Is<U>(0xFFFFFFFF)},
+      {abs, "Short", true, ValueType::Other, Raises<S>("Invalid data type for 'Short'"), Is<U>(0x1234)},
+      {abs, "Text", true, ValueType::String, Is<S>("Y"), Raises<U>("Invalid data type for 'Text'")},
+      {abs, "Expand", true, ValueType::ExpandString, Is<S>("%TEMP%\\x"), Raises<U>("Failed to get data for 'Expand'")},
+      {abs, "Cut", true, ValueType::String, Is<S>("one"), Raises<U>("Failed to get data for 'Cut'")},
+      {abs, "Empty", true, ValueType::String, Is<S>(""), Raises<U>("Invalid data type for 'Empty'")},
+      {abs, "Binary4", true, ValueType::Other, Raises<S>("Invalid data type for 'Binary4'"),
+       Raises<U>("Invalid data type for 'Binary4'")},
+      {abs, "Binary8", true, ValueType::Other, Raises<S>("Invalid data type for 'Binary8'"),
+       Raises<U>("Failed to get data for 'Binary8'")},
+      {abs, "Qword", true, ValueType::Other, Raises<S>("Invalid data type for 'Qword'"),
+       Raises<U>("Failed to get data for 'Qword'")},
+      {abs, "", true, ValueType::String, Is<S>("default"), Raises<U>("Failed to get data for ''")},
+      {abs, "Absent", false, ValueType::Missing, Is<S>(""), Raises<U>("Failed to get data for 'Absent'")},
+      {S("\\") + kMissingKey, "Dword", false, ValueType::Missing, Is<S>(""),
+       Raises<U>("Failed to get data for 'Dword'")},
+      // Only one leading backslash is taken as the root's.
+      {"\\" + abs, "Dword", false, ValueType::Missing, Is<S>(""), Raises<U>("Failed to get data for 'Dword'")},
+  };
+}
+
+template <class T, class Read>
+void ExpectAnswer(const Answer<T>& expected, Read read, const std::string& what) {
+  if (expected.value) {
+    try {
+      EXPECT_EQ(read(), *expected.value) << what;
+    } catch (const platform::RegistryError& e) {
+      ADD_FAILURE() << what << " raised \"" << e.what() << "\"";
+    }
+    return;
+  }
+  try {
+    read();
+    ADD_FAILURE() << what << " raised nothing";
+  } catch (const platform::RegistryError& e) {
+    EXPECT_STREQ(e.what(), expected.error) << what;
+  }
+}
+
+// Runs every case against `values`, whose HKEY_CURRENT_USER holds kStored in kKey.
+inline void ExpectTheReadCases(platform::RegistryValues& values) {
+  const platform::RootKey root = platform::RootKey::CurrentUser;
+  for (const ReadCase& c : ReadCases()) {
+    const std::string what = c.path + " : '" + c.name + "'";
+    EXPECT_EQ(values.ValueExists(root, c.path, c.name), c.exists) << what;
+    EXPECT_EQ(values.GetDataType(root, c.path, c.name), c.type) << what;
+    ExpectAnswer(
+        c.text, [&] { return values.ReadString(root, c.path, c.name); }, what + " as text");
+    ExpectAnswer(
+        c.integer, [&] { return values.ReadInteger(root, c.path, c.name); }, what + " as an integer");
+  }
+}
+
+}  // namespace registry_cases
