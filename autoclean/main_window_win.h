@@ -11,6 +11,7 @@
 #include "platform/forms/tray_icon_win.h"
 #include "platform/registry.h"
 #include "platform/win32/native_view_file_system_win.h"
+#include "platform/win32/program_win.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/ui_dispatch_win.h"
 #include "platform/win32/win32_platform.h"
@@ -19,12 +20,12 @@ namespace autoclean {
 
 // The main window `TForm1` on the screen: the model the procedures work on,
 // its real window, and the handlers that call the procedures.
-class MainForm {
+class MainForm : public platform::ProgramWindows {
  public:
   // Creates the window hidden.
   MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry);
   // Takes the window and the tray icon away at once, then waits for the scan.
-  ~MainForm();
+  ~MainForm() override;
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
 
@@ -32,6 +33,9 @@ class MainForm {
   // Its error box may stay up past the splash, which must find this window
   // there to show.
   void Create();
+
+  // After the splash: the window is shown in front.
+  void ShowAfterSplash() override;
 
   MainWindow& Window() { return window_; }
   forms::FormWindow& Frame() { return frame_; }

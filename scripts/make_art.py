@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the cleaner's pictures and icon into resources/ (24-bit BMP, 32-bit ICO).
+"""Draws the cleaner's pictures and icon into resources/autoclean/, and the splash
+picture both programs show into resources/common/ (24-bit BMP, 32-bit ICO).
 
 Pure Python, no imaging library: shapes are signed-distance functions drawn with
 one-pixel antialiasing, lettering uses a small stroke font defined below. The
@@ -372,11 +373,11 @@ def icon(size):
 
 
 def main():
-    write_bmp("banner.bmp", banner())
-    write_bmp("busy.bmp", busy())
-    write_bmp("done.bmp", done())
-    write_bmp("splash.bmp", splash())
-    write_ico("autoclean.ico", [icon(16), icon(32)])
+    write_bmp("autoclean/banner.bmp", banner())
+    write_bmp("autoclean/busy.bmp", busy())
+    write_bmp("autoclean/done.bmp", done())
+    write_bmp("common/splash.bmp", splash())
+    write_ico("autoclean/autoclean.ico", [icon(16), icon(32)])
 
 
 if __name__ == "__main__":

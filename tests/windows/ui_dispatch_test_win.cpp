@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/messages.h"
 #include "platform/win32/ui_dispatch_win.h"
 #include "platform/win32/windows.h"
 #include "tests/windows/harness_win.h"
@@ -23,8 +24,8 @@ namespace {
 
 using platform::Win32UiDispatcher;
 
-constexpr UINT kWake = WM_APP + 0x100;
-constexpr UINT kTurn = WM_APP + 1;
+constexpr UINT kWake = platform::kDispatchWakeMessage;
+constexpr UINT kTurn = platform::kFirstFreeMessage;
 
 // Dispatches this thread's messages until `done` holds; false when `timeoutMs`
 // passed first.
