@@ -19,7 +19,9 @@ constexpr forms::ControlLayout kControls[] = {
         .Font(-15)
         .Colour(forms::kBlue)
         .WordWrap(),
-    Label("Label7", kIdLabel7, {16, 32, 263, 26},
+    Label("Label7",
+          kIdLabel7,
+          {16, 32, 263, 26},
           "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.")
         .WordWrap(),
     Panel("Panel1", kIdPanel1, {0, 64, 313, 65}, "Быстрая очистка"),
@@ -31,7 +33,9 @@ constexpr forms::ControlLayout kControls[] = {
     Label("Label1", kIdLabel1, {192, 168, 6, 13}, "0"),
     Picture("Image1", kIdImage1, {16, 188, 33, 33}, IDB_BUSY),
     Picture("Image2", kIdImage2, {16, 188, 33, 33}, IDB_DONE).Hidden(),
-    Label("Label5", kIdLabel5, {56, 184, 184, 39},
+    Label("Label5",
+          kIdLabel5,
+          {56, 184, 184, 39},
           "Программа ищет ошибки, это может занять продолжительное время, будьте терпеливы...")
         .WordWrap(),
     ProgressBar("ProgressBar1", kIdProgressBar1, {16, 240, 281, 17}),

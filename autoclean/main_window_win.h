@@ -4,12 +4,12 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
-#include "platform/services.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 #include "platform/forms/form_window_win.h"
 #include "platform/forms/tray_icon_win.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/program_win.h"
 #include "platform/win32/shell_links_win.h"

@@ -46,7 +46,8 @@ void FormWindow::CreateFrame() {
   // The window still counts as one that minimises, so the shell's minimise
   // commands reach it.
   platform::WindowShape shape;
-  shape.style = (layout.frame == Frame::None ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX) | WS_CLIPCHILDREN;
+  shape.style =
+      (layout.frame == Frame::None ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX) | WS_CLIPCHILDREN;
   shape.title = layout.caption;
   shape.parent = application_.Handle();
   platform::UniqueMenu menu;
@@ -164,9 +165,9 @@ void FormWindow::CreateDrawn(Child& child, const char* className) {
 
 void FormWindow::CreateSystemControl(Child& child, const char* className, DWORD style) {
   const platform::WindowShape shape = ChildShape(child, style);
-  child.window = ::CreateWindowExA(shape.exStyle, className, shape.title, shape.style, shape.left, shape.top,
-                                   shape.width, shape.height, shape.parent, shape.menu, application_.Instance(),
-                                   nullptr);
+  child.window =
+      ::CreateWindowExA(shape.exStyle, className, shape.title, shape.style, shape.left, shape.top, shape.width,
+                        shape.height, shape.parent, shape.menu, application_.Instance(), nullptr);
   if (!child.window) return;
   ::SendMessageA(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
 }
@@ -189,9 +190,7 @@ bool FormWindow::DrawnControl::Create(HINSTANCE instance, const char* className,
 LRESULT FormWindow::DrawnControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_ERASEBKGND: return 1;
-    case WM_PAINT:
-      owner_.PaintChild(child_);
-      return 0;
+    case WM_PAINT: owner_.PaintChild(child_); return 0;
     default: return DefaultHandling(message, wParam, lParam);
   }
 }

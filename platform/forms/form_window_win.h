@@ -68,7 +68,7 @@ class FormWindow : private platform::WindowImpl {
   struct Child {
     Control* control;
     std::size_t index;
-    Rect rect;             // current rectangle in the form's client coordinates
+    Rect rect;              // current rectangle in the form's client coordinates
     HWND window = nullptr;  // null once the form's window is destroyed
     std::unique_ptr<DrawnControl> drawn;
     platform::UniqueBitmap bitmap;

@@ -34,7 +34,8 @@ TrayIcon::TrayIcon(platform::Win32Application& application)
   platform::WindowShape shape;
   shape.exStyle = WS_EX_TOOLWINDOW;
   shape.style = WS_POPUP;
-  if (!CreateWindowOf(application.Instance(), platform::WindowClass{kWindowClass}, shape)) throw std::runtime_error("Не удалось создать окно значка в области уведомлений");
+  if (!CreateWindowOf(application.Instance(), platform::WindowClass{kWindowClass}, shape))
+    throw std::runtime_error("Не удалось создать окно значка в области уведомлений");
 }
 
 TrayIcon::~TrayIcon() {

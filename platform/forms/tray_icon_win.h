@@ -6,8 +6,8 @@
 
 #include "platform/forms/mouse.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/window_impl.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_impl.h"
 
 namespace forms {
 
