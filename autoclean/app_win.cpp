@@ -11,8 +11,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cleaner.splash = &autoclean::kSplash;
   cleaner.splashIntervalMs = autoclean::kSplashIntervalMs;
   return platform::RunProgram(instance, cleaner, [](platform::ProgramContext& context) {
-    auto mainForm = std::make_unique<autoclean::MainForm>(context.application, context.services, context.registry);
-    mainForm->Create();
-    return mainForm;
+    return std::make_unique<autoclean::MainForm>(context.application, context.services, context.registry);
   });
 }

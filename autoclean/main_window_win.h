@@ -32,7 +32,7 @@ class MainForm : public platform::ProgramWindows {
   // Runs the start-up sequence (FormCreate) under the top-level error handler.
   // Its error box may stay up past the splash, which must find this window
   // there to show.
-  void Create();
+  void Create() override;
 
   // After the splash: the window is shown in front.
   void ShowAfterSplash() override;

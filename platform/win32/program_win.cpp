@@ -61,6 +61,7 @@ int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWin
     if (windows) windows->ShowAfterSplash();
   });
   windows = makeWindows(context);
+  windows->Create();
 
   splash.Show();
   application.Run();

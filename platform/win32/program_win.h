@@ -31,6 +31,9 @@ struct ProgramContext {
 class ProgramWindows {
  public:
   virtual ~ProgramWindows() = default;
+  // Runs the windows' creation handlers, once the splash knows the windows: a
+  // message box of a handler may outlast the splash, whose tick then shows them.
+  virtual void Create() {}
   // The splash's tick: shows the window that takes over from the splash, in front.
   virtual void ShowAfterSplash() = 0;
 };
@@ -40,8 +43,8 @@ using MakeProgramWindows = std::function<std::unique_ptr<ProgramWindows>(Program
 // A program from start to end, on this thread: a single-threaded COM apartment,
 // the common controls, the application object with its error box and title,
 // the splash window (made hidden, its timer running), then the program's own
-// windows made by `makeWindows`, then the message loop, which shows the splash
-// first. Returns the exit code once the loop has ended and everything is gone.
+// windows made by `makeWindows` and their Create, then the message loop, which
+// shows the splash first. Returns the exit code once the loop has ended and everything is gone.
 int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWindows& makeWindows);
 
 }  // namespace platform
