@@ -38,6 +38,11 @@ void MainForm::Create() {
   application_.Dispatch([this] { FormCreate(); });
 }
 
+void MainForm::ShowAfterSplash() {
+  window_.form.Show();
+  window_.form.BringToFront();
+}
+
 // The start-up sequence, before any window is visible. An error stops it where
 // it happens; the top-level handler shows it and the program runs on.
 void MainForm::FormCreate() {

@@ -4,13 +4,14 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
-#include "platform/services.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 #include "platform/forms/form_window_win.h"
 #include "platform/forms/tray_icon_win.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "platform/win32/native_view_file_system_win.h"
+#include "platform/win32/program_win.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/ui_dispatch_win.h"
 #include "platform/win32/win32_platform.h"
@@ -19,19 +20,22 @@ namespace autoclean {
 
 // The main window `TForm1` on the screen: the model the procedures work on,
 // its real window, and the handlers that call the procedures.
-class MainForm {
+class MainForm : public platform::ProgramWindows {
  public:
   // Creates the window hidden.
   MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry);
   // Takes the window and the tray icon away at once, then waits for the scan.
-  ~MainForm();
+  ~MainForm() override;
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
 
   // Runs the start-up sequence (FormCreate) under the top-level error handler.
   // Its error box may stay up past the splash, which must find this window
   // there to show.
-  void Create();
+  void Create() override;
+
+  // After the splash: the window is shown in front.
+  void ShowAfterSplash() override;
 
   MainWindow& Window() { return window_; }
   forms::FormWindow& Frame() { return frame_; }

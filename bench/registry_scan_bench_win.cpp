@@ -178,7 +178,7 @@ platform::UniqueKey CreateKey(HKEY parent, const std::string& name) {
   platform::UniqueKey key;
   if (::RegCreateKeyExA(parent, name.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.receive(), nullptr) !=
       ERROR_SUCCESS) {
-    key.release();
+    key.forget();
   }
   return key;
 }

@@ -1,16 +1,15 @@
 #include "common/splash_win.h"
 
-#include "common/splash_layout.h"
-
 namespace common {
 
 Splash::Splash(platform::Win32Application& application,
                const forms::FormLayout& layout,
+               unsigned intervalMs,
                std::function<void()> showProgramWindow)
     : form_(layout), window_(application, form_), showProgramWindow_(std::move(showProgramWindow)) {
   // While it is up the splash is the program's main window: closing it ends the program.
   window_.OnClose([&application] { application.Terminate(); });
-  window_.StartTimer(kSplashIntervalMs, [this] { Timer1Timer(); });
+  window_.StartTimer(intervalMs, [this] { Timer1Timer(); });
 }
 
 void Splash::Show() {

@@ -9,12 +9,14 @@
 namespace common {
 
 // The splash window `TForm2`. Its timer starts when it is made; the first tick
-// shows the program's own window and the splash goes away.
+// shows the program's own window and the splash goes away. Each program gives
+// its own layout and interval.
 class Splash {
  public:
   // Made hidden; `showProgramWindow` shows the window that takes over.
   Splash(platform::Win32Application& application,
          const forms::FormLayout& layout,
+         unsigned intervalMs,
          std::function<void()> showProgramWindow);
 
   // The message loop's first act. Nothing when the splash is already gone.

@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Draws the programs' pictures and icons into resources/ (24-bit BMP, 32-bit ICO).
+"""Draws the programs' pictures and icons into resources/: the cleaner's into
+resources/autoclean/, the advisor's into resources/advisor/, and the splash
+picture both programs show into resources/common/ (24-bit BMP, 32-bit ICO).
 
 Pure Python, no imaging library: shapes are signed-distance functions drawn with
 one-pixel antialiasing, lettering uses a small stroke font defined below. The
@@ -375,16 +377,19 @@ def icon(size):
 
 
 def main():
-    write_bmp("banner.bmp", banner())
-    write_bmp("busy.bmp", busy())
-    write_bmp("done.bmp", done())
-    write_bmp("splash.bmp", splash())
-    write_ico("autoclean.ico", [icon(16), icon(32)])
+    write_bmp("autoclean/banner.bmp", banner())
+    write_bmp("autoclean/busy.bmp", busy())
+    write_bmp("autoclean/done.bmp", done())
+    write_bmp("common/splash.bmp", splash())
+    write_ico("autoclean/autoclean.ico", [icon(16), icon(32)])
+    write_bmp("advisor/side.bmp", side())
+    write_keyed_bmp("advisor/good.bmp", mark("63d45c", "1f8a2e", "14561c", "tick"))
+    write_keyed_bmp("advisor/bad.bmp", mark("f2675f", "c21d1d", "7d1010", "exclamation"))
+    write_keyed_bmp("advisor/warning.bmp", mark("ffbb4d", "e67a00", "9a5200", "exclamation"))
+    write_ico("advisor/advisor.ico", [advisor_icon(n) for n in (16, 24, 32, 48)])
 
 
 # The advisor ---------------------------------------------------------------
-
-ADVISOR_OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "advisor")
 
 # The colour of a mark's corners, which the window layer draws as transparent;
 # it is also the bottom-left pixel, as a picture's transparent colour is found.
@@ -511,15 +516,5 @@ def advisor_icon(size):
     return c
 
 
-def write_advisor_art():
-    os.makedirs(ADVISOR_OUT, exist_ok=True)
-    write_bmp(os.path.join(ADVISOR_OUT, "side.bmp"), side())
-    write_keyed_bmp(os.path.join(ADVISOR_OUT, "good.bmp"), mark("63d45c", "1f8a2e", "14561c", "tick"))
-    write_keyed_bmp(os.path.join(ADVISOR_OUT, "bad.bmp"), mark("f2675f", "c21d1d", "7d1010", "exclamation"))
-    write_keyed_bmp(os.path.join(ADVISOR_OUT, "warning.bmp"), mark("ffbb4d", "e67a00", "9a5200", "exclamation"))
-    write_ico(os.path.join(ADVISOR_OUT, "advisor.ico"), [advisor_icon(n) for n in (16, 24, 32, 48)])
-
-
 if __name__ == "__main__":
     main()
-    write_advisor_art()

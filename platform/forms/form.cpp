@@ -1,8 +1,5 @@
 #include "platform/forms/form.h"
 
-#include <cstring>
-#include <stdexcept>
-
 namespace forms {
 
 Control::Control(const ControlLayout& layout)
@@ -41,13 +38,6 @@ void Control::SetPosition(int position) {
 Form::Form(const FormLayout& layout) : layout_(&layout) {
   controls_.reserve(layout.controlCount);
   for (std::size_t i = 0; i < layout.controlCount; ++i) controls_.emplace_back(layout.controls[i]);
-}
-
-Control& Form::Get(const char* name) {
-  for (Control& control : controls_) {
-    if (std::strcmp(control.Name(), name) == 0) return control;
-  }
-  throw std::logic_error(std::string("no control named ") + name);
 }
 
 void Form::Show() {

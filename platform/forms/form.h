@@ -56,8 +56,7 @@ class Form {
 
   const FormLayout& Layout() const { return *layout_; }
 
-  // The control named `name`; the layout table must hold it.
-  Control& Get(const char* name);
+  // The controls in the layout table's order.
   std::vector<Control>& Controls() { return controls_; }
 
   bool Visible() const { return visible_; }

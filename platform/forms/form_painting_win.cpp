@@ -1,5 +1,7 @@
 #include "platform/forms/form_window_win.h"
 
+#include "platform/win32/scoped_gdi.h"
+
 namespace forms {
 namespace {
 
@@ -11,31 +13,7 @@ bool Overlap(const Rect& a, const Rect& b) {
   return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
-// Selects a GDI object into a device context for the scope's lifetime.
-class Selection {
- public:
-  Selection(HDC dc, HGDIOBJ object) : dc_(dc), previous_(::SelectObject(dc, object)) {}
-  ~Selection() { ::SelectObject(dc_, previous_); }
-  Selection(const Selection&) = delete;
-  Selection& operator=(const Selection&) = delete;
-
- private:
-  HDC dc_;
-  HGDIOBJ previous_;
-};
-
-// Clipping and other state changes of a device context, undone at the end of the scope.
-class SavedState {
- public:
-  explicit SavedState(HDC dc) : dc_(dc), saved_(::SaveDC(dc)) {}
-  ~SavedState() { ::RestoreDC(dc_, saved_); }
-  SavedState(const SavedState&) = delete;
-  SavedState& operator=(const SavedState&) = delete;
-
- private:
-  HDC dc_;
-  int saved_;
-};
+using platform::ScopedSelectObject;
 
 // The class library's label draws with these flags (no wrap: one line per line break).
 UINT LabelFlags(const ControlLayout& layout) {
@@ -69,12 +47,11 @@ Rect FormWindow::MeasureLabel(const Child& child) {
   std::string text = child.control->Text();
   if (text.empty()) text = " ";
   RECT bounds = {0, 0, layout.wordWrap ? child.rect.width : 0, 0};
-  HDC dc = ::GetDC(child.window);
   {
-    Selection font(dc, FontFor(layout));
-    ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds, LabelFlags(layout) | DT_CALCRECT);
+    platform::ScopedGetDc dc(child.window);
+    ScopedSelectObject font(dc.get(), FontFor(layout));
+    ::DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds, LabelFlags(layout) | DT_CALCRECT);
   }
-  ::ReleaseDC(child.window, dc);
   Rect result = child.rect;
   if (!layout.wordWrap) result.width = bounds.right - bounds.left;
   result.height = bounds.bottom - bounds.top;
@@ -83,8 +60,8 @@ Rect FormWindow::MeasureLabel(const Child& child) {
 
 // Drawn off screen and copied in one go, so a label over the banner does not flicker.
 void FormWindow::PaintChild(Child& child) {
-  PAINTSTRUCT paint;
-  HDC dc = ::BeginPaint(child.window, &paint);
+  platform::ScopedPaint paint(child.window);
+  const HDC dc = paint.get();
   const Rect& r = child.rect;
   // Siblings later in the stacking order draw their own part of the area.
   for (std::size_t i = child.index + 1; i < children_.size(); ++i) {
@@ -96,7 +73,7 @@ void FormWindow::PaintChild(Child& child) {
   platform::UniqueMemoryDc surface(::CreateCompatibleDC(dc));
   platform::UniqueBitmap pixels(::CreateCompatibleBitmap(dc, r.width, r.height));
   if (surface && pixels) {
-    Selection target(surface.get(), pixels.get());
+    ScopedSelectObject target(surface.get(), pixels.get());
     // The surface uses the form's client coordinates.
     ::SetViewportOrgEx(surface.get(), -r.left, -r.top, nullptr);
     DrawLayersUnder(surface.get(), child);
@@ -104,7 +81,6 @@ void FormWindow::PaintChild(Child& child) {
     ::SetViewportOrgEx(surface.get(), 0, 0, nullptr);
     ::BitBlt(dc, 0, 0, r.width, r.height, surface.get(), 0, 0, SRCCOPY);
   }
-  ::EndPaint(child.window, &paint);
 }
 
 void FormWindow::DrawLayersUnder(HDC dc, const Child& child) {
@@ -122,7 +98,7 @@ void FormWindow::DrawLayersUnder(HDC dc, const Child& child) {
 void FormWindow::DrawControl(HDC dc, const Child& child) {
   const ControlLayout& layout = child.control->Layout();
   RECT area = ToRect(child.rect);
-  SavedState state(dc);
+  platform::ScopedSaveDc state(dc);
   ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   switch (layout.kind) {
     case Kind::Picture: {
@@ -130,12 +106,12 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       if (!child.bitmap) break;
       platform::UniqueMemoryDc source(::CreateCompatibleDC(dc));
       if (!source) break;
-      Selection picture(source.get(), child.bitmap.get());
+      ScopedSelectObject picture(source.get(), child.bitmap.get());
       ::BitBlt(dc, area.left, area.top, child.bitmapSize.cx, child.bitmapSize.cy, source.get(), 0, 0, SRCCOPY);
       break;
     }
     case Kind::Label: {
-      Selection font(dc, FontFor(layout));
+      ScopedSelectObject font(dc, FontFor(layout));
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, Colour(layout.colour));
       const std::string& text = child.control->Text();
@@ -146,7 +122,7 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
       ::DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
       ::InflateRect(&area, -1, -1);
-      Selection font(dc, FontFor(layout));
+      ScopedSelectObject font(dc, FontFor(layout));
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, Colour(layout.colour));
       const std::string& text = child.control->Text();

@@ -3,8 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
+
+#include "platform/win32/messages.h"
 
 namespace forms {
 namespace {
@@ -13,20 +14,14 @@ const char kLabelClass[] = "TLabel";
 const char kPictureClass[] = "TImage";
 const char kPanelClass[] = "TPanel";
 constexpr UINT_PTR kTimerId = 1;
-constexpr UINT kReleaseMessage = WM_APP + 0x300;
 
 RECT ToRect(const Rect& r) {
   return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
 }
 
-bool DrawnHere(Kind kind) {
-  return kind == Kind::Label || kind == Kind::Picture || kind == Kind::Panel;
-}
-
 }  // namespace
 
 FormWindow::FormWindow(platform::Win32Application& application, Form& form) : application_(application), form_(form) {
-  RegisterControlClasses(application.Instance());
   CreateFrame();
   for (std::size_t i = 0; i < form.Controls().size(); ++i) CreateChild(form.Controls()[i], i);
   for (auto& child : children_) {
@@ -34,74 +29,51 @@ FormWindow::FormWindow(platform::Win32Application& application, Form& form) : ap
     c->control->SetObserver([this, c](Control&, Change change) { OnControlChanged(*c, change); });
   }
   form.SetObserver([this](Form&, FormChange change) { OnFormChanged(change); });
-  application_.AddKeyboardNavigation(window_);
+  application_.AddKeyboardNavigation(Handle());
 }
 
 FormWindow::~FormWindow() {
   form_.SetObserver(nullptr);
   for (auto& child : children_) child->control->SetObserver(nullptr);
-  if (window_) ::DestroyWindow(window_);
-}
-
-void FormWindow::RegisterControlClasses(HINSTANCE instance) {
-  for (const char* name : {kLabelClass, kPictureClass, kPanelClass}) {
-    WNDCLASSEXA existing = {};
-    existing.cbSize = sizeof existing;
-    if (::GetClassInfoExA(instance, name, &existing)) continue;
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = ControlProc;
-    windowClass.hInstance = instance;
-    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = name;
-    ::RegisterClassExA(&windowClass);
-  }
+  DestroyWindow();
 }
 
 void FormWindow::CreateFrame() {
   const FormLayout& layout = form_.Layout();
-  HINSTANCE instance = application_.Instance();
-  WNDCLASSEXA existing = {};
-  existing.cbSize = sizeof existing;
-  if (!::GetClassInfoExA(instance, layout.className, &existing)) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.style = CS_DBLCLKS;
-    windowClass.lpfnWndProc = FormProc;
-    windowClass.hInstance = instance;
-    windowClass.hIcon = application_.Icon();
-    windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-    windowClass.lpszClassName = layout.className;
-    ::RegisterClassExA(&windowClass);
-  }
   background_.reset(::CreateSolidBrush(Colour(layout.background)));
 
   // Title bar and single border without a system menu: no frame buttons at all.
   // The window still counts as one that minimises, so the shell's minimise
   // commands reach it.
-  const DWORD style =
+  platform::WindowShape shape;
+  shape.style =
       (layout.frame == Frame::None ? WS_POPUP : WS_OVERLAPPED | WS_CAPTION | WS_MINIMIZEBOX) | WS_CLIPCHILDREN;
-  HMENU menu = nullptr;
+  shape.title = layout.caption;
+  shape.parent = application_.Handle();
+  platform::UniqueMenu menu;
   if (layout.menuBarItem) {
-    menu = ::CreateMenu();
-    ::AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(layout.menuBarItemId), layout.menuBarItem);
+    menu.reset(::CreateMenu());
+    ::AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(layout.menuBarItemId), layout.menuBarItem);
   }
+  shape.menu = menu.get();
   RECT bounds = {0, 0, layout.clientWidth, layout.clientHeight};
-  ::AdjustWindowRectEx(&bounds, style, menu != nullptr, 0);
-  const int width = bounds.right - bounds.left;
-  const int height = bounds.bottom - bounds.top;
-  int left = layout.left;
-  int top = layout.top;
+  ::AdjustWindowRectEx(&bounds, shape.style, menu.valid(), 0);
+  shape.width = bounds.right - bounds.left;
+  shape.height = bounds.bottom - bounds.top;
+  shape.left = layout.left;
+  shape.top = layout.top;
   if (layout.placement == Placement::DesktopCentre) {
-    left = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - width) / 2;
-    top = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - height) / 2;
+    shape.left = ::GetSystemMetrics(SM_XVIRTUALSCREEN) + (::GetSystemMetrics(SM_CXVIRTUALSCREEN) - shape.width) / 2;
+    shape.top = ::GetSystemMetrics(SM_YVIRTUALSCREEN) + (::GetSystemMetrics(SM_CYVIRTUALSCREEN) - shape.height) / 2;
   }
-  window_ = ::CreateWindowExA(0, layout.className, layout.caption, style, left, top, width, height,
-                              application_.Handle(), menu, instance, this);
-  if (!window_) {
-    if (menu) ::DestroyMenu(menu);
+  platform::WindowClass windowClass{layout.className};
+  windowClass.style = CS_DBLCLKS;
+  windowClass.icon = application_.Icon();
+  if (!CreateWindowOf(application_.Instance(), windowClass, shape)) {
     throw std::runtime_error(std::string("Не удалось создать окно ") + layout.className);
   }
+  // The window owns its menu bar from here on.
+  static_cast<void>(menu.release());
   FitClientArea();
 }
 
@@ -110,75 +82,117 @@ void FormWindow::FitClientArea() {
   const FormLayout& layout = form_.Layout();
   RECT client;
   RECT frame;
-  ::GetClientRect(window_, &client);
-  ::GetWindowRect(window_, &frame);
+  ::GetClientRect(Handle(), &client);
+  ::GetWindowRect(Handle(), &frame);
   const int dx = layout.clientWidth - client.right;
   const int dy = layout.clientHeight - client.bottom;
   if (dx == 0 && dy == 0) return;
-  ::SetWindowPos(window_, nullptr, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
+  ::SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::CreateChild(Control& control, std::size_t index) {
-  const ControlLayout& layout = control.Layout();
   auto child = std::make_unique<Child>();
-  child->owner = this;
   child->control = &control;
   child->index = index;
-  child->rect = layout.rect;
-
-  const char* className = kLabelClass;
-  DWORD style = WS_CHILD;
-  switch (layout.kind) {
-    case Kind::Label: className = kLabelClass; break;
-    case Kind::Picture: className = kPictureClass; break;
-    case Kind::Panel: className = kPanelClass; break;
-    case Kind::ProgressBar: className = PROGRESS_CLASSA; break;
-    case Kind::Button:
-      className = "BUTTON";
-      style |= WS_TABSTOP | BS_PUSHBUTTON;
-      break;
-  }
-  if (control.Visible()) style |= WS_VISIBLE;
-  if (!control.Enabled()) style |= WS_DISABLED;
-  if (layout.kind == Kind::Picture && layout.bitmap) {
-    child->bitmap.reset(static_cast<HBITMAP>(::LoadImageA(application_.Instance(), MAKEINTRESOURCEA(layout.bitmap),
-                                                          IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
-    BITMAP info;
-    if (child->bitmap && ::GetObjectA(child->bitmap.get(), sizeof info, &info)) {
-      child->bitmapSize = SIZE{info.bmWidth, info.bmHeight};
-    }
-  }
+  child->rect = control.Layout().rect;
   // The stacking order is the table's: each child goes below the ones made before it.
-  child->window = ::CreateWindowExA(0, className, control.Text().c_str(), style, layout.rect.left, layout.rect.top,
-                                    layout.rect.width, layout.rect.height, window_,
-                                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id)), application_.Instance(),
-                                    DrawnHere(layout.kind) ? child.get() : nullptr);
-  if (!child->window) throw std::runtime_error(std::string("Не удалось создать элемент ") + layout.name);
-  ::SendMessageA(child->window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(layout)), FALSE);
-  if (layout.kind == Kind::Label) {
-    // The designed rectangle fits the text in the designer's font; where this
-    // system's font is wider the label grows so that nothing is cut off.
-    const Rect text = MeasureLabel(*child);
-    Rect& r = child->rect;
-    if (text.width > r.width || text.height > r.height) {
-      r.width = std::max(r.width, text.width);
-      r.height = std::max(r.height, text.height);
-      ::SetWindowPos(child->window, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+  switch (control.Layout().kind) {
+    case Kind::Label: CreateLabel(*child); break;
+    case Kind::Picture: CreatePicture(*child); break;
+    case Kind::Panel: CreatePanel(*child); break;
+    case Kind::ProgressBar: CreateProgressBar(*child); break;
+    case Kind::Button: CreateButton(*child); break;
   }
-  if (layout.kind == Kind::ProgressBar) {
-    ::SendMessageA(child->window, PBM_SETRANGE32, 0, layout.rangeMax);
-    ::SendMessageA(child->window, PBM_SETPOS, static_cast<WPARAM>(control.Position()), 0);
-  }
+  if (!child->window) throw std::runtime_error(std::string("Не удалось создать элемент ") + control.Name());
   children_.push_back(std::move(child));
 }
 
-HWND FormWindow::ChildHandle(const char* name) const {
-  for (const auto& child : children_) {
-    if (std::strcmp(child->control->Name(), name) == 0) return child->window;
+void FormWindow::CreateLabel(Child& child) {
+  CreateDrawn(child, kLabelClass);
+  if (child.window) FitLabelToText(child);
+}
+
+void FormWindow::CreatePicture(Child& child) {
+  const int bitmap = child.control->Layout().bitmap;
+  if (bitmap) {
+    child.bitmap.reset(static_cast<HBITMAP>(
+        ::LoadImageA(application_.Instance(), MAKEINTRESOURCEA(bitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    BITMAP info;
+    if (child.bitmap && ::GetObjectA(child.bitmap.get(), sizeof info, &info)) {
+      child.bitmapSize = SIZE{info.bmWidth, info.bmHeight};
+    }
   }
-  return nullptr;
+  CreateDrawn(child, kPictureClass);
+}
+
+void FormWindow::CreatePanel(Child& child) {
+  CreateDrawn(child, kPanelClass);
+}
+
+void FormWindow::CreateProgressBar(Child& child) {
+  CreateSystemControl(child, PROGRESS_CLASSA, 0);
+  if (!child.window) return;
+  ::SendMessageA(child.window, PBM_SETRANGE32, 0, child.control->Layout().rangeMax);
+  ::SendMessageA(child.window, PBM_SETPOS, static_cast<WPARAM>(child.control->Position()), 0);
+}
+
+void FormWindow::CreateButton(Child& child) {
+  CreateSystemControl(child, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+}
+
+platform::WindowShape FormWindow::ChildShape(const Child& child, DWORD style) const {
+  const Control& control = *child.control;
+  const ControlLayout& layout = control.Layout();
+  platform::WindowShape shape;
+  shape.style = WS_CHILD | style | (control.Visible() ? WS_VISIBLE : 0) | (control.Enabled() ? 0 : WS_DISABLED);
+  shape.title = control.Text().c_str();
+  shape.left = layout.rect.left;
+  shape.top = layout.rect.top;
+  shape.width = layout.rect.width;
+  shape.height = layout.rect.height;
+  shape.parent = Handle();
+  shape.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id));
+  return shape;
+}
+
+void FormWindow::CreateDrawn(Child& child, const char* className) {
+  child.drawn = std::make_unique<DrawnControl>(*this, child);
+  if (!child.drawn->Create(application_.Instance(), className, ChildShape(child, 0))) return;
+  child.window = child.drawn->Handle();
+  ::SendMessageA(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
+}
+
+void FormWindow::CreateSystemControl(Child& child, const char* className, DWORD style) {
+  const platform::WindowShape shape = ChildShape(child, style);
+  child.window =
+      ::CreateWindowExA(shape.exStyle, className, shape.title, shape.style, shape.left, shape.top, shape.width,
+                        shape.height, shape.parent, shape.menu, application_.Instance(), nullptr);
+  if (!child.window) return;
+  ::SendMessageA(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
+}
+
+// The designed rectangle fits the text in the designer's font; where this
+// system's font is wider the label grows so that nothing is cut off.
+void FormWindow::FitLabelToText(Child& child) {
+  const Rect text = MeasureLabel(child);
+  Rect& r = child.rect;
+  if (text.width <= r.width && text.height <= r.height) return;
+  r.width = std::max(r.width, text.width);
+  r.height = std::max(r.height, text.height);
+  ::SetWindowPos(child.window, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool FormWindow::DrawnControl::Create(HINSTANCE instance, const char* className, const platform::WindowShape& shape) {
+  return CreateWindowOf(instance, platform::WindowClass{className}, shape);
+}
+
+LRESULT FormWindow::DrawnControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_ERASEBKGND: return 1;
+    case WM_PAINT: owner_.PaintChild(child_); return 0;
+    default: return DefaultHandling(message, wParam, lParam);
+  }
 }
 
 void FormWindow::OnCommand(int id, std::function<void()> handler) {
@@ -195,22 +209,22 @@ void FormWindow::OnSysCommand(std::function<bool(WPARAM)> handler) {
 
 void FormWindow::StartTimer(unsigned milliseconds, std::function<void()> onTick) {
   onTick_ = std::move(onTick);
-  timerRunning_ = window_ && ::SetTimer(window_, kTimerId, milliseconds, nullptr) != 0;
+  timerRunning_ = Handle() && ::SetTimer(Handle(), kTimerId, milliseconds, nullptr) != 0;
 }
 
 void FormWindow::StopTimer() {
   timerRunning_ = false;
-  if (window_) ::KillTimer(window_, kTimerId);
+  if (Handle()) ::KillTimer(Handle(), kTimerId);
 }
 
 void FormWindow::Release() {
-  if (window_) ::PostMessageA(window_, kReleaseMessage, 0, 0);
+  if (Handle()) ::PostMessageA(Handle(), platform::kReleaseFormMessage, 0, 0);
 }
 
 void FormWindow::Invalidate(const Rect& rect) {
-  if (!window_) return;
+  if (!Handle()) return;
   const RECT area = ToRect(rect);
-  ::RedrawWindow(window_, &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  ::RedrawWindow(Handle(), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void FormWindow::OnControlChanged(Child& child, Change change) {
@@ -243,138 +257,126 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
 }
 
 void FormWindow::OnFormChanged(FormChange change) {
-  if (!window_) return;
+  if (!Handle()) return;
   if (change == FormChange::Visible && !form_.Visible()) {
-    ::ShowWindow(window_, SW_HIDE);
+    ::ShowWindow(Handle(), SW_HIDE);
     return;
   }
-  if (change == FormChange::Visible) ::ShowWindow(window_, SW_SHOW);
-  ::BringWindowToTop(window_);
-  ::SetForegroundWindow(window_);
+  if (change == FormChange::Visible) ::ShowWindow(Handle(), SW_SHOW);
+  ::BringWindowToTop(Handle());
+  ::SetForegroundWindow(Handle());
 }
 
 // The focus goes back to the control that had it, else to the first tab stop.
 void FormWindow::RestoreFocus() {
   HWND target = focus_;
   if (!target || !::IsWindow(target) || !::IsWindowVisible(target) || !::IsWindowEnabled(target)) {
-    target = ::GetNextDlgTabItem(window_, nullptr, FALSE);
+    target = ::GetNextDlgTabItem(Handle(), nullptr, FALSE);
   }
   if (target) ::SetFocus(target);
 }
 
-LRESULT FormWindow::HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND: {
-      // Keyboard navigation turns Enter into IDOK; as in the class library, Enter
-      // presses the focused button.
-      if (LOWORD(wParam) == IDOK && lParam == 0) {
-        HWND focus = ::GetFocus();
-        char className[16] = {};
-        if (focus && ::IsChild(window_, focus) && ::GetClassNameA(focus, className, sizeof className) &&
-            ::lstrcmpiA(className, "Button") == 0) {
-          ::SendMessageA(focus, BM_CLICK, 0, 0);
-          return 0;
-        }
-      }
-      const bool clicked = lParam == 0 ? HIWORD(wParam) == 0 : HIWORD(wParam) == BN_CLICKED;
-      auto it = commands_.find(LOWORD(wParam));
-      if (clicked && it != commands_.end()) {
-        auto handler = it->second;
-        application_.Dispatch(handler);
-        return 0;
-      }
-      break;
-    }
-    case WM_CLOSE:
-      if (onClose_) {
-        auto handler = onClose_;
-        application_.Dispatch(handler);
-      } else {
-        application_.Dispatch([this] { form_.Hide(); });
-      }
-      return 0;
-    case WM_SYSCOMMAND:
-      if (onSysCommand_) {
-        bool handled = false;
-        auto handler = onSysCommand_;
-        application_.Dispatch([&] { handled = handler(wParam); });
-        if (handled) return 0;
-      }
-      break;
-    case WM_TIMER:
-      if (wParam == kTimerId) {
-        if (timerRunning_ && onTick_) {
-          auto handler = onTick_;
-          application_.Dispatch(handler);
-        }
-        return 0;
-      }
-      break;
-    case WM_ACTIVATE:
-      if (LOWORD(wParam) == WA_INACTIVE) {
-        HWND focus = ::GetFocus();
-        focus_ = focus && ::IsChild(window_, focus) ? focus : nullptr;
-        return 0;
-      }
-      if (::GetNextDlgTabItem(window_, nullptr, FALSE)) {
-        RestoreFocus();
-        return 0;
-      }
-      break;
-    case WM_ERASEBKGND: {
-      RECT client;
-      ::GetClientRect(window_, &client);
-      ::FillRect(reinterpret_cast<HDC>(wParam), &client, background_.get());
-      return 1;
-    }
+    case WM_COMMAND: return HandleCommand(wParam, lParam);
+    case WM_CLOSE: return HandleClose();
+    case WM_SYSCOMMAND: return HandleSysCommand(wParam, lParam);
+    case WM_TIMER: return HandleTimer(wParam, lParam);
+    case WM_ACTIVATE: return HandleActivate(wParam, lParam);
+    case WM_ERASEBKGND: return HandleEraseBackground(reinterpret_cast<HDC>(wParam));
     case WM_CTLCOLORBTN:
-    case WM_CTLCOLORSTATIC:
-      ::SetBkColor(reinterpret_cast<HDC>(wParam), Colour(form_.Layout().background));
-      return reinterpret_cast<LRESULT>(background_.get());
-    case kReleaseMessage: ::DestroyWindow(window_); return 0;
-    case WM_DESTROY: application_.RemoveKeyboardNavigation(window_); break;
-    case WM_NCDESTROY:
-      window_ = nullptr;
-      for (auto& child : children_) child->window = nullptr;
-      break;
-    default: break;
+    case WM_CTLCOLORSTATIC: return HandleControlColour(reinterpret_cast<HDC>(wParam));
+    case platform::kReleaseFormMessage: return HandleRelease();
+    case WM_DESTROY: return HandleDestroy();
+    default: return DefaultHandling(message, wParam, lParam);
   }
-  return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
-LRESULT CALLBACK FormWindow::FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<FormWindow*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->window_ = window;
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+// Keyboard navigation turns Enter into IDOK; as in the class library, Enter
+// presses the focused button.
+bool FormWindow::PressFocusedButton() {
+  HWND focus = ::GetFocus();
+  char className[16] = {};
+  if (!focus || !::IsChild(Handle(), focus) || !::GetClassNameA(focus, className, sizeof className) ||
+      ::lstrcmpiA(className, "Button") != 0) {
+    return false;
   }
-  auto* self = reinterpret_cast<FormWindow*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (!self) return ::DefWindowProcA(window, message, wParam, lParam);
-  if (message == WM_NCDESTROY) ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-  return self->HandleMessage(window, message, wParam, lParam);
+  ::SendMessageA(focus, BM_CLICK, 0, 0);
+  return true;
 }
 
-LRESULT CALLBACK FormWindow::ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    ::SetWindowLongPtrA(window, GWLP_USERDATA,
-                        reinterpret_cast<LONG_PTR>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams));
+LRESULT FormWindow::HandleCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDOK && lParam == 0 && PressFocusedButton()) return 0;
+  const bool clicked = lParam == 0 ? HIWORD(wParam) == 0 : HIWORD(wParam) == BN_CLICKED;
+  auto it = commands_.find(LOWORD(wParam));
+  if (!clicked || it == commands_.end()) return DefaultHandling(WM_COMMAND, wParam, lParam);
+  auto handler = it->second;
+  application_.Dispatch(handler);
+  return 0;
+}
+
+LRESULT FormWindow::HandleClose() {
+  if (onClose_) {
+    auto handler = onClose_;
+    application_.Dispatch(handler);
+  } else {
+    application_.Dispatch([this] { form_.Hide(); });
   }
-  auto* child = reinterpret_cast<Child*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-  switch (message) {
-    case WM_ERASEBKGND: return 1;
-    case WM_PAINT:
-      if (child && child->window == window) {
-        child->owner->PaintChild(*child);
-        return 0;
-      }
-      break;
-    case WM_NCDESTROY:
-      if (child) child->window = nullptr;
-      ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-      break;
-    default: break;
+  return 0;
+}
+
+LRESULT FormWindow::HandleSysCommand(WPARAM wParam, LPARAM lParam) {
+  if (onSysCommand_) {
+    bool handled = false;
+    auto handler = onSysCommand_;
+    application_.Dispatch([&] { handled = handler(wParam); });
+    if (handled) return 0;
   }
-  return ::DefWindowProcA(window, message, wParam, lParam);
+  return DefaultHandling(WM_SYSCOMMAND, wParam, lParam);
+}
+
+LRESULT FormWindow::HandleTimer(WPARAM wParam, LPARAM lParam) {
+  if (wParam != kTimerId) return DefaultHandling(WM_TIMER, wParam, lParam);
+  if (timerRunning_ && onTick_) {
+    auto handler = onTick_;
+    application_.Dispatch(handler);
+  }
+  return 0;
+}
+
+LRESULT FormWindow::HandleActivate(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == WA_INACTIVE) {
+    HWND focus = ::GetFocus();
+    focus_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
+    return 0;
+  }
+  if (!::GetNextDlgTabItem(Handle(), nullptr, FALSE)) return DefaultHandling(WM_ACTIVATE, wParam, lParam);
+  RestoreFocus();
+  return 0;
+}
+
+LRESULT FormWindow::HandleEraseBackground(HDC dc) {
+  RECT client;
+  ::GetClientRect(Handle(), &client);
+  ::FillRect(dc, &client, background_.get());
+  return 1;
+}
+
+LRESULT FormWindow::HandleControlColour(HDC dc) {
+  ::SetBkColor(dc, Colour(form_.Layout().background));
+  return reinterpret_cast<LRESULT>(background_.get());
+}
+
+LRESULT FormWindow::HandleRelease() {
+  DestroyWindow();
+  return 0;
+}
+
+// The children go with the form's window, right after this.
+LRESULT FormWindow::HandleDestroy() {
+  application_.RemoveKeyboardNavigation(Handle());
+  for (auto& child : children_) child->window = nullptr;
+  return DefaultHandling(WM_DESTROY, 0, 0);
 }
 
 }  // namespace forms

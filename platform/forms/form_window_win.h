@@ -9,6 +9,7 @@
 #include "platform/forms/form.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_impl.h"
 
 namespace forms {
 
@@ -19,17 +20,16 @@ namespace forms {
 // are drawn here: a label is transparent, showing the form's background and the
 // pictures and panels below it in the stacking order. Every handler runs through
 // the application's top-level error handler.
-class FormWindow {
+class FormWindow : private platform::WindowImpl {
  public:
   // The window is created hidden, as the model is.
   FormWindow(platform::Win32Application& application, Form& form);
-  ~FormWindow();
+  ~FormWindow() override;
   FormWindow(const FormWindow&) = delete;
   FormWindow& operator=(const FormWindow&) = delete;
 
   // Null once the window has been destroyed.
-  HWND Handle() const { return window_; }
-  HWND ChildHandle(const char* name) const;
+  using WindowImpl::Handle;
 
   // A click of the button or menu command with this id.
   void OnCommand(int id, std::function<void()> handler);
@@ -49,23 +49,55 @@ class FormWindow {
   void Release();
 
  private:
+  struct Child;
+
+  // A label, picture or panel: a window of this layer's own class that the
+  // form draws (form_painting_win.cpp).
+  class DrawnControl : public platform::WindowImpl {
+   public:
+    DrawnControl(FormWindow& owner, Child& child) : owner_(owner), child_(child) {}
+    bool Create(HINSTANCE instance, const char* className, const platform::WindowShape& shape);
+
+   private:
+    LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    FormWindow& owner_;
+    Child& child_;
+  };
+
   struct Child {
-    FormWindow* owner;
     Control* control;
     std::size_t index;
-    Rect rect;  // current rectangle in the form's client coordinates
-    HWND window = nullptr;
+    Rect rect;              // current rectangle in the form's client coordinates
+    HWND window = nullptr;  // null once the form's window is destroyed
+    std::unique_ptr<DrawnControl> drawn;
     platform::UniqueBitmap bitmap;
     SIZE bitmapSize = {0, 0};
   };
 
-  static LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static LRESULT CALLBACK ControlProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-  static void RegisterControlClasses(HINSTANCE instance);
-  LRESULT HandleMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  LRESULT HandleCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT HandleClose();
+  LRESULT HandleSysCommand(WPARAM wParam, LPARAM lParam);
+  LRESULT HandleTimer(WPARAM wParam, LPARAM lParam);
+  LRESULT HandleActivate(WPARAM wParam, LPARAM lParam);
+  LRESULT HandleEraseBackground(HDC dc);
+  LRESULT HandleControlColour(HDC dc);
+  LRESULT HandleRelease();
+  LRESULT HandleDestroy();
+  bool PressFocusedButton();
 
   void CreateFrame();
   void CreateChild(Control& control, std::size_t index);
+  void CreateLabel(Child& child);
+  void CreatePicture(Child& child);
+  void CreatePanel(Child& child);
+  void CreateProgressBar(Child& child);
+  void CreateButton(Child& child);
+  void CreateDrawn(Child& child, const char* className);
+  void CreateSystemControl(Child& child, const char* className, DWORD style);
+  platform::WindowShape ChildShape(const Child& child, DWORD style) const;
+  void FitLabelToText(Child& child);
   void FitClientArea();
   void OnControlChanged(Child& child, Change change);
   void OnFormChanged(FormChange change);
@@ -82,7 +114,6 @@ class FormWindow {
 
   platform::Win32Application& application_;
   Form& form_;
-  HWND window_ = nullptr;
   HWND focus_ = nullptr;
   platform::UniqueBrush background_;
   std::map<int, platform::UniqueFont> fonts_;

@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
+#include <string_view>
 
 namespace forms {
 
@@ -22,13 +24,16 @@ constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
 constexpr std::uint32_t kBlue = Rgb(0, 0, 255);
 
 // One row of a window's layout table. The table's order is the stacking order
-// (first is bottom-most) and, among tab stops, the tab order.
+// (first is bottom-most) and, among tab stops, the tab order. Rows are written
+// with the functions below, one per kind, and the modifiers for what differs
+// from that kind's default:
+//   Label("Label6", kIdLabel6, {8, 8, 297, 25}, "...").Font(-15).Colour(kBlue).WordWrap()
 struct ControlLayout {
-  const char* name;
-  Kind kind;
-  Rect rect;
-  const char* text;                    // caption; empty for pictures and progress bars
-  int id;                              // control identifier of the child window
+  const char* name = "";
+  Kind kind = Kind::Label;
+  Rect rect = {0, 0, 0, 0};
+  const char* text = "";               // caption; empty for pictures and progress bars
+  int id = 0;                          // control identifier of the child window
   int fontHeight = 0;                  // 0: the window's font
   std::uint32_t colour = kWindowText;  // text colour
   bool visible = true;
@@ -36,7 +41,81 @@ struct ControlLayout {
   bool wordWrap = false;  // labels: wrap at the width and grow in height
   int bitmap = 0;         // pictures: bitmap resource
   int rangeMax = 100;     // progress bars: 0 .. rangeMax
+
+  constexpr ControlLayout Font(int height) const {
+    ControlLayout row = *this;
+    row.fontHeight = height;
+    return row;
+  }
+  constexpr ControlLayout Colour(std::uint32_t textColour) const {
+    ControlLayout row = *this;
+    row.colour = textColour;
+    return row;
+  }
+  constexpr ControlLayout WordWrap() const {
+    ControlLayout row = *this;
+    row.wordWrap = true;
+    return row;
+  }
+  constexpr ControlLayout Hidden() const {
+    ControlLayout row = *this;
+    row.visible = false;
+    return row;
+  }
+  constexpr ControlLayout Disabled() const {
+    ControlLayout row = *this;
+    row.enabled = false;
+    return row;
+  }
+  constexpr ControlLayout Range(int max) const {
+    ControlLayout row = *this;
+    row.rangeMax = max;
+    return row;
+  }
 };
+
+namespace detail {
+constexpr ControlLayout Row(const char* name, Kind kind, int id, Rect rect, const char* text) {
+  ControlLayout row;
+  row.name = name;
+  row.kind = kind;
+  row.id = id;
+  row.rect = rect;
+  row.text = text;
+  return row;
+}
+}  // namespace detail
+
+// A transparent text: the form's background and the pictures and panels below show through.
+constexpr ControlLayout Label(const char* name, int id, Rect rect, const char* text) {
+  return detail::Row(name, Kind::Label, id, rect, text);
+}
+// A bitmap resource drawn unscaled from the top-left corner.
+constexpr ControlLayout Picture(const char* name, int id, Rect rect, int bitmap) {
+  ControlLayout row = detail::Row(name, Kind::Picture, id, rect, "");
+  row.bitmap = bitmap;
+  return row;
+}
+// A raised panel with its caption centred.
+constexpr ControlLayout Panel(const char* name, int id, Rect rect, const char* caption) {
+  return detail::Row(name, Kind::Panel, id, rect, caption);
+}
+constexpr ControlLayout ProgressBar(const char* name, int id, Rect rect) {
+  return detail::Row(name, Kind::ProgressBar, id, rect, "");
+}
+constexpr ControlLayout Button(const char* name, int id, Rect rect, const char* caption) {
+  return detail::Row(name, Kind::Button, id, rect, caption);
+}
+
+// The position of the control called `name` in `table`. Used as a constant
+// (a template argument, a static_assert), a name the table lacks stops the build.
+template <std::size_t N>
+constexpr std::size_t IndexOf(const ControlLayout (&table)[N], std::string_view name) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (std::string_view(table[i].name) == name) return i;
+  }
+  throw std::logic_error("the layout table has no control of that name");
+}
 
 enum class Frame {
   SingleNoSystemMenu,  // title bar, single border, no system menu, not resizable, minimises
@@ -48,20 +127,71 @@ enum class Placement {
   DesktopCentre,  // centred on the desktop
 };
 
+// A window's layout, written as
+//   Window("TForm1", "Caption", 312, 318).At(551, 197).Background(kWhite).Font("Tahoma", -11).Controls(kControls)
 struct FormLayout {
-  const char* className;
-  const char* caption;
-  Frame frame;
-  Placement placement;
-  int left, top;  // window position when Placement::Designed
-  int clientWidth, clientHeight;
-  std::uint32_t background;  // kWhite or kBtnFace
-  const char* fontFace;
-  int fontHeight;           // negative: character height in pixels
-  const char* menuBarItem;  // the one menu-bar command, or nullptr
-  int menuBarItemId;
-  const ControlLayout* controls;
-  std::size_t controlCount;
+  const char* className = "";
+  const char* caption = "";
+  Frame frame = Frame::SingleNoSystemMenu;
+  Placement placement = Placement::DesktopCentre;
+  int left = 0, top = 0;  // window position when Placement::Designed
+  int clientWidth = 0, clientHeight = 0;
+  std::uint32_t background = kBtnFace;  // kWhite or kBtnFace
+  const char* fontFace = "Tahoma";
+  int fontHeight = -11;               // negative: character height in pixels
+  const char* menuBarItem = nullptr;  // the one menu-bar command, or nullptr
+  int menuBarItemId = 0;
+  const ControlLayout* controls = nullptr;
+  std::size_t controlCount = 0;
+
+  constexpr FormLayout Borderless() const {
+    FormLayout form = *this;
+    form.frame = Frame::None;
+    return form;
+  }
+  // Placed as designed rather than centred on the desktop.
+  constexpr FormLayout At(int windowLeft, int windowTop) const {
+    FormLayout form = *this;
+    form.placement = Placement::Designed;
+    form.left = windowLeft;
+    form.top = windowTop;
+    return form;
+  }
+  constexpr FormLayout Background(std::uint32_t colour) const {
+    FormLayout form = *this;
+    form.background = colour;
+    return form;
+  }
+  constexpr FormLayout Font(const char* face, int height) const {
+    FormLayout form = *this;
+    form.fontFace = face;
+    form.fontHeight = height;
+    return form;
+  }
+  constexpr FormLayout MenuBar(const char* item, int id) const {
+    FormLayout form = *this;
+    form.menuBarItem = item;
+    form.menuBarItemId = id;
+    return form;
+  }
+  template <std::size_t N>
+  constexpr FormLayout Controls(const ControlLayout (&table)[N]) const {
+    FormLayout form = *this;
+    form.controls = table;
+    form.controlCount = N;
+    return form;
+  }
 };
+
+// A window with a single border and no system menu, centred on the desktop, in
+// the button-face colour and Tahoma 8 pt, until modifiers say otherwise.
+constexpr FormLayout Window(const char* className, const char* caption, int clientWidth, int clientHeight) {
+  FormLayout form;
+  form.className = className;
+  form.caption = caption;
+  form.clientWidth = clientWidth;
+  form.clientHeight = clientHeight;
+  return form;
+}
 
 }  // namespace forms

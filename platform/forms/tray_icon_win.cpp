@@ -4,6 +4,8 @@
 
 #include <shellapi.h>
 
+#include "platform/win32/messages.h"
+
 namespace forms {
 namespace {
 
@@ -14,12 +16,6 @@ constexpr UINT kIconId = 1;
 constexpr DWORD kNotifyDataSize = NOTIFYICONDATAA_V2_SIZE;
 constexpr std::size_t kTipCapacity = 128;
 
-struct MenuTraits {
-  using Handle = HMENU;
-  static Handle Invalid() { return nullptr; }
-  static void Close(Handle h) { ::DestroyMenu(h); }
-};
-
 // The keyboard modifiers held at this moment.
 ShiftState KeyboardShiftState() {
   ShiftState shift = 0;
@@ -29,28 +25,17 @@ ShiftState KeyboardShiftState() {
   return shift;
 }
 
-void RegisterWindowClass(HINSTANCE instance, WNDPROC procedure) {
-  WNDCLASSEXA existing = {};
-  existing.cbSize = sizeof existing;
-  if (::GetClassInfoExA(instance, kWindowClass, &existing)) return;
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kWindowClass;
-  ::RegisterClassExA(&windowClass);
-}
-
 }  // namespace
 
 TrayIcon::TrayIcon(platform::Win32Application& application)
     : application_(application), taskbarCreated_(::RegisterWindowMessageA("TaskbarCreated")) {
-  RegisterWindowClass(application.Instance(), WindowProc);
   // A hidden top-level window rather than a message-only one: "TaskbarCreated"
   // is broadcast to top-level windows only.
-  ::CreateWindowExA(WS_EX_TOOLWINDOW, kWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, application.Instance(),
-                    this);
-  if (!window_) throw std::runtime_error("Не удалось создать окно значка в области уведомлений");
+  platform::WindowShape shape;
+  shape.exStyle = WS_EX_TOOLWINDOW;
+  shape.style = WS_POPUP;
+  if (!CreateWindowOf(application.Instance(), platform::WindowClass{kWindowClass}, shape))
+    throw std::runtime_error("Не удалось создать окно значка в области уведомлений");
 }
 
 TrayIcon::~TrayIcon() {
@@ -95,10 +80,10 @@ void TrayIcon::Update() {
 bool TrayIcon::Notify(DWORD message) {
   NOTIFYICONDATAA data = {};
   data.cbSize = kNotifyDataSize;
-  data.hWnd = window_.get();
+  data.hWnd = Handle();
   data.uID = kIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
-  data.uCallbackMessage = kCallbackMessage;
+  data.uCallbackMessage = platform::kTrayNotifyMessage;
   data.hIcon = icon_.get();
   const std::string tip = TipText();
   tip.copy(data.szTip, kTipCapacity - 1);
@@ -127,7 +112,7 @@ void TrayIcon::RaiseMouseDown(MouseButton button, ShiftState shift) {
 
 void TrayIcon::PopUpMenu() {
   if (menu_.empty()) return;
-  platform::UniqueHandle<MenuTraits> menu(::CreatePopupMenu());
+  platform::UniqueMenu menu(::CreatePopupMenu());
   if (!menu) return;
   for (std::size_t i = 0; i < menu_.size(); ++i) {
     ::AppendMenuA(menu.get(), MF_STRING, i + 1, menu_[i].caption.c_str());
@@ -136,38 +121,25 @@ void TrayIcon::PopUpMenu() {
   ::GetCursorPos(&cursor);
   // Without being the foreground window first, the menu would not close when
   // the user clicks elsewhere; the posted message lets it close at once after.
-  ::SetForegroundWindow(window_.get());
+  ::SetForegroundWindow(Handle());
   const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
-                                                         cursor.x, cursor.y, 0, window_.get(), nullptr));
-  ::PostMessageA(window_.get(), WM_NULL, 0, 0);
+                                                         cursor.x, cursor.y, 0, Handle(), nullptr));
+  ::PostMessageA(Handle(), WM_NULL, 0, 0);
   if (chosen == 0 || chosen > menu_.size()) return;
   const std::function<void()> onClick = menu_[chosen - 1].onClick;
   if (onClick) application_.Dispatch(onClick);
 }
 
-LRESULT CALLBACK TrayIcon::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* self = static_cast<TrayIcon*>(reinterpret_cast<CREATESTRUCTA*>(lParam)->lpCreateParams);
-    self->window_.reset(window);
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+LRESULT TrayIcon::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == platform::kTrayNotifyMessage) {
+    if (wParam == kIconId) OnShellNotification(static_cast<UINT>(lParam));
+    return 0;
   }
-  auto* self = reinterpret_cast<TrayIcon*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
-  if (message == WM_NCDESTROY) {
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    if (self) self->window_.release();
-    self = nullptr;
+  if (message == taskbarCreated_ && taskbarCreated_ != 0) {
+    if (shown_) Notify(NIM_ADD);
+    return 0;
   }
-  if (self) {
-    if (message == kCallbackMessage) {
-      if (wParam == kIconId) self->OnShellNotification(static_cast<UINT>(lParam));
-      return 0;
-    }
-    if (message == self->taskbarCreated_ && self->taskbarCreated_ != 0) {
-      if (self->shown_) self->Notify(NIM_ADD);
-      return 0;
-    }
-  }
-  return ::DefWindowProcA(window, message, wParam, lParam);
+  return DefaultHandling(message, wParam, lParam);
 }
 
 }  // namespace forms

@@ -7,6 +7,7 @@
 #include "platform/forms/mouse.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
+#include "platform/win32/window_impl.h"
 
 namespace forms {
 
@@ -22,11 +23,8 @@ struct TrayMenuItem {
 // is put back when the taskbar is re-created and removed when this object is
 // destroyed. Every handler runs through the application's top-level error
 // handler.
-class TrayIcon {
+class TrayIcon : private platform::WindowImpl {
  public:
-  // The shell's notifications arrive at the hidden window as this message.
-  static constexpr UINT kCallbackMessage = WM_APP + 1;
-
   // Creates the hidden window; the icon is not in the notification area yet.
   explicit TrayIcon(platform::Win32Application& application);
   ~TrayIcon();
@@ -57,22 +55,12 @@ class TrayIcon {
 
   void OnMouseDown(std::function<void(MouseButton, ShiftState)> handler) { onMouseDown_ = std::move(handler); }
 
-  // The hidden window that owns the icon.
-  HWND Handle() const { return window_.get(); }
+  // The hidden window that owns the icon; the shell's notifications arrive
+  // there as platform::kTrayNotifyMessage.
+  using WindowImpl::Handle;
 
  private:
-  struct WindowTraits {
-    using Handle = HWND;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { ::DestroyWindow(h); }
-  };
-  struct IconTraits {
-    using Handle = HICON;
-    static Handle Invalid() { return nullptr; }
-    static void Close(Handle h) { ::DestroyIcon(h); }
-  };
-
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnShellNotification(UINT mouseMessage);
   void RaiseMouseDown(MouseButton button, ShiftState shift);
   void PopUpMenu();
@@ -86,10 +74,9 @@ class TrayIcon {
   bool showHint_ = false;
   bool shown_ = false;
   std::string hint_;
-  platform::UniqueHandle<IconTraits> icon_;
+  platform::UniqueIcon icon_;
   std::vector<TrayMenuItem> menu_;
   std::function<void(MouseButton, ShiftState)> onMouseDown_;
-  platform::UniqueHandle<WindowTraits> window_;
 };
 
 }  // namespace forms

@@ -1,7 +1,6 @@
 #include <algorithm>
 
 #include "platform/win32/win32_platform.h"
-#include "resources/resource_ids.h"
 
 namespace platform {
 namespace {
@@ -10,34 +9,32 @@ const char kApplicationClass[] = "TApplication";
 
 }  // namespace
 
-Win32Application::Win32Application(HINSTANCE instance) : instance_(instance) {
-  icon_ = ::LoadIconA(instance, MAKEINTRESOURCEA(IDI_MAINICON));
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.hIcon = icon_;
-  windowClass.hCursor = ::LoadCursorA(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kApplicationClass;
-  ::RegisterClassExA(&windowClass);
-  // Never shown: the window only owns the forms and carries the title.
-  window_ = ::CreateWindowExA(
-      0, kApplicationClass, "", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-      ::GetSystemMetrics(SM_CXSCREEN) / 2, ::GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr, nullptr, instance, this);
+Win32Application::Win32Application(HINSTANCE instance, int iconResource, TaskbarButton taskbarButton)
+    : instance_(instance) {
+  if (iconResource) icon_ = ::LoadIconA(instance, MAKEINTRESOURCEA(iconResource));
+  WindowClass windowClass{kApplicationClass};
+  windowClass.icon = icon_;
+  WindowShape shape;
+  shape.style = WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX;
+  shape.left = ::GetSystemMetrics(SM_CXSCREEN) / 2;
+  shape.top = ::GetSystemMetrics(SM_CYSCREEN) / 2;
+  // The window only owns the forms and carries the title; shown, its size
+  // leaves nothing of it on the screen but the taskbar button.
+  if (CreateWindowOf(instance, windowClass, shape) && taskbarButton == TaskbarButton::Kept) {
+    ::ShowWindow(Handle(), SW_SHOWNOACTIVATE);
+  }
 }
 
-Win32Application::~Win32Application() {
-  if (window_) ::DestroyWindow(window_);
-}
+Win32Application::~Win32Application() = default;
 
 HWND Win32Application::DialogOwner() const {
   HWND active = ::GetActiveWindow();
-  return active ? active : window_;
+  return active ? active : Handle();
 }
 
 void Win32Application::SetTitle(const std::string& title) {
   title_ = title;
-  if (window_) ::SetWindowTextA(window_, title.c_str());
+  if (Handle()) ::SetWindowTextA(Handle(), title.c_str());
 }
 
 void Win32Application::Terminate() {
@@ -102,24 +99,15 @@ void Win32Application::ShowException(const char* text) noexcept {
   }
 }
 
-LRESULT CALLBACK Win32Application::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-    ::SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* self = reinterpret_cast<Win32Application*>(::GetWindowLongPtrA(window, GWLP_USERDATA));
+LRESULT Win32Application::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CLOSE: return 0;
     case WM_QUERYENDSESSION: return TRUE;
     case WM_ENDSESSION:
-      if (wParam && self) self->Terminate();
+      if (wParam) Terminate();
       return 0;
-    case WM_NCDESTROY:
-      if (self) self->window_ = nullptr;
-      break;
-    default: break;
+    default: return DefaultHandling(message, wParam, lParam);
   }
-  return ::DefWindowProcA(window, message, wParam, lParam);
 }
 
 }  // namespace platform

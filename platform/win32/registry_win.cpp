@@ -28,7 +28,7 @@ std::string Below(const std::string& key) {
 
 UniqueKey Open(HKEY base, const std::string& below, REGSAM access) {
   UniqueKey key;
-  if (::RegOpenKeyExA(base, below.c_str(), 0, access, key.receive()) != ERROR_SUCCESS) key.release();
+  if (::RegOpenKeyExA(base, below.c_str(), 0, access, key.receive()) != ERROR_SUCCESS) key.forget();
   return key;
 }
 

@@ -31,22 +31,22 @@ std::vector<wchar_t> ToWide(const std::string& text) {
 }  // namespace
 
 std::string Win32ShellLinks::TargetPath(const std::string& path) {
-  UniqueCom<IShellLinkA> link;
+  ComPtr<IShellLinkA> link;
   HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                      reinterpret_cast<void**>(link.receive()));
+                                      reinterpret_cast<void**>(link.GetAddressOf()));
   if (FAILED(result) || !link) RaiseShellLinkError("Не удалось создать объект ярлыка", result);
 
-  UniqueCom<IPersistFile> file;
-  result = link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive()));
+  ComPtr<IPersistFile> file;
+  result = link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf()));
   if (FAILED(result) || !file) RaiseShellLinkError("Объект ярлыка не поддерживает IPersistFile", result);
 
   // A file that does not load leaves the object empty, and GetPath then yields nothing.
   const std::vector<wchar_t> widePath = ToWide(path);
-  file.get()->Load(widePath.data(), STGM_READ);
+  file->Load(widePath.data(), STGM_READ);
 
   char target[MAX_PATH] = {};
   WIN32_FIND_DATAA findData;
-  link.get()->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
+  link->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
   target[MAX_PATH - 1] = '\0';
   return target;
 }

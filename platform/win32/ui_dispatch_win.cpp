@@ -2,47 +2,35 @@
 
 #include <utility>
 
-#include "platform/win32/windows.h"
+#include "platform/win32/messages.h"
 
 namespace platform {
 namespace {
 
-const char kClassName[] = "VeltranaUiDispatch";
-constexpr UINT kWake = WM_APP + 0x100;
 // How long one wake-up may run tasks before the message loop gets a turn.
 constexpr DWORD kSliceMs = 15;
 
-LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kWake) {
-    reinterpret_cast<Win32UiDispatcher*>(lParam)->RunQueued();
-    return 0;
-  }
-  return ::DefWindowProcA(window, message, wParam, lParam);
-}
-
-HWND MakeWindow() {
-  const HINSTANCE instance = ::GetModuleHandleA(nullptr);
-  WNDCLASSEXA windowClass = {};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = WindowProc;
-  windowClass.hInstance = instance;
-  windowClass.lpszClassName = kClassName;
-  // A second dispatcher finds the class already there.
-  ::RegisterClassExA(&windowClass);
-  return ::CreateWindowExA(0, kClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-}
-
 }  // namespace
 
-Win32UiDispatcher::Win32UiDispatcher() : window_(MakeWindow()) {}
+Win32UiDispatcher::Win32UiDispatcher() {
+  WindowShape shape;
+  shape.parent = HWND_MESSAGE;
+  CreateWindowOf(::GetModuleHandleA(nullptr), WindowClass{"VeltranaUiDispatch"}, shape);
+}
 
 Win32UiDispatcher::~Win32UiDispatcher() {
   Close();
 }
 
+LRESULT Win32UiDispatcher::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != kDispatchWakeMessage) return DefaultHandling(message, wParam, lParam);
+  RunQueued();
+  return 0;
+}
+
 void Win32UiDispatcher::Post(std::function<void()> task) {
   std::lock_guard<std::mutex> lock(mutex_);
-  if (closed_ || !window_) return;
+  if (closed_ || !Handle()) return;
   tasks_.push_back(std::move(task));
   Wake();
 }
@@ -50,7 +38,7 @@ void Win32UiDispatcher::Post(std::function<void()> task) {
 void Win32UiDispatcher::Wake() {
   if (wakePending_) return;
   // Should even this one message be refused, the next Post tries again.
-  wakePending_ = ::PostMessageA(static_cast<HWND>(window_), kWake, 0, reinterpret_cast<LPARAM>(this)) != 0;
+  wakePending_ = ::PostMessageA(Handle(), kDispatchWakeMessage, 0, 0) != 0;
 }
 
 // Tasks change window models only; one that throws ends the program rather
@@ -85,13 +73,11 @@ void Win32UiDispatcher::Close() {
     closed_ = true;
     unrun.swap(tasks_);
   }
-  HWND window = static_cast<HWND>(window_);
-  if (!window) return;
+  if (!Handle()) return;
   MSG message;
-  while (::PeekMessageA(&message, window, kWake, kWake, PM_REMOVE)) {
+  while (::PeekMessageA(&message, Handle(), kDispatchWakeMessage, kDispatchWakeMessage, PM_REMOVE)) {
   }
-  ::DestroyWindow(window);
-  window_ = nullptr;
+  DestroyWindow();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/ui_dispatch.h"
+#include "platform/win32/window_impl.h"
 
 namespace platform {
 
@@ -12,7 +13,7 @@ namespace platform {
 // their own; at most one wake-up message at a time stands for all of them in
 // the thread's message queue, so a worker that posts faster than the window
 // runs can never fill the system's queue and have a change refused.
-class Win32UiDispatcher : public UiDispatcher {
+class Win32UiDispatcher : public UiDispatcher, private WindowImpl {
  public:
   Win32UiDispatcher();
   // Closes it.
@@ -33,6 +34,7 @@ class Win32UiDispatcher : public UiDispatcher {
   void RunQueued() noexcept;
 
  private:
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   // Posts the wake-up unless one is already on its way. Called with mutex_ held.
   void Wake();
 
@@ -40,7 +42,6 @@ class Win32UiDispatcher : public UiDispatcher {
   std::deque<std::function<void()>> tasks_;
   bool closed_ = false;
   bool wakePending_ = false;
-  void* window_ = nullptr;  // HWND
 };
 
 }  // namespace platform

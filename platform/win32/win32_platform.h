@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/system.h"
+#include "platform/win32/window_impl.h"
 #include "platform/win32/windows.h"
 
 namespace platform {
@@ -46,18 +47,27 @@ class Win32Dialogs : public Dialogs {
   const Win32Application& application_;
 };
 
+// Whether the program has a button on the taskbar while it runs.
+enum class TaskbarButton {
+  Kept,  // the application window's, showing the application title
+  None,  // no window of the program ever has one
+};
+
 // The application object: a hidden top-level window that owns every form (so
 // that no form has a taskbar button of its own), the title, the message loop
 // and the top-level handler for errors that escape event handlers.
-class Win32Application : public Application {
+class Win32Application : public Application, private WindowImpl {
  public:
-  explicit Win32Application(HINSTANCE instance);
+  // `iconResource` is the program's main icon (0: none). With a taskbar button
+  // the application window is shown at once, sized 0 × 0 so that only its
+  // button is seen.
+  Win32Application(HINSTANCE instance, int iconResource, TaskbarButton taskbarButton);
   ~Win32Application() override;
   Win32Application(const Win32Application&) = delete;
   Win32Application& operator=(const Win32Application&) = delete;
 
   HINSTANCE Instance() const { return instance_; }
-  HWND Handle() const { return window_; }
+  using WindowImpl::Handle;
   // The program's main icon resource.
   HICON Icon() const { return icon_; }
   // The owner for a modal message: the active window of this thread, else Handle().
@@ -93,12 +103,11 @@ class Win32Application : public Application {
   void SetTitle(const std::string& title) override;
 
  private:
-  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ShowException(const char* text) noexcept;
   void DispatchMessageOf(MSG& message);
 
   HINSTANCE instance_;
-  HWND window_ = nullptr;
   HICON icon_ = nullptr;
   Dialogs* dialogs_ = nullptr;
   bool terminated_ = false;

@@ -157,17 +157,17 @@ bool DeleteKeyTree(HKEY root, const std::string& path) {
 }
 
 bool WriteShortcut(const std::string& link, const std::string& target) {
-  platform::UniqueCom<IShellLinkA> shellLink;
+  platform::ComPtr<IShellLinkA> shellLink;
   if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(shellLink.receive())))) {
+                                reinterpret_cast<void**>(shellLink.GetAddressOf())))) {
     return false;
   }
-  if (FAILED(shellLink.get()->SetPath(target.c_str()))) return false;
-  platform::UniqueCom<IPersistFile> file;
-  if (FAILED(shellLink.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive())))) {
+  if (FAILED(shellLink->SetPath(target.c_str()))) return false;
+  platform::ComPtr<IPersistFile> file;
+  if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf())))) {
     return false;
   }
-  return SUCCEEDED(file.get()->Save(Wide(link).c_str(), TRUE));
+  return SUCCEEDED(file->Save(Wide(link).c_str(), TRUE));
 }
 
 ShellFolders ReadShellFolders() {

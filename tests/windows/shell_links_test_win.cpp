@@ -28,14 +28,14 @@ std::wstring Wide(const std::string& text) {
 
 // Writes a shortcut at `path` whose target is `target`.
 bool WriteShortcut(const std::string& path, const std::string& target) {
-  platform::UniqueCom<IShellLinkA> link;
+  platform::ComPtr<IShellLinkA> link;
   if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(link.receive()))))
+                                reinterpret_cast<void**>(link.GetAddressOf()))))
     return false;
-  if (FAILED(link.get()->SetPath(target.c_str()))) return false;
-  platform::UniqueCom<IPersistFile> file;
-  if (FAILED(link.get()->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.receive())))) return false;
-  return SUCCEEDED(file.get()->Save(Wide(path).c_str(), TRUE));
+  if (FAILED(link->SetPath(target.c_str()))) return false;
+  platform::ComPtr<IPersistFile> file;
+  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf())))) return false;
+  return SUCCEEDED(file->Save(Wide(path).c_str(), TRUE));
 }
 
 class ShellLinksTest : public ::testing::Test {

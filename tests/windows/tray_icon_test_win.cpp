@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/forms/tray_icon_win.h"
+#include "platform/win32/messages.h"
 #include "tests/windows/harness_win.h"
 
 #include <shellapi.h>
@@ -27,7 +28,7 @@ struct Event {
 };
 
 void Notify(const TrayIcon& tray, UINT mouseMessage) {
-  ::SendMessageA(tray.Handle(), TrayIcon::kCallbackMessage, 1, mouseMessage);
+  ::SendMessageA(tray.Handle(), platform::kTrayNotifyMessage, 1, mouseMessage);
 }
 
 // Sets the keys this thread reads as held down (GetKeyState).
@@ -39,7 +40,7 @@ void HoldKeys(std::initializer_list<int> keys) {
 
 class TrayIconTest : public ::testing::Test {
  protected:
-  TrayIconTest() : application(::GetModuleHandleA(nullptr)), tray(application) {
+  TrayIconTest() : application(::GetModuleHandleA(nullptr), 0, platform::TaskbarButton::None), tray(application) {
     tray.OnMouseDown([this](MouseButton button, ShiftState shift) { events.push_back({button, shift}); });
   }
   ~TrayIconTest() override { HoldKeys({}); }

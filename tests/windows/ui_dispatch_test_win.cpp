@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/messages.h"
 #include "platform/win32/ui_dispatch_win.h"
+#include "platform/win32/window_impl.h"
 #include "platform/win32/windows.h"
 #include "tests/windows/harness_win.h"
 
@@ -23,8 +25,8 @@ namespace {
 
 using platform::Win32UiDispatcher;
 
-constexpr UINT kWake = WM_APP + 0x100;
-constexpr UINT kTurn = WM_APP + 1;
+constexpr UINT kWake = platform::kDispatchWakeMessage;
+constexpr UINT kTurn = platform::kFirstFreeMessage;
 
 // Dispatches this thread's messages until `done` holds; false when `timeoutMs`
 // passed first.
@@ -58,38 +60,26 @@ void Spin(unsigned ms) {
   } while ((now.QuadPart - start.QuadPart) * 1000 < static_cast<LONGLONG>(ms) * frequency.QuadPart);
 }
 
-// A message-only window of the test's own that hands each message to `onMessage`.
-class OwnWindow {
+// A message-only window of the test's own that hands each message from WM_APP
+// on to `onMessage`.
+class OwnWindow : private platform::WindowImpl {
  public:
   explicit OwnWindow(std::function<void(UINT)> onMessage) : onMessage_(std::move(onMessage)) {
-    WNDCLASSEXA windowClass = {};
-    windowClass.cbSize = sizeof windowClass;
-    windowClass.lpfnWndProc = Proc;
-    windowClass.hInstance = GetModuleHandleA(nullptr);
-    windowClass.lpszClassName = "VeltranaDispatchTestWindow";
-    RegisterClassExA(&windowClass);
-    window_ = CreateWindowExA(0, windowClass.lpszClassName, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              windowClass.hInstance, nullptr);
-    SetWindowLongPtrA(window_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    platform::WindowShape shape;
+    shape.parent = HWND_MESSAGE;
+    CreateWindowOf(GetModuleHandleA(nullptr), platform::WindowClass{"VeltranaDispatchTestWindow"}, shape);
   }
-  ~OwnWindow() { DestroyWindow(window_); }
-  OwnWindow(const OwnWindow&) = delete;
-  OwnWindow& operator=(const OwnWindow&) = delete;
 
-  HWND Handle() const { return window_; }
+  using WindowImpl::Handle;
 
  private:
-  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    auto* self = reinterpret_cast<OwnWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-    if (self && message >= WM_APP) {
-      self->onMessage_(message);
-      return 0;
-    }
-    return DefWindowProcA(window, message, wParam, lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message < WM_APP) return DefaultHandling(message, wParam, lParam);
+    onMessage_(message);
+    return 0;
   }
 
   std::function<void(UINT)> onMessage_;
-  HWND window_ = nullptr;
 };
 
 TEST(Win32UiDispatcherTest, ABacklogFromAWorkerIsOneWakeUpAndRunsInOrderOnTheWindowThread) {
