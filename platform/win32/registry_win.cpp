@@ -311,7 +311,7 @@ namespace {
 UniqueKey OpenForQuery(RootKey root, const std::string& path) {
   UniqueKey key;
   if (::RegOpenKeyExA(RootHandle(root), Below(path).c_str(), 0, KEY_QUERY_VALUE, key.receive()) != ERROR_SUCCESS) {
-    key.release();
+    key.forget();
   }
   return key;
 }
