@@ -110,7 +110,9 @@ TEST_F(FileSystemContract, ListsEveryEntryOnceInThePlatformsOrder) {
 
 TEST_F(FileSystemContract, ListsDotEntriesHiddenAndSystemEntriesWithTheirAttributes) {
   AddMixedFolder();
-  for (const auto& entry : Entries(In("Mixed\\*"))) {
+  const auto entries = Entries(In("Mixed\\*"));
+  EXPECT_EQ(entries.size(), 11u);
+  for (const auto& entry : entries) {
     SCOPED_TRACE(entry.name);
     const bool folder = entry.name == "." || entry.name == ".." || entry.name == "sub" || entry.name == "hidden folder";
     EXPECT_EQ(entry.IsDirectory(), folder);
