@@ -124,7 +124,7 @@ for suite in $suites; do
     else
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
         status=$?
-        iconv -f CP1251 -t UTF-8 -c <"$log.raw" >"$log"
+        iconv -f CP1251 -t UTF-8 -c <"$log.raw" | tr -d '\r' >"$log"
         rm -f "$log.raw"
         case $status in
             0) result=passed ;;
