@@ -1,55 +1,128 @@
 #!/bin/sh
 # The project's test command: installs what is missing, builds the host, win32
-# and win64 presets, runs the host unit tests, the fuzz run and the
-# Windows-side tests under Wine. Exits non-zero when any of it fails.
+# and win64 presets with warnings as errors, runs the host unit tests, runs them
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, runs the fuzz run
+# and the Windows-side tests under Wine. Ends with "N passed, N failed" and
+# exits non-zero when any of it fails.
 #
-# VELTRANA_BUILD_PREFIX=name- builds into build/name-host, build/name-win32 and
-# build/name-win64 instead of the presets' own folders.
+# VELTRANA_BUILD_PREFIX=name- builds into build/name-host, build/name-win32,
+# build/name-win64 and build/name-host-asan instead of the presets' own folders.
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root" || exit 1
 build_prefix=${VELTRANA_BUILD_PREFIX:-}
+logs=$root/build/test-logs/host
 begin=$(date +%s)
+mkdir -p "$logs"
 
 step() { echo "==== test: $*"; }
 
+passed=0
+failed=0
+failed_parts=""
+
+# Ends the run: what was counted, the closing line, the exit status.
+finish() {
+    echo "==== test: $(($(date +%s) - begin)) s in all"
+    [ -n "$failed_parts" ] && echo "test: FAILED:$failed_parts"
+    echo "counted: host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases"
+    echo "$passed passed, $failed failed"
+    [ "$failed" -eq 0 ] && [ -z "$failed_parts" ]
+    exit $?
+}
+
 step "set-up"
-sh scripts/setup.sh || { echo "test: set-up failed" >&2; exit 1; }
+sh scripts/setup.sh || {
+    failed_parts=" set-up"
+    failed=1
+    finish
+}
+
+# Configures and builds one preset with warnings as errors (targets: all when none are named).
+build() {
+    preset=$1
+    shift
+    dir=build/$build_prefix$preset
+    targets=""
+    for target in "$@"; do targets="$targets --target $target"; done
+    # shellcheck disable=SC2086
+    cmake --preset "$preset" -B "$dir" -DVELTRANA_WERROR=ON >/dev/null && cmake --build "$dir" -j2 $targets
+}
 
 for preset in host win32 win64; do
     step "build $preset"
-    if [ -z "$build_prefix" ]; then
-        cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset" -j2
-    else
-        dir=build/$build_prefix$preset
-        cmake --preset "$preset" -B "$dir" >/dev/null && cmake --build "$dir" -j2
-    fi || { echo "test: building $preset failed" >&2; exit 1; }
+    build "$preset" || {
+        failed_parts="$failed_parts build-$preset"
+        failed=$((failed + 1))
+        finish
+    }
 done
 
-failed=""
+# Runs one gtest program with its output in the log $1 and counts its cases;
+# a run that ends without gtest's summary (a sanitizer stops it) counts as one
+# failed case. The log's failures are shown when it fails.
+run_gtest() {
+    log=$1
+    shift
+    "$@" --gtest_color=no >"$log" 2>&1
+    status=$?
+    ok=$(sed -n 's/^\[  PASSED  \] \([0-9]*\) tests\{0,1\}\..*/\1/p' "$log")
+    bad=$(sed -n 's/^\[  FAILED  \] \([0-9]*\) tests\{0,1\}, listed below:.*/\1/p' "$log")
+    : "${ok:=0}" "${bad:=0}"
+    [ "$status" -ne 0 ] && [ "$bad" -eq 0 ] && bad=1
+    passed=$((passed + ok))
+    failed=$((failed + bad))
+    echo "test: $ok passed, $bad failed (log: $log)"
+    if [ "$status" -ne 0 ]; then
+        grep -v '^\[       OK \]\|^\[ RUN      \]' "$log" | tail -n 60 | sed 's/^/    /'
+        return 1
+    fi
+}
 
 step "host unit tests"
-if [ -z "$build_prefix" ]; then
-    ctest --preset host
-else
-    ctest --test-dir "build/${build_prefix}host" --output-on-failure
-fi || failed="$failed unit-tests"
+run_gtest "$logs/unit-tests.log" "build/${build_prefix}host/bin/unit_tests" || failed_parts="$failed_parts unit-tests"
 
-# Fuzzing: a bounded libFuzzer run of the string functions, when scripts/fuzz.sh exists.
+step "host unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build log: $logs/host-asan-build.log)"
+if build host-asan unit_tests >"$logs/host-asan-build.log" 2>&1; then
+    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+        run_gtest "$logs/unit-tests-asan.log" "build/${build_prefix}host-asan/bin/unit_tests" ||
+        failed_parts="$failed_parts sanitizers"
+else
+    tail -n 40 "$logs/host-asan-build.log" | sed 's/^/    /'
+    failed_parts="$failed_parts build-host-asan"
+    failed=$((failed + 1))
+fi
+
+# Fuzzing: a bounded libFuzzer run of the string functions, counted as one.
 if [ -f scripts/fuzz.sh ]; then
     step "fuzzing"
-    sh scripts/fuzz.sh || failed="$failed fuzzing"
+    if sh scripts/fuzz.sh; then
+        passed=$((passed + 1))
+    else
+        failed=$((failed + 1))
+        failed_parts="$failed_parts fuzzing"
+    fi
 fi
 
 step "Windows-side tests under Wine"
-AUTOCLEAN_EXE=${AUTOCLEAN_EXE:-$root/build/${build_prefix}win64/bin/autoclean.exe} \
-WINDOWS_TESTS_EXE=${WINDOWS_TESTS_EXE:-$root/build/${build_prefix}win64/bin/windows_tests.exe} \
-    sh scripts/windows-tests.sh || failed="$failed windows-tests"
-
-echo "==== test: $(( $(date +%s) - begin )) s in all"
-if [ -n "$failed" ]; then
-    echo "test: FAILED:$failed"
-    exit 1
+wine_log=$logs/windows-tests.log
+{
+    AUTOCLEAN_EXE=${AUTOCLEAN_EXE:-$root/build/${build_prefix}win64/bin/autoclean.exe} \
+    WINDOWS_TESTS_EXE=${WINDOWS_TESTS_EXE:-$root/build/${build_prefix}win64/bin/windows_tests.exe} \
+        sh scripts/windows-tests.sh
+    echo $? >"$wine_log.status"
+} 2>&1 | tee "$wine_log"
+status=$(cat "$wine_log.status" 2>/dev/null || echo 1)
+rm -f "$wine_log.status"
+counts=$(sed -n 's/^windows-tests: \([0-9]*\) passed, \([0-9]*\) failed, .*(test cases)$/\1 \2/p' "$wine_log")
+if [ -n "$counts" ]; then
+    passed=$((passed + ${counts% *}))
+    failed=$((failed + ${counts#* }))
 fi
-echo "test: everything passed"
+if [ "$status" -ne 0 ]; then
+    failed_parts="$failed_parts windows-tests"
+    [ -z "$counts" ] && failed=$((failed + 1))
+fi
+
+finish

@@ -109,8 +109,22 @@ else
     [ -n "$suites" ] || { echo "windows-tests: windows_tests.exe lists no suites" >&2; exit 2; }
 fi
 
+# Counts of the test cases a suite log reports, and "Suite.Test: reason" for
+# each skipped one (the reason is the line after gtest's "Skipped").
+count_cases() {
+    grep -c "^\[ *$2 *\] [A-Za-z0-9_]*\.[^ ]* (" "$1" 2>/dev/null
+}
+skipped_cases() {
+    awk '/: Skipped$/ { getline reason; next }
+         /^\[  SKIPPED \] [^ ]* \(/ { print $4 ": " (reason == "" ? "(no reason given)" : reason); reason = "" }' "$1" 2>/dev/null
+}
+
 summary=""
 failed=0
+cases_passed=0
+cases_failed=0
+cases_skipped=0
+skipped_list=""
 for suite in $suites; do
     clone=$prefixes/$suite
     log=$logs/$suite.log
@@ -122,7 +136,7 @@ for suite in $suites; do
     else
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
         status=$?
-        iconv -f CP1251 -t UTF-8 -c <"$log.raw" >"$log"
+        iconv -f CP1251 -t UTF-8 -c <"$log.raw" | tr -d '\r' >"$log"
         rm -f "$log.raw"
         case $status in
             0) result=passed ;;
@@ -135,6 +149,18 @@ for suite in $suites; do
         done
     fi
     seconds=$(( $(date +%s) - suite_begin ))
+    passed_here=$(count_cases "$log" OK)
+    failed_here=$(count_cases "$log" FAILED)
+    skipped_here=$(count_cases "$log" SKIPPED)
+    : "${passed_here:=0}" "${failed_here:=0}" "${skipped_here:=0}"
+    # A suite that failed without reporting a failed case (a crash, a timeout,
+    # no prefix, no time left) counts as one failed case.
+    [ "$result" != passed ] && [ "$failed_here" -eq 0 ] && failed_here=1
+    cases_passed=$((cases_passed + passed_here))
+    cases_failed=$((cases_failed + failed_here))
+    cases_skipped=$((cases_skipped + skipped_here))
+    [ "$skipped_here" -gt 0 ] && skipped_list="$skipped_list$(skipped_cases "$log" | sed 's/^/  /')
+"
     case $result in
         passed) ;;
         *)
@@ -146,7 +172,8 @@ for suite in $suites; do
     if [ "$result" = passed ] || [ "${VELTRANA_KEEP_PREFIXES:-0}" != 1 ]; then
         rm -rf "$clone"
     fi
-    summary="$summary$(printf '  %-28s %-30s %4ss' "$suite" "$result" "$seconds")
+    summary="$summary$(printf '  %-28s %-30s %4ss   %3s passed %2s failed %2s skipped' "$suite" "$result" "$seconds" \
+        "$passed_here" "$failed_here" "$skipped_here")
 "
 done
 rm -rf "$template"
@@ -154,6 +181,12 @@ rm -rf "$template"
 echo "windows-tests: $(( $(date +%s) - begin )) s in all"
 printf '%s' "$summary"
 ls "$shots"/*.png >/dev/null 2>&1 && echo "screenshots: $shots/" && ls "$shots" | sed 's/^/  /'
+if [ "$cases_skipped" -gt 0 ]; then
+    echo "skipped ($cases_skipped):"
+    printf '%s' "$skipped_list"
+fi
+echo "windows-tests: logs in $logs/"
+echo "windows-tests: $cases_passed passed, $cases_failed failed, $cases_skipped skipped (test cases)"
 if [ $failed -gt 0 ]; then
     echo "windows-tests: $failed suite(s) failed"
     exit 1

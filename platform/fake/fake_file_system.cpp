@@ -143,8 +143,9 @@ void FakeFileSystem::ForEachEntry(const std::string& pattern,
   const std::string key = Key(folder);
   std::vector<platform::DirectoryEntry> entries;
   if (key.size() > 3) {
-    entries.push_back({".", platform::kAttrDirectory});
-    entries.push_back({"..", platform::kAttrDirectory});
+    for (const char* dots : {".", ".."}) {
+      if (WildcardMatch(mask, dots)) entries.push_back({dots, platform::kAttrDirectory});
+    }
   }
   for (const std::string& child : dir->children) {
     const Node& c = nodes_.at(child);

@@ -201,7 +201,10 @@ class FakeRegistry::Key : public platform::RegistryKey {
     return value->data.substr(0, value->data.find('\0'));
   }
 
-  bool DeleteKey(const std::string& key) override { return DeleteTree(Base(key), Below(key), key); }
+  // The empty string names the current key itself, which is refused as a missing key.
+  bool DeleteKey(const std::string& key) override {
+    return !Below(key).empty() && DeleteTree(Base(key), Below(key), key);
+  }
 
   bool DeleteValue(const std::string& name) override {
     Node* node = current_.Usable(reg::kSetValue);

@@ -1,0 +1,258 @@
+#pragma once
+
+// What every platform::FileSystem must do the same way, whether it is the
+// in-memory fake of the host tests or the real file system under Windows. A
+// test program includes this header once and defines
+// contract::MakeFileSystemArranger for the file system it tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace contract {
+
+// The scratch folder the cases work in, on drive C:.
+constexpr char kScratchFolder[] = "C:\\VeltranaContract";
+
+// Sets up the files, folders and environment a case needs, behind the file
+// system's back, and lists folders the way the platform itself does. Made with
+// an empty scratch folder for each case; the folder is gone and the environment
+// as it was once it is destroyed. Paths are full paths.
+class FileSystemArranger {
+ public:
+  virtual ~FileSystemArranger() = default;
+
+  virtual platform::FileSystem& FileSystem() = 0;
+
+  // Makes a folder (a file) with these attributes besides the directory bit,
+  // its parent folders first.
+  virtual void AddFolder(const std::string& path, std::uint32_t attributes = 0) = 0;
+  virtual void AddFile(const std::string& path, std::int64_t size = 0, std::uint32_t attributes = 0) = 0;
+  // Another holder keeps the file open, sharing nothing, while the arranger lives.
+  virtual void Lock(const std::string& path) = 0;
+  virtual bool Exists(const std::string& path) = 0;
+
+  // The names matching `pattern` in the order the platform's own find-first gives them.
+  virtual std::vector<std::string> PlatformListing(const std::string& pattern) = 0;
+
+  virtual void SetEnvironment(const std::string& name, const std::string& value) = 0;
+  virtual void UnsetEnvironment(const std::string& name) = 0;
+};
+
+// Defined by the test program for the file system it tests.
+std::unique_ptr<FileSystemArranger> MakeFileSystemArranger();
+
+namespace file_system_contract {
+
+using Names = std::vector<std::string>;
+
+// The full path of `path` in the scratch folder.
+inline std::string In(const std::string& path) {
+  return std::string(kScratchFolder) + "\\" + path;
+}
+
+inline Names Sorted(Names names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class FileSystemContract : public ::testing::Test {
+ protected:
+  void SetUp() override { arrange = MakeFileSystemArranger(); }
+  void TearDown() override { arrange.reset(); }
+
+  platform::FileSystem& Files() { return arrange->FileSystem(); }
+
+  std::vector<platform::DirectoryEntry> Entries(const std::string& pattern) {
+    std::vector<platform::DirectoryEntry> entries;
+    Files().ForEachEntry(pattern, [&](const platform::DirectoryEntry& entry) { entries.push_back(entry); });
+    return entries;
+  }
+
+  Names Listed(const std::string& pattern) {
+    Names names;
+    for (const auto& entry : Entries(pattern)) names.push_back(entry.name);
+    return names;
+  }
+
+  // A folder of files of every kind the scans meet.
+  void AddMixedFolder() {
+    arrange->AddFile(In("Mixed\\b.txt"), 3);
+    arrange->AddFile(In("Mixed\\A.TXT"), 1);
+    arrange->AddFile(In("Mixed\\c.log"), 2);
+    arrange->AddFile(In("Mixed\\readme"));
+    arrange->AddFile(In("Mixed\\hidden.txt"), 4, platform::kAttrHidden);
+    arrange->AddFile(In("Mixed\\system.sys"), 5, platform::kAttrSystem | platform::kAttrHidden);
+    arrange->AddFile(In("Mixed\\Мир.txt"));
+    arrange->AddFolder(In("Mixed\\sub"));
+    arrange->AddFolder(In("Mixed\\hidden folder"), platform::kAttrHidden);
+  }
+
+  std::unique_ptr<FileSystemArranger> arrange;
+};
+
+// Find-first order is the file system's own (sorted on NTFS, creation order on
+// FAT, whatever the host's folder gives under Wine): what both must share is
+// that every entry is listed once, in the platform's order.
+TEST_F(FileSystemContract, ListsEveryEntryOnceInThePlatformsOrder) {
+  AddMixedFolder();
+  const Names names = Listed(In("Mixed\\*.*"));
+  EXPECT_EQ(names, arrange->PlatformListing(In("Mixed\\*.*")));
+  EXPECT_EQ(Sorted(names), Sorted({".", "..", "b.txt", "A.TXT", "c.log", "readme", "hidden.txt", "system.sys",
+                                   "Мир.txt", "sub", "hidden folder"}));
+}
+
+TEST_F(FileSystemContract, ListsDotEntriesHiddenAndSystemEntriesWithTheirAttributes) {
+  AddMixedFolder();
+  const auto entries = Entries(In("Mixed\\*"));
+  EXPECT_EQ(entries.size(), 11u);
+  for (const auto& entry : entries) {
+    SCOPED_TRACE(entry.name);
+    const bool folder = entry.name == "." || entry.name == ".." || entry.name == "sub" || entry.name == "hidden folder";
+    EXPECT_EQ(entry.IsDirectory(), folder);
+    EXPECT_FALSE(entry.IsReparsePoint());
+    const bool hidden = entry.name == "hidden.txt" || entry.name == "system.sys" || entry.name == "hidden folder";
+    EXPECT_EQ((entry.attributes & platform::kAttrHidden) != 0, hidden);
+    EXPECT_EQ((entry.attributes & platform::kAttrSystem) != 0, entry.name == "system.sys");
+  }
+}
+
+struct PatternCase {
+  const char* pattern;
+  Names names;  // in any order
+};
+
+TEST_F(FileSystemContract, WildcardsMatchAsFindFirstDoes) {
+  AddMixedFolder();
+  const std::vector<PatternCase> cases = {
+      {"*",
+       {".", "..", "b.txt", "A.TXT", "c.log", "readme", "hidden.txt", "system.sys", "Мир.txt", "sub", "hidden folder"}},
+      {"*.txt", {"b.txt", "A.TXT", "hidden.txt", "Мир.txt"}},
+      {"*.TXT", {"b.txt", "A.TXT", "hidden.txt", "Мир.txt"}},
+      {"?.txt", {"b.txt", "A.TXT"}},
+      {"*.l?g", {"c.log"}},
+      {"read*", {"readme"}},
+      {"hidden*", {"hidden.txt", "hidden folder"}},
+      {"c.log", {"c.log"}},
+      {"SUB", {"sub"}},
+      {"*.exe", {}},
+      {"missing.txt", {}},
+  };
+  for (const PatternCase& c : cases) {
+    EXPECT_EQ(Sorted(Listed(In(std::string("Mixed\\") + c.pattern))), Sorted(c.names)) << c.pattern;
+  }
+  EXPECT_EQ(Listed(In("Missing\\*.*")), Names{});
+  EXPECT_EQ(Listed(In("Mixed\\readme\\*.*")), Names{});
+}
+
+// A drive root has no "." and "..".
+TEST_F(FileSystemContract, ListsNoDotEntriesAtTheDriveRoot) {
+  const Names names = Listed("C:\\*.*");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "."), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), ".."), 0);
+  EXPECT_EQ(std::count(names.begin(), names.end(), std::string(kScratchFolder).substr(3)), 1);
+}
+
+struct ExistenceCase {
+  const char* path;  // in the scratch folder
+  bool directory;
+  bool file;
+};
+
+TEST_F(FileSystemContract, TellsFilesFromFoldersMissingPathsAndWildcards) {
+  arrange->AddFile(In("Ex\\file.txt"), 10);
+  arrange->AddFile(In("Ex\\hidden.txt"), 1, platform::kAttrHidden | platform::kAttrSystem);
+  arrange->AddFile(In("Ex\\read-only.txt"), 1, platform::kAttrReadOnly);
+  arrange->AddFolder(In("Ex\\folder"));
+  arrange->AddFolder(In("Ex\\hidden folder"), platform::kAttrHidden);
+  const std::vector<ExistenceCase> cases = {
+      {"Ex\\file.txt", false, true},
+      {"Ex\\FILE.TXT", false, true},
+      {"Ex\\hidden.txt", false, true},
+      {"Ex\\read-only.txt", false, true},
+      {"Ex\\folder", true, false},
+      {"Ex\\folder\\", true, false},
+      {"Ex\\hidden folder", true, false},
+      {"Ex\\missing.txt", false, false},
+      {"Ex\\missing\\file.txt", false, false},
+      {"Ex\\*.txt", false, true},
+      {"Ex\\fi?e.txt", false, true},
+      {"Ex\\fold*", false, false},
+      {"Ex\\f*", false, true},
+      {"Ex\\*.exe", false, false},
+      {"Ex\\*\\file.txt", false, false},
+  };
+  for (const ExistenceCase& c : cases) {
+    EXPECT_EQ(Files().DirectoryExists(In(c.path)), c.directory) << c.path;
+    EXPECT_EQ(Files().FileExists(In(c.path)), c.file) << c.path;
+  }
+  EXPECT_TRUE(Files().DirectoryExists(kScratchFolder));
+  EXPECT_TRUE(Files().DirectoryExists("C:\\"));
+  EXPECT_FALSE(Files().FileExists("C:\\"));
+}
+
+TEST_F(FileSystemContract, ExclusiveFileSizeIsMinusOneUnlessTheFileOpensWithNoSharing) {
+  arrange->AddFile(In("Size\\some.tmp"), 1234);
+  arrange->AddFile(In("Size\\empty.tmp"));
+  arrange->AddFile(In("Size\\read-only.tmp"), 7, platform::kAttrReadOnly | platform::kAttrHidden);
+  arrange->AddFile(In("Size\\locked.tmp"), 99);
+  arrange->Lock(In("Size\\locked.tmp"));
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Size\\some.tmp")), 1234);
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Size\\empty.tmp")), 0);
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Size\\read-only.tmp")), 7);
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Size\\locked.tmp")), -1);
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Size\\missing.tmp")), -1);
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Size")), -1);
+}
+
+TEST_F(FileSystemContract, DeleteFileRemovesOnlyAFileNobodyHoldsThatIsNotReadOnly) {
+  arrange->AddFile(In("Del\\plain.tmp"), 1);
+  arrange->AddFile(In("Del\\hidden.tmp"), 1, platform::kAttrHidden | platform::kAttrSystem);
+  arrange->AddFile(In("Del\\read-only.tmp"), 1, platform::kAttrReadOnly);
+  arrange->AddFile(In("Del\\locked.tmp"), 1);
+  arrange->Lock(In("Del\\locked.tmp"));
+  arrange->AddFolder(In("Del\\folder"));
+
+  EXPECT_TRUE(Files().DeleteFile(In("Del\\plain.tmp")));
+  EXPECT_FALSE(arrange->Exists(In("Del\\plain.tmp")));
+  EXPECT_TRUE(Files().DeleteFile(In("Del\\hidden.tmp")));
+  EXPECT_FALSE(arrange->Exists(In("Del\\hidden.tmp")));
+  for (const char* kept : {"Del\\read-only.tmp", "Del\\locked.tmp", "Del\\folder"}) {
+    EXPECT_FALSE(Files().DeleteFile(In(kept))) << kept;
+    EXPECT_TRUE(arrange->Exists(In(kept))) << kept;
+  }
+  EXPECT_FALSE(Files().DeleteFile(In("Del\\missing.tmp")));
+}
+
+struct ExpandCase {
+  const char* text;
+  std::string expanded;
+};
+
+TEST_F(FileSystemContract, ExpandsSetVariablesAndLeavesUnsetOnesAsWritten) {
+  arrange->SetEnvironment("VELTRANA_CONTRACT_A", "C:\\Мир");
+  arrange->UnsetEnvironment("VELTRANA_CONTRACT_UNSET");
+  const std::string longValue(3000, 'x');
+  arrange->SetEnvironment("VELTRANA_CONTRACT_LONG", longValue);
+  const std::vector<ExpandCase> cases = {
+      {"%VELTRANA_CONTRACT_A%\\a.txt", "C:\\Мир\\a.txt"},
+      {"%veltrana_contract_a%", "C:\\Мир"},
+      {"%VELTRANA_CONTRACT_A%%VELTRANA_CONTRACT_A%", "C:\\МирC:\\Мир"},
+      {"%VELTRANA_CONTRACT_UNSET%\\a.txt", "%VELTRANA_CONTRACT_UNSET%\\a.txt"},
+      {"100%", "100%"},
+      {"%%", "%%"},
+      {"", ""},
+      {"no variables", "no variables"},
+      {"%VELTRANA_CONTRACT_LONG%.%VELTRANA_CONTRACT_LONG%", longValue + "." + longValue},
+  };
+  for (const ExpandCase& c : cases) EXPECT_EQ(Files().ExpandEnvironmentStrings(c.text), c.expanded) << c.text;
+}
+
+}  // namespace file_system_contract
+}  // namespace contract

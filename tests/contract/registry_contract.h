@@ -1,0 +1,281 @@
+#pragma once
+
+// What every platform::Registry must do the same way, whether it is the
+// in-memory fake of the host tests or the real registry under Windows. A test
+// program includes this header once and defines contract::MakeRegistryArranger
+// for the registry it tests.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/registry.h"
+
+namespace contract {
+
+// Value types with the platform's numbers.
+namespace reg {
+constexpr std::uint32_t kSz = 1;
+constexpr std::uint32_t kExpandSz = 2;
+constexpr std::uint32_t kBinary = 3;
+constexpr std::uint32_t kDword = 4;
+constexpr std::uint32_t kMultiSz = 7;
+constexpr std::uint32_t kQword = 11;
+}  // namespace reg
+
+// The scratch key the cases work in, absolute below HKEY_CURRENT_USER.
+constexpr char kScratchKey[] = "\\Software\\VeltranaContract";
+
+// Sets up the state a case needs below the scratch key, behind the registry's
+// back, and reads it back the way the platform itself enumerates it. Made empty
+// for each case; the scratch key is gone once it is destroyed. Paths are below
+// the scratch key ("A\B").
+class RegistryArranger {
+ public:
+  virtual ~RegistryArranger() = default;
+
+  virtual platform::Registry& Registry() = 0;
+
+  // Makes the key and its parents.
+  virtual void AddKey(const std::string& path) = 0;
+  // Sets a value with exactly these bytes of data (making the key).
+  virtual void SetValue(const std::string& path,
+                        const std::string& name,
+                        std::uint32_t type,
+                        const std::string& data) = 0;
+
+  virtual bool KeyExists(const std::string& path) = 0;
+  virtual bool ValueExists(const std::string& path, const std::string& name) = 0;
+
+  // The names in the order the platform's own enumeration gives them.
+  virtual std::vector<std::string> PlatformSubkeyNames(const std::string& path) = 0;
+  virtual std::vector<std::string> PlatformValueNames(const std::string& path) = 0;
+
+  // A REG_SZ value holding `text` and its terminating NUL.
+  void SetString(const std::string& path, const std::string& name, const std::string& text) {
+    SetValue(path, name, reg::kSz, text + std::string(1, '\0'));
+  }
+};
+
+// Defined by the test program for the registry it tests.
+std::unique_ptr<RegistryArranger> MakeRegistryArranger();
+
+namespace registry_contract {
+
+using platform::RegistryAccess;
+using platform::RootKey;
+using platform::ValueType;
+using Names = std::vector<std::string>;
+
+// The absolute key string of `path` below the scratch key.
+inline std::string At(const std::string& path) {
+  return std::string(kScratchKey) + "\\" + path;
+}
+
+inline Names Sorted(Names names) {
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+class RegistryContract : public ::testing::Test {
+ protected:
+  void SetUp() override { arrange = MakeRegistryArranger(); }
+  void TearDown() override { arrange.reset(); }
+
+  std::unique_ptr<platform::RegistryKey> Reader() {
+    return arrange->Registry().Make(RootKey::CurrentUser, RegistryAccess::Read);
+  }
+  std::unique_ptr<platform::RegistryKey> Writer() {
+    return arrange->Registry().Make(RootKey::CurrentUser, RegistryAccess::All);
+  }
+
+  std::unique_ptr<RegistryArranger> arrange;
+};
+
+// The order of the real registry is its own (sorted subkeys on most systems):
+// what both must share is that every entry is listed once, in the platform's order.
+TEST_F(RegistryContract, ListsEverySubkeyAndValueOnceInThePlatformsOrder) {
+  for (const char* name : {"b", "C", "a", "Мир"}) arrange->AddKey(std::string("List\\") + name);
+  for (const char* name : {"z", "A", "m"}) arrange->SetString("List", name, "1");
+
+  auto key = Reader();
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("List")));
+  Names names;
+  key->GetKeyNames(names);
+  EXPECT_EQ(names, arrange->PlatformSubkeyNames("List"));
+  EXPECT_EQ(Sorted(names), Sorted({"b", "C", "a", "Мир"}));
+  key->GetValueNames(names);
+  EXPECT_EQ(names, arrange->PlatformValueNames("List"));
+  EXPECT_EQ(Sorted(names), Sorted({"z", "A", "m"}));
+
+  const platform::KeyInfo info = key->GetKeyInfo();
+  EXPECT_EQ(info.subKeys, 4u);
+  EXPECT_EQ(info.values, 3u);
+  EXPECT_TRUE(key->HasSubKeys());
+  ASSERT_TRUE(key->OpenKeyReadOnly("a"));
+  EXPECT_FALSE(key->HasSubKeys());
+}
+
+TEST_F(RegistryContract, ListsTheDefaultValueWithAnEmptyNameOnlyWhenSet) {
+  arrange->SetString("Default", "x", "1");
+  {
+    auto key = Reader();
+    ASSERT_TRUE(key->OpenKeyReadOnly(At("Default")));
+    Names names;
+    key->GetValueNames(names);
+    EXPECT_EQ(names, Names{"x"});
+    EXPECT_EQ(key->GetDataType(""), ValueType::Missing);
+    EXPECT_EQ(key->ReadString(""), "");
+  }
+
+  arrange->SetString("Default", "", "d");
+  auto key = Reader();
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("Default")));
+  Names names;
+  key->GetValueNames(names);
+  EXPECT_EQ(Sorted(names), Sorted({"", "x"}));
+  EXPECT_EQ(key->GetDataType(""), ValueType::String);
+  EXPECT_EQ(key->ReadString(""), "d");
+}
+
+TEST_F(RegistryContract, FailedReadOnlyOpenKeepsTheCurrentKey) {
+  arrange->SetString("Keep", "v", "kept");
+  auto key = Reader();
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("Keep")));
+  EXPECT_FALSE(key->OpenKeyReadOnly("Missing"));
+  EXPECT_FALSE(key->OpenKeyReadOnly(At("Missing")));
+  EXPECT_EQ(key->GetKeyInfo().values, 1u);
+  EXPECT_EQ(key->ReadString("v"), "kept");
+}
+
+TEST_F(RegistryContract, FailedOpenLeavesNoCurrentKey) {
+  arrange->SetString("Keep", "v", "kept");
+  auto key = Writer();
+  ASSERT_TRUE(key->OpenKey(At("Keep")));
+  EXPECT_FALSE(key->OpenKey("Missing"));
+  EXPECT_EQ(key->GetKeyInfo().values, 0u);
+  EXPECT_EQ(key->GetDataType("v"), ValueType::Missing);
+  EXPECT_FALSE(key->DeleteValue("v"));
+  EXPECT_TRUE(arrange->ValueExists("Keep", "v"));
+  // With no current key a relative string starts at the root.
+  EXPECT_TRUE(key->OpenKey(std::string(kScratchKey).substr(1) + "\\Keep"));
+  EXPECT_EQ(key->ReadString("v"), "kept");
+}
+
+TEST_F(RegistryContract, RelativeStringsStartAtTheCurrentKeyAbsoluteOnesAtTheRoot) {
+  arrange->SetString("Rel\\Child", "c", "child");
+  arrange->SetString("Other", "o", "other");
+  auto key = Reader();
+  ASSERT_TRUE(key->OpenKeyReadOnly(std::string(kScratchKey).substr(1) + "\\Rel"));
+  ASSERT_TRUE(key->OpenKeyReadOnly("CHILD"));
+  EXPECT_EQ(key->ReadString("c"), "child");
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("other")));
+  EXPECT_EQ(key->ReadString("o"), "other");
+  ASSERT_TRUE(key->OpenKeyReadOnly(""));
+  EXPECT_EQ(key->ReadString("o"), "other");
+  EXPECT_FALSE(key->OpenKeyReadOnly("Rel"));
+  EXPECT_TRUE(key->OpenKeyReadOnly(At("Rel\\Child\\")));
+  EXPECT_EQ(key->ReadString("c"), "child");
+}
+
+struct TypeCase {
+  const char* name;
+  std::uint32_t type;
+  std::string data;
+  ValueType kind;
+  std::optional<std::string> text;  // nullopt: ReadString raises RegistryError
+};
+
+inline const std::vector<TypeCase>& TypeCases() {
+  static const std::vector<TypeCase> cases = {
+      {"plain", reg::kSz, std::string("C:\\a.exe\0", 9), ValueType::String, "C:\\a.exe"},
+      {"expandable", reg::kExpandSz, std::string("%TEMP%\\b\0", 9), ValueType::ExpandString, "%TEMP%\\b"},
+      {"cut at the first NUL", reg::kSz, std::string("one\0two\0", 8), ValueType::String, "one"},
+      {"no terminator", reg::kSz, "abc", ValueType::String, "abc"},
+      {"empty string", reg::kSz, "", ValueType::String, ""},
+      {"empty binary", reg::kBinary, "", ValueType::Other, ""},
+      {"binary", reg::kBinary, "\x01\x02", ValueType::Other, std::nullopt},
+      {"dword", reg::kDword, std::string("\x05\0\0\0", 4), ValueType::Other, std::nullopt},
+      {"qword", reg::kQword, std::string("\x05\0\0\0\0\0\0\0", 8), ValueType::Other, std::nullopt},
+      {"multi string", reg::kMultiSz, std::string("a\0b\0\0", 5), ValueType::Other, std::nullopt},
+  };
+  return cases;
+}
+
+// Listing the names first may hand the reads the data that came with the listing.
+TEST_F(RegistryContract, TypesAndStringReadsOfEachKindOfValue) {
+  for (const TypeCase& c : TypeCases()) arrange->SetValue("Types", c.name, c.type, c.data);
+  for (bool listedFirst : {false, true}) {
+    SCOPED_TRACE(listedFirst ? "names listed first" : "names not listed");
+    auto key = Reader();
+    ASSERT_TRUE(key->OpenKeyReadOnly(At("Types")));
+    if (listedFirst) {
+      Names names;
+      key->GetValueNames(names);
+      EXPECT_EQ(names.size(), TypeCases().size());
+    }
+    for (const TypeCase& c : TypeCases()) {
+      EXPECT_EQ(key->GetDataType(c.name), c.kind) << c.name;
+      if (c.text) {
+        EXPECT_EQ(key->ReadString(c.name), *c.text) << c.name;
+      } else {
+        EXPECT_THROW(key->ReadString(c.name), platform::RegistryError) << c.name;
+      }
+    }
+    EXPECT_EQ(key->GetDataType("missing"), ValueType::Missing);
+    EXPECT_EQ(key->ReadString("missing"), "");
+  }
+}
+
+TEST_F(RegistryContract, DeleteKeyRemovesTheWholeTree) {
+  arrange->SetString("Tree\\A\\A1\\A11", "v", "1");
+  arrange->AddKey("Tree\\A\\A2");
+  arrange->SetString("Tree\\B\\B1", "v", "1");
+  arrange->SetString("Tree", "v", "1");
+  auto key = Writer();
+
+  EXPECT_TRUE(key->DeleteKey(At("Tree\\A")));
+  EXPECT_FALSE(arrange->KeyExists("Tree\\A"));
+  EXPECT_TRUE(arrange->KeyExists("Tree\\B\\B1"));
+
+  ASSERT_TRUE(key->OpenKey(At("Tree")));
+  EXPECT_TRUE(key->DeleteKey("b"));
+  EXPECT_FALSE(arrange->KeyExists("Tree\\B"));
+  EXPECT_FALSE(key->DeleteKey("Missing"));
+  EXPECT_TRUE(arrange->ValueExists("Tree", "v"));
+}
+
+// The empty string names the current key itself, and nobody means to delete that.
+TEST_F(RegistryContract, DeleteKeyOfTheEmptyStringDeletesNothing) {
+  arrange->SetString("Self\\Sub", "v", "1");
+  auto key = Writer();
+  ASSERT_TRUE(key->OpenKey(At("Self")));
+  EXPECT_FALSE(key->DeleteKey(""));
+  EXPECT_TRUE(arrange->KeyExists("Self\\Sub"));
+}
+
+TEST_F(RegistryContract, DeleteValueNeedsACurrentKeyOpenedForWriting) {
+  arrange->SetString("Values", "v", "1");
+  arrange->SetString("Values", "w", "2");
+  auto writer = Writer();
+  EXPECT_FALSE(writer->DeleteValue("v"));
+  EXPECT_TRUE(arrange->ValueExists("Values", "v"));
+
+  ASSERT_TRUE(writer->OpenKey(At("Values")));
+  EXPECT_TRUE(writer->DeleteValue("V"));
+  EXPECT_FALSE(arrange->ValueExists("Values", "v"));
+  EXPECT_FALSE(writer->DeleteValue("v"));
+
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly(At("Values")));
+  EXPECT_FALSE(reader->DeleteValue("w"));
+  EXPECT_TRUE(arrange->ValueExists("Values", "w"));
+}
+
+}  // namespace registry_contract
+}  // namespace contract

@@ -1,0 +1,51 @@
+// The registry contract run against the in-memory fake.
+
+#include "tests/contract/registry_contract.h"
+
+#include "platform/fake/fake_registry.h"
+
+namespace contract {
+namespace {
+
+constexpr platform::RootKey kCU = platform::RootKey::CurrentUser;
+
+std::string Below(const std::string& path) {
+  return std::string(kScratchKey) + "\\" + path;
+}
+
+// The fake's enumeration order is the order of creation, which its own
+// listing of what it holds gives.
+class FakeRegistryArranger : public RegistryArranger {
+ public:
+  FakeRegistryArranger() { registry_.AddKey(kCU, kScratchKey); }
+
+  platform::Registry& Registry() override { return registry_; }
+  void AddKey(const std::string& path) override { registry_.AddKey(kCU, Below(path)); }
+  void SetValue(const std::string& path,
+                const std::string& name,
+                std::uint32_t type,
+                const std::string& data) override {
+    registry_.SetValue(kCU, Below(path), name, type, data);
+  }
+  bool KeyExists(const std::string& path) override { return registry_.KeyExists(kCU, Below(path)); }
+  bool ValueExists(const std::string& path, const std::string& name) override {
+    return registry_.ValueExists(kCU, Below(path), name);
+  }
+  std::vector<std::string> PlatformSubkeyNames(const std::string& path) override {
+    return registry_.SubkeyNames(kCU, Below(path));
+  }
+  std::vector<std::string> PlatformValueNames(const std::string& path) override {
+    return registry_.ValueNames(kCU, Below(path));
+  }
+
+ private:
+  fake::FakeRegistry registry_;
+};
+
+}  // namespace
+
+std::unique_ptr<RegistryArranger> MakeRegistryArranger() {
+  return std::make_unique<FakeRegistryArranger>();
+}
+
+}  // namespace contract

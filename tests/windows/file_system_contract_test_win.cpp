@@ -1,0 +1,162 @@
+// The file-system contract run against the real file system, in a scratch
+// folder on C: that the arranger fills with the wide file calls, names
+// converted from Windows-1251 explicitly.
+
+#include "tests/contract/file_system_contract.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/win32_platform.h"
+
+namespace contract {
+namespace {
+
+constexpr UINT kCyrillic = 1251;
+
+std::wstring Wide(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = ::MultiByteToWideChar(kCyrillic, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(kCyrillic, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
+  return wide;
+}
+
+std::string Narrow(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int size =
+      ::WideCharToMultiByte(kCyrillic, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(kCyrillic, 0, text.data(), static_cast<int>(text.size()), &narrow[0], size, nullptr, nullptr);
+  return narrow;
+}
+
+// Deletes everything in `folder` (attributes cleared first), then the folder.
+void DeleteFolderTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW data;
+  platform::UniqueFind find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
+  if (find) {
+    do {
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        DeleteFolderTree(path);
+      } else {
+        ::DeleteFileW(path.c_str());
+      }
+    } while (::FindNextFileW(find.get(), &data));
+  }
+  ::RemoveDirectoryW(folder.c_str());
+}
+
+class Win32FileSystemArranger : public FileSystemArranger {
+ public:
+  Win32FileSystemArranger() {
+    DeleteFolderTree(Wide(kScratchFolder));
+    EXPECT_TRUE(::CreateDirectoryW(Wide(kScratchFolder).c_str(), nullptr));
+  }
+  ~Win32FileSystemArranger() override {
+    locks_.clear();
+    DeleteFolderTree(Wide(kScratchFolder));
+    for (const auto& [name, value] : environment_) {
+      ::SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
+    }
+  }
+
+  platform::FileSystem& FileSystem() override { return files_; }
+
+  void AddFolder(const std::string& path, std::uint32_t attributes) override {
+    AddParents(path);
+    EXPECT_TRUE(::CreateDirectoryW(Wide(path).c_str(), nullptr)) << path;
+    if (attributes) {
+      EXPECT_TRUE(::SetFileAttributesW(Wide(path).c_str(), attributes)) << path;
+    }
+  }
+
+  void AddFile(const std::string& path, std::int64_t size, std::uint32_t attributes) override {
+    AddParents(path);
+    {
+      platform::UniqueFile file(
+          ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+      ASSERT_TRUE(file) << path;
+      const std::string data(static_cast<std::size_t>(size), 'x');
+      DWORD written = 0;
+      ASSERT_TRUE(::WriteFile(file.get(), data.data(), static_cast<DWORD>(data.size()), &written, nullptr));
+      ASSERT_EQ(written, data.size());
+    }
+    if (attributes) {
+      EXPECT_TRUE(::SetFileAttributesW(Wide(path).c_str(), attributes)) << path;
+    }
+  }
+
+  void Lock(const std::string& path) override {
+    locks_.emplace_back(
+        ::CreateFileW(Wide(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_TRUE(locks_.back()) << path;
+  }
+
+  bool Exists(const std::string& path) override {
+    return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+  }
+
+  std::vector<std::string> PlatformListing(const std::string& pattern) override {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW data;
+    platform::UniqueFind find(::FindFirstFileW(Wide(pattern).c_str(), &data));
+    if (!find) return names;
+    do {
+      names.push_back(Narrow(data.cFileName));
+    } while (::FindNextFileW(find.get(), &data));
+    return names;
+  }
+
+  void SetEnvironment(const std::string& name, const std::string& value) override {
+    Remember(name);
+    EXPECT_TRUE(::SetEnvironmentVariableA(name.c_str(), value.c_str())) << name;
+  }
+
+  void UnsetEnvironment(const std::string& name) override {
+    Remember(name);
+    ::SetEnvironmentVariableA(name.c_str(), nullptr);
+  }
+
+ private:
+  // Makes the folders between the scratch folder and `path`.
+  void AddParents(const std::string& path) {
+    for (auto slash = path.find('\\', sizeof kScratchFolder); slash != std::string::npos;
+         slash = path.find('\\', slash + 1)) {
+      ::CreateDirectoryW(Wide(path.substr(0, slash)).c_str(), nullptr);
+    }
+  }
+
+  // The variable's value before the first change, restored at the end.
+  void Remember(const std::string& name) {
+    for (const auto& entry : environment_) {
+      if (entry.first == name) return;
+    }
+    std::optional<std::string> value;
+    const DWORD size = ::GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    if (size > 0) {
+      std::string text(size, '\0');
+      text.resize(::GetEnvironmentVariableA(name.c_str(), &text[0], size));
+      value = text;
+    }
+    environment_.emplace_back(name, value);
+  }
+
+  platform::Win32FileSystem files_;
+  std::vector<platform::UniqueFile> locks_;
+  std::vector<std::pair<std::string, std::optional<std::string>>> environment_;
+};
+
+}  // namespace
+
+std::unique_ptr<FileSystemArranger> MakeFileSystemArranger() {
+  return std::make_unique<Win32FileSystemArranger>();
+}
+
+}  // namespace contract
