@@ -5,7 +5,9 @@
 
 namespace forms {
 
-enum class Kind { Label, Picture, Panel, ProgressBar, Button };
+// A link is a label with a hand-shaped pointer that takes clicks; a group box
+// is a framed, captioned area whose controls are placed relative to it.
+enum class Kind { Label, Picture, Panel, ProgressBar, Button, GroupBox, Link };
 
 // Left, top, width, height in client pixels of the parent window.
 struct Rect {
@@ -16,8 +18,9 @@ struct Rect {
 constexpr std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) {
   return r | (g << 8) | (b << 16);
 }
-constexpr std::uint32_t kWindowText = 0xFF000000;  // the system's window-text colour
-constexpr std::uint32_t kBtnFace = 0xFF000001;     // the system's button-face colour
+constexpr std::uint32_t kWindowText = 0xFF000000;    // the system's window-text colour
+constexpr std::uint32_t kBtnFace = 0xFF000001;       // the system's button-face colour
+constexpr std::uint32_t kBtnHighlight = 0xFF000002;  // the system's button-highlight colour
 constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
 constexpr std::uint32_t kBlue = Rgb(0, 0, 255);
 
@@ -36,6 +39,10 @@ struct ControlLayout {
   bool wordWrap = false;  // labels: wrap at the width and grow in height
   int bitmap = 0;         // pictures: bitmap resource
   int rangeMax = 100;     // progress bars: 0 .. rangeMax
+  // The group box (by name, earlier in the table) the control sits in; its
+  // rect is then relative to the box's top-left corner. Null: the window.
+  const char* parent = nullptr;
+  bool transparent = false;  // pictures: the bitmap's bottom-left colour shows what lies below
 };
 
 enum class Frame {
@@ -55,7 +62,7 @@ struct FormLayout {
   Placement placement;
   int left, top;  // window position when Placement::Designed
   int clientWidth, clientHeight;
-  std::uint32_t background;  // kWhite or kBtnFace
+  std::uint32_t background;  // kWhite, kBtnFace or kBtnHighlight
   const char* fontFace;
   int fontHeight;           // negative: character height in pixels
   const char* menuBarItem;  // the one menu-bar command, or nullptr
