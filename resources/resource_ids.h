@@ -6,3 +6,7 @@
 #define IDB_BUSY 102
 #define IDB_DONE 103
 #define IDB_SPLASH 104
+#define IDB_SIDE 105
+#define IDB_MARK_GOOD 106
+#define IDB_MARK_BAD 107
+#define IDB_MARK_WARNING 108
