@@ -182,7 +182,7 @@ forms::Rect ClientRect(forms::Form& form, const forms::Control& control) {
   return rect;
 }
 
-const forms::Control* SeenMark(forms::Form& form, std::initializer_list<const char*> marks) {
+const forms::Control* SeenMark(forms::Form& form, const std::vector<const char*>& marks) {
   const forms::Control* seen = nullptr;
   for (const forms::Control& control : form.Controls()) {
     if (!control.Visible()) continue;

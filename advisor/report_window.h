@@ -1,6 +1,6 @@
 #pragma once
 
-#include <initializer_list>
+#include <vector>
 
 #include "platform/forms/form.h"
 
@@ -171,7 +171,7 @@ forms::Rect ClientRect(forms::Form& form, const forms::Control& control);
 
 // The mark the user sees among `marks` (one row's marks, any order): the
 // visible one latest in the stacking order; null when none is visible.
-const forms::Control* SeenMark(forms::Form& form, std::initializer_list<const char*> marks);
+const forms::Control* SeenMark(forms::Form& form, const std::vector<const char*>& marks);
 
 // The link that takes a click at (x, y) in client coordinates: the topmost
 // shown link there. Hidden links take none; null when no shown link is there.
