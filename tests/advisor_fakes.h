@@ -160,3 +160,20 @@ class FakeMachine : public advisor::Machine {
 };
 
 }  // namespace fake
+
+namespace fake {
+
+// The four settings the advisor checks, each at its recommended value.
+inline void SetRecommendedSettings(FakeSettings& settings) {
+  using platform::RootKey;
+  settings.Set(RootKey::LocalMachine, "\\System\\CurrentControlSet\\Control\\FileSystem", "ContigFileAllocSize",
+               FakeSettings::DWord(200));
+  settings.Set(RootKey::LocalMachine, "\\System\\CurrentControlSet\\Control\\FileSystem", "NtfsDisableLastAccessUpdate",
+               FakeSettings::DWord(1));
+  settings.Set(RootKey::LocalMachine, "\\SOFTWARE\\Microsoft\\Dfrg\\BootOptimizeFunction", "Enable",
+               FakeSettings::String("Y"));
+  settings.Set(RootKey::CurrentUser, "\\Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer",
+               "NoDriveTypeAutoRun", FakeSettings::DWord(149));
+}
+
+}  // namespace fake
