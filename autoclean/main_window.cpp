@@ -43,12 +43,6 @@ constexpr forms::ControlLayout kControls[] = {
     Button("Button2", kIdButton2, {16, 272, 121, 33}, "Устранить проблемы"),
 };
 
-// The control of `kControls` at `Index`; written with IndexOf, a misspelt name does not build.
-template <std::size_t Index>
-forms::Control& Bound(forms::Form& form) {
-  return form.Controls()[Index];
-}
-
 }  // namespace
 
 const forms::FormLayout kMainWindowSpec = forms::Window("TForm1", "Автоочистка", 312, 318)
@@ -60,21 +54,21 @@ const forms::FormLayout kMainWindowSpec = forms::Window("TForm1", "Автооч�
 
 MainWindow::MainWindow()
     : form(kMainWindowSpec),
-      Image3(Bound<IndexOf(kControls, "Image3")>(form)),
-      Label6(Bound<IndexOf(kControls, "Label6")>(form)),
-      Label7(Bound<IndexOf(kControls, "Label7")>(form)),
-      Panel1(Bound<IndexOf(kControls, "Panel1")>(form)),
-      Label3(Bound<IndexOf(kControls, "Label3")>(form)),
-      Label2(Bound<IndexOf(kControls, "Label2")>(form)),
-      Label8(Bound<IndexOf(kControls, "Label8")>(form)),
-      Label9(Bound<IndexOf(kControls, "Label9")>(form)),
-      Label4(Bound<IndexOf(kControls, "Label4")>(form)),
-      Label1(Bound<IndexOf(kControls, "Label1")>(form)),
-      Image1(Bound<IndexOf(kControls, "Image1")>(form)),
-      Image2(Bound<IndexOf(kControls, "Image2")>(form)),
-      Label5(Bound<IndexOf(kControls, "Label5")>(form)),
-      ProgressBar1(Bound<IndexOf(kControls, "ProgressBar1")>(form)),
-      Button2(Bound<IndexOf(kControls, "Button2")>(form)),
-      Button1(Bound<IndexOf(kControls, "Button1")>(form)) {}
+      Image3(forms::Bound<IndexOf(kControls, "Image3")>(form)),
+      Label6(forms::Bound<IndexOf(kControls, "Label6")>(form)),
+      Label7(forms::Bound<IndexOf(kControls, "Label7")>(form)),
+      Panel1(forms::Bound<IndexOf(kControls, "Panel1")>(form)),
+      Label3(forms::Bound<IndexOf(kControls, "Label3")>(form)),
+      Label2(forms::Bound<IndexOf(kControls, "Label2")>(form)),
+      Label8(forms::Bound<IndexOf(kControls, "Label8")>(form)),
+      Label9(forms::Bound<IndexOf(kControls, "Label9")>(form)),
+      Label4(forms::Bound<IndexOf(kControls, "Label4")>(form)),
+      Label1(forms::Bound<IndexOf(kControls, "Label1")>(form)),
+      Image1(forms::Bound<IndexOf(kControls, "Image1")>(form)),
+      Image2(forms::Bound<IndexOf(kControls, "Image2")>(form)),
+      Label5(forms::Bound<IndexOf(kControls, "Label5")>(form)),
+      ProgressBar1(forms::Bound<IndexOf(kControls, "ProgressBar1")>(form)),
+      Button2(forms::Bound<IndexOf(kControls, "Button2")>(form)),
+      Button1(forms::Bound<IndexOf(kControls, "Button1")>(form)) {}
 
 }  // namespace autoclean

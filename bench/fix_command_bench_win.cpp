@@ -29,6 +29,8 @@ class SilentDialogs : public platform::Dialogs {
  public:
   void ShowError(const std::string&, const std::string&) override { ++errors; }
   void ShowInformation(const std::string&) override { ++messages; }
+  void ShowWarning(const std::string&) override { ++messages; }
+  void ShowAlert(const std::string&) override { ++messages; }
   int errors = 0;
   int messages = 0;
 };

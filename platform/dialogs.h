@@ -15,6 +15,13 @@ class Dialogs {
 
   // An information message captioned "Information" with one "OK" button.
   virtual void ShowInformation(const std::string& text) = 0;
+
+  // A warning message captioned "Warning" with one "OK" button.
+  virtual void ShowWarning(const std::string& text) = 0;
+
+  // The alert box: a system message box captioned "Внимание!" with the
+  // information icon, owned by the program's active window.
+  virtual void ShowAlert(const std::string& text) = 0;
 };
 
 // The error box's text: `text` with a full stop added when it lacks one.

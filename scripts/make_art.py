@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the programs' pictures and icons into resources/: the cleaner's into
 resources/autoclean/, the advisor's into resources/advisor/, and the splash
-picture both programs show into resources/common/ (24-bit BMP, 32-bit ICO).
+and banner pictures both programs show into resources/common/ (24-bit BMP, 32-bit ICO).
 
 Pure Python, no imaging library: shapes are signed-distance functions drawn with
 one-pixel antialiasing, lettering uses a small stroke font defined below. The
@@ -377,7 +377,7 @@ def icon(size):
 
 
 def main():
-    write_bmp("autoclean/banner.bmp", banner())
+    write_bmp("common/banner.bmp", banner())
     write_bmp("autoclean/busy.bmp", busy())
     write_bmp("autoclean/done.bmp", done())
     write_bmp("common/splash.bmp", splash())

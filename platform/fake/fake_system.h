@@ -22,7 +22,7 @@ class FakeSystem : public platform::System {
 class FakeDialogs : public platform::Dialogs {
  public:
   struct Shown {
-    std::string kind;  // "error" or "information"
+    std::string kind;  // "error", "information", "warning" or "alert"
     std::string caption;
     std::string text;
   };
@@ -33,6 +33,8 @@ class FakeDialogs : public platform::Dialogs {
     Record({"error", caption, platform::ErrorBoxText(text)});
   }
   void ShowInformation(const std::string& text) override { Record({"information", "Information", text}); }
+  void ShowWarning(const std::string& text) override { Record({"warning", "Warning", text}); }
+  void ShowAlert(const std::string& text) override { Record({"alert", "Внимание!", text}); }
 
  private:
   void Record(const Shown& s) {

@@ -40,6 +40,13 @@ Form::Form(const FormLayout& layout) : layout_(&layout) {
   for (std::size_t i = 0; i < layout.controlCount; ++i) controls_.emplace_back(layout.controls[i]);
 }
 
+Control* Form::Find(std::string_view name) {
+  for (Control& control : controls_) {
+    if (name == control.Name()) return &control;
+  }
+  return nullptr;
+}
+
 void Form::Show() {
   visible_ = true;
   if (observer_) observer_(*this, FormChange::Visible);

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/forms/layout.h"
@@ -58,6 +59,9 @@ class Form {
 
   // The controls in the layout table's order.
   std::vector<Control>& Controls() { return controls_; }
+  // The control called `name`, or nullptr. The code binds its controls with
+  // Bound; this is for what only has a name at run time (a row's group box).
+  Control* Find(std::string_view name);
 
   bool Visible() const { return visible_; }
   void Show();  // makes it visible and brings it to the front
@@ -72,5 +76,12 @@ class Form {
   bool visible_ = false;
   std::function<void(Form&, FormChange)> observer_;
 };
+
+// The control at `Index` of the form's table. Written as
+// Bound<IndexOf(kControls, "Label12")>(form), a misspelt name does not build.
+template <std::size_t Index>
+Control& Bound(Form& form) {
+  return form.Controls()[Index];
+}
 
 }  // namespace forms

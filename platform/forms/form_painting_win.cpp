@@ -110,7 +110,8 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       ::BitBlt(dc, area.left, area.top, child.bitmapSize.cx, child.bitmapSize.cy, source.get(), 0, 0, SRCCOPY);
       break;
     }
-    case Kind::Label: {
+    case Kind::Label:
+    case Kind::Link: {
       ScopedSelectObject font(dc, FontFor(layout));
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, Colour(layout.colour));
@@ -118,7 +119,8 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, LabelFlags(layout));
       break;
     }
-    case Kind::Panel: {
+    case Kind::Panel:
+    case Kind::GroupBox: {
       ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
       ::DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
       ::InflateRect(&area, -1, -1);

@@ -98,9 +98,11 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
   child->rect = control.Layout().rect;
   // The stacking order is the table's: each child goes below the ones made before it.
   switch (control.Layout().kind) {
-    case Kind::Label: CreateLabel(*child); break;
+    case Kind::Label:
+    case Kind::Link: CreateLabel(*child); break;
     case Kind::Picture: CreatePicture(*child); break;
-    case Kind::Panel: CreatePanel(*child); break;
+    case Kind::Panel:
+    case Kind::GroupBox: CreatePanel(*child); break;
     case Kind::ProgressBar: CreateProgressBar(*child); break;
     case Kind::Button: CreateButton(*child); break;
   }

@@ -7,7 +7,9 @@
 
 namespace forms {
 
-enum class Kind { Label, Picture, Panel, ProgressBar, Button };
+// A link is a label with a hand-shaped pointer that takes clicks; a group box
+// is a framed, captioned area whose controls are placed relative to it.
+enum class Kind { Label, Picture, Panel, ProgressBar, Button, GroupBox, Link };
 
 // Left, top, width, height in client pixels of the parent window.
 struct Rect {
@@ -18,8 +20,9 @@ struct Rect {
 constexpr std::uint32_t Rgb(unsigned r, unsigned g, unsigned b) {
   return r | (g << 8) | (b << 16);
 }
-constexpr std::uint32_t kWindowText = 0xFF000000;  // the system's window-text colour
-constexpr std::uint32_t kBtnFace = 0xFF000001;     // the system's button-face colour
+constexpr std::uint32_t kWindowText = 0xFF000000;    // the system's window-text colour
+constexpr std::uint32_t kBtnFace = 0xFF000001;       // the system's button-face colour
+constexpr std::uint32_t kBtnHighlight = 0xFF000002;  // the system's button-highlight colour
 constexpr std::uint32_t kWhite = Rgb(255, 255, 255);
 constexpr std::uint32_t kBlue = Rgb(0, 0, 255);
 
@@ -41,6 +44,10 @@ struct ControlLayout {
   bool wordWrap = false;  // labels: wrap at the width and grow in height
   int bitmap = 0;         // pictures: bitmap resource
   int rangeMax = 100;     // progress bars: 0 .. rangeMax
+  // The group box (by name, earlier in the table) the control sits in; its
+  // rect is then relative to the box's top-left corner. Null: the window.
+  const char* parent = nullptr;
+  bool transparent = false;  // pictures: the bitmap's bottom-left colour shows what lies below
 
   constexpr ControlLayout Font(int height) const {
     ControlLayout row = *this;
@@ -70,6 +77,17 @@ struct ControlLayout {
   constexpr ControlLayout Range(int max) const {
     ControlLayout row = *this;
     row.rangeMax = max;
+    return row;
+  }
+  // Placed in the group box `box` (by name, earlier in the table).
+  constexpr ControlLayout In(const char* box) const {
+    ControlLayout row = *this;
+    row.parent = box;
+    return row;
+  }
+  constexpr ControlLayout Transparent() const {
+    ControlLayout row = *this;
+    row.transparent = true;
     return row;
   }
 };
@@ -106,6 +124,16 @@ constexpr ControlLayout ProgressBar(const char* name, int id, Rect rect) {
 constexpr ControlLayout Button(const char* name, int id, Rect rect, const char* caption) {
   return detail::Row(name, Kind::Button, id, rect, caption);
 }
+// A text with a hand-shaped pointer that answers a click; hidden until shown.
+constexpr ControlLayout Link(const char* name, int id, Rect rect, const char* text) {
+  ControlLayout row = detail::Row(name, Kind::Link, id, rect, text);
+  row.visible = false;
+  return row;
+}
+// A framed area with its caption; controls placed In() it are positioned relative to it.
+constexpr ControlLayout GroupBox(const char* name, int id, Rect rect, const char* caption) {
+  return detail::Row(name, Kind::GroupBox, id, rect, caption);
+}
 
 // The position of the control called `name` in `table`. Used as a constant
 // (a template argument, a static_assert), a name the table lacks stops the build.
@@ -136,7 +164,7 @@ struct FormLayout {
   Placement placement = Placement::DesktopCentre;
   int left = 0, top = 0;  // window position when Placement::Designed
   int clientWidth = 0, clientHeight = 0;
-  std::uint32_t background = kBtnFace;  // kWhite or kBtnFace
+  std::uint32_t background = kBtnFace;  // kWhite, kBtnFace or kBtnHighlight
   const char* fontFace = "Tahoma";
   int fontHeight = -11;               // negative: character height in pixels
   const char* menuBarItem = nullptr;  // the one menu-bar command, or nullptr

@@ -10,4 +10,12 @@ void Win32Dialogs::ShowInformation(const std::string& text) {
   ::MessageBoxA(application_.DialogOwner(), text.c_str(), "Information", MB_OK | MB_ICONINFORMATION);
 }
 
+void Win32Dialogs::ShowWarning(const std::string& text) {
+  ::MessageBoxA(application_.DialogOwner(), text.c_str(), "Warning", MB_OK | MB_ICONWARNING);
+}
+
+void Win32Dialogs::ShowAlert(const std::string& text) {
+  ::MessageBoxA(application_.DialogOwner(), text.c_str(), "Внимание!", MB_OK | MB_ICONINFORMATION);
+}
+
 }  // namespace platform

@@ -42,6 +42,8 @@ class Win32Dialogs : public Dialogs {
 
   void ShowError(const std::string& caption, const std::string& text) override;
   void ShowInformation(const std::string& text) override;
+  void ShowWarning(const std::string& text) override;
+  void ShowAlert(const std::string& text) override;
 
  private:
   const Win32Application& application_;
