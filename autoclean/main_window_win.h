@@ -4,12 +4,12 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
-#include "platform/services.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 #include "platform/forms/form_window_win.h"
 #include "platform/forms/tray_icon_win.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/ui_dispatch_win.h"
@@ -45,8 +45,10 @@ class MainForm {
   platform::Win32Application& application_;
   platform::Services& services_;
   platform::Registry& registry_;
-  // Existence tests of shortcut targets see the file system as the native system does.
+  // A 32-bit program on 64-bit Windows looks for paths in its own view and,
+  // when missing there, in the native one.
   platform::NativeViewFileSystem nativeFiles_;
+  FileViews views_;
   platform::Win32ShellLinks shellLinks_;
   MainWindow window_;
   forms::FormWindow frame_;

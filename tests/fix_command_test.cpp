@@ -8,6 +8,7 @@
 #include "autoclean/temp_scan.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_shell_links.h"
 #include "platform/fake/fake_system.h"
 
 namespace autoclean {
@@ -56,6 +57,7 @@ class FixCommandTest : public ::testing::Test {
   FixCommandTest() {
     files.AddVolume('C', 1);
     files.AddFile(kShortcut);
+    links.Add(kShortcut, "C:\\Gone\\tool.exe");
     files.AddFile(kTempA);
     files.AddFile(kTempB);
     registry.AddKey(RootKey::ClassesRoot, "\\.xyz");
@@ -84,7 +86,7 @@ class FixCommandTest : public ::testing::Test {
     window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
   }
 
-  void Fix() { Button2Click(window, services, registry); }
+  void Fix() { Button2Click(window, services, FixSeams{registry, links, files}); }
 
   Log log;
   LoggingFiles files{log};
@@ -92,6 +94,7 @@ class FixCommandTest : public ::testing::Test {
   fake::FakeDialogs dialogs;
   fake::FakeApplication application;
   fake::FakeRegistry registry;
+  fake::FakeShellLinks links;
   platform::Services services{files, system, dialogs, application};
   MainWindow window;
 };
@@ -159,13 +162,12 @@ TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
   files.AddFile("C:\\Users\\u\\Temp\\ro.tmp", 0, platform::kAttrReadOnly);
   window.ShortcutFindings = {
       ListRow{"Ошибка ярлыка", {kShortcut}}, ListRow{"Ошибка ярлыка", {}},  // no path to delete
-      ListRow{"Ошибка ярлыка", {kShortcut}},                                // listed twice: already gone
+      ListRow{"Ошибка ярлыка", {kShortcut}},  // listed twice: gone, so no longer broken, and not deleted again
   };
   SetTempFiles({kTempA, "C:\\Users\\u\\Temp\\ro.tmp", kTempB, "C:\\Users\\u\\Temp\\vanished.tmp"});
   Fix();
   EXPECT_EQ(log, (Log{
                      std::string("delete ") + kShortcut,
-                     std::string("keep ") + kShortcut,
                      std::string("keep ") + kTempA,
                      "keep C:\\Users\\u\\Temp\\ro.tmp",
                      std::string("delete ") + kTempB,
