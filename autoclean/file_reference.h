@@ -18,7 +18,8 @@ bool CleanFileReference(const std::string& text, std::string& cleaned);
 // the paths that 64-bit programs wrote point; a path is missing only when it
 // is missing in both. Elsewhere `native` is null and there is one view.
 struct FileViews {
-  FileViews(platform::FileSystem& own, platform::FileSystem* native = nullptr) : own(own), native(native) {}
+  FileViews(platform::FileSystem& ownView, platform::FileSystem* nativeView = nullptr)
+      : own(ownView), native(nativeView) {}
 
   platform::FileSystem& own;
   platform::FileSystem* native;
