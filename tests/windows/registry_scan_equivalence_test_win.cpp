@@ -66,7 +66,7 @@ class PlainKey : public platform::RegistryKey {
                           REGSAM(KEY_QUERY_VALUE)}) {
       HKEY opened = nullptr;
       ++counts_.opens;
-      if (::RegOpenKeyExA(base, below.c_str(), 0, access, &opened) == ERROR_SUCCESS) {
+      if (::RegOpenKeyExA(base, below.c_str(), REG_OPTION_OPEN_LINK, access, &opened) == ERROR_SUCCESS) {
         MakeCurrent(opened);
         return true;
       }
