@@ -19,7 +19,8 @@ MainForm::MainForm(platform::Win32Application& application, platform::Services& 
   frame_.OnCommand(kIdButton2, [this] { Button2Click(window_, services_, FixSeams{registry_, shellLinks_, views_}); });
   frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
-  // Without a main window of the application, closing this one only hides it.
+  // Without a main window of the application, closing this one only hides it
+  // (or ends the program when there is no tray icon to bring it back from).
   frame_.OnClose([this] { FormClose(window_.form, dpTrayIcon1.Shown(), application_); });
   dpTrayIcon1.SetPopupMenu(
       {{"Свернуть", [this] { N2Click(window_.form); }}, {"Развернуть", [this] { N3Click(window_.form); }}});
