@@ -20,7 +20,35 @@ bool NamesTwoDriveRoots(std::string text) {
   return text.find(":\\") != std::string::npos;
 }
 
+bool Missing(platform::Presence presence) {
+  return presence == platform::Presence::Missing;
+}
+
+// The tests of IsDeadFileReference in one view, cheapest first.
+bool IsDeadIn(const std::string& text, platform::FileSystem& files) {
+  if (text.empty()) return false;
+  // Drive A is never touched.
+  if (text[0] == 'A' || text[0] == 'a') return false;
+  if (DriveSerial(files, text[0]) == 0) return false;
+  if (!Missing(files.FindFile(text))) return false;
+  std::string cleaned;
+  if (!CleanFileReference(text, cleaned)) return false;
+  if (ExtensionPart(cleaned).empty()) return false;
+  if (!Missing(files.FindDirectory(cleaned))) return false;
+  if (!Missing(files.FindFile(cleaned))) return false;
+  // "C:\WINDOWS\system32\rundll32.exe shell32.dll,Control_RunDLL desk.cpl" is
+  // cleaned to "...\rundll32.exe shell32.dll", but runs rundll32.exe.
+  for (auto space = text.find(' '); space != std::string::npos; space = text.find(' ', space + 1)) {
+    if (!Missing(files.FindFile(text.substr(0, space)))) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+bool IsDeadFileReference(const std::string& text, const FileViews& views) {
+  return IsDeadIn(text, views.own) && (!views.native || IsDeadIn(text, *views.native));
+}
 
 bool CleanFileReference(const std::string& text, std::string& cleaned) {
   std::string name = FilePart(text);

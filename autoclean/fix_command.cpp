@@ -4,11 +4,18 @@
 #include <stdexcept>
 
 #include "autoclean/registry_repair.h"
+#include "autoclean/registry_scan.h"
+#include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 
 namespace autoclean {
 
 const char kFixDoneMessage[] = "Очистка завершена. Проблемы безопастно устранены.";
+
+std::string FixClosingMessage(int left) {
+  if (left == 0) return kFixDoneMessage;
+  return "Очистка завершена, но часть проблем устранить не удалось (осталось: " + std::to_string(left) + ").";
+}
 
 namespace {
 
@@ -29,7 +36,38 @@ void DeleteFileRow(platform::FileSystem& files, const std::string& path) {
   }
 }
 
-void DeleteRegistryRows(MainWindow& window, platform::Services& services, platform::Registry& registry) {
+// Deletes the shortcut of one row when it is still broken; false when it is
+// still broken and stays.
+bool FixShortcutRow(platform::Services& services, const FixSeams& seams, const std::string& path) {
+  try {
+    if (!IsBrokenShortcut(services.files, seams.links, seams.files, path)) return true;
+    return services.files.DeleteFile(path);
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// Whether the row still names what the scan would find now: the same empty
+// extension key, or the same value with the same text, still dead.
+bool StillAFinding(const FixSeams& seams, platform::RootKey root, const ListRow& row) {
+  const std::string& keyPath = row.subItems.at(2);
+  const auto key = seams.registry.Make(root, platform::RegistryAccess::Read);
+  if (!key->OpenKeyReadOnly(keyPath)) return false;
+  if (root == platform::RootKey::ClassesRoot) return IsEmptyExtensionKey(*key, keyPath, row.subItems.at(0));
+  const std::string& name = row.subItems.at(3);
+  if (key->GetDataType(name) != platform::ValueType::String) return false;
+  std::string text;
+  try {
+    text = key->ReadString(name);
+  } catch (const platform::RegistryError&) {
+    return false;
+  }
+  return text == row.subItems.at(0) && IsDeadFileReference(text, seams.files);
+}
+
+// The rows whose deletion failed.
+int DeleteRegistryRows(MainWindow& window, platform::Services& services, const FixSeams& seams) {
+  int left = 0;
   // By index and by copy: the messages processed below run other handlers.
   for (std::size_t i = 0; i < window.RegistryFindings.size(); ++i) {
     const ListRow row = window.RegistryFindings[i];
@@ -37,36 +75,44 @@ void DeleteRegistryRows(MainWindow& window, platform::Services& services, platfo
     window.ProgressBar1.SetPosition(45);
     services.application.ProcessMessages();
     services.system.Sleep(kRegistryRowPauseMs);
+    const bool qualifies = StillAFinding(seams, root, row);
     if (root == platform::RootKey::ClassesRoot) {
-      if (DeleteRegistryEntry(registry, root, row.subItems.at(2), std::string(), true))
+      if (!qualifies) continue;
+      if (DeleteRegistryEntry(seams.registry, root, row.subItems.at(2), std::string(), true))
         window.ProgressBar1.SetPosition(75);
+      else
+        ++left;
     } else {
-      DeleteRegistryEntry(registry, root, row.subItems.at(2), row.subItems.at(3), false);
+      if (qualifies && !DeleteRegistryEntry(seams.registry, root, row.subItems.at(2), row.subItems.at(3), false))
+        ++left;
       window.ProgressBar1.SetPosition(100);
     }
   }
+  return left;
 }
 
 }  // namespace
 
-void Button2Click(MainWindow& window, platform::Services& services, platform::Registry& registry) {
+void Button2Click(MainWindow& window, platform::Services& services, const FixSeams& seams) {
   if (!window.Button2.Enabled()) return;
   window.Button2.SetEnabled(false);
+  int left = 0;
   try {
     for (const ListRow& row : window.ShortcutFindings) {
       if (row.subItems.empty()) continue;
-      DeleteFileRow(services.files, row.subItems[0]);
+      if (!FixShortcutRow(services, seams, row.subItems[0])) ++left;
     }
+    // Files in use are no problems the user was told about.
     const TextList& temp = window.TempFileList;
     const std::size_t fileRows = temp.size() > kTempSummaryRows ? temp.size() - kTempSummaryRows : 0;
     for (std::size_t i = 0; i < fileRows; ++i) DeleteFileRow(services.files, temp[i]);
-    DeleteRegistryRows(window, services, registry);
+    left += DeleteRegistryRows(window, services, seams);
   } catch (...) {
     window.Button2.SetEnabled(true);
     throw;
   }
   window.RegistryFindings.clear();
-  services.dialogs.ShowInformation(kFixDoneMessage);
+  services.dialogs.ShowInformation(FixClosingMessage(left));
   services.application.Terminate();
 }
 

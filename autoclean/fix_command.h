@@ -1,20 +1,39 @@
 #pragma once
 
+#include <string>
+
+#include "autoclean/file_reference.h"
 #include "autoclean/main_window.h"
-#include "platform/services.h"
 #include "platform/registry.h"
+#include "platform/services.h"
+#include "platform/shell_links.h"
 
 namespace autoclean {
 
-// The closing message of the fix command.
+// The closing message of the fix command when every problem was removed.
 extern const char kFixDoneMessage[];
+
+// The closing message when `left` broken shortcuts and registry findings could
+// not be removed (0: kFixDoneMessage).
+std::string FixClosingMessage(int left);
+
+// What the fix command reaches besides the services: the registry, and what it
+// needs to test a finding again just before deleting it.
+struct FixSeams {
+  platform::Registry& registry;
+  platform::ShellLinks& links;
+  // Where file references and shortcut targets are looked for, as the scans look.
+  FileViews files;
+};
 
 // "Устранить проблемы": deletes every broken shortcut file, every listed
 // temporary file and every registry finding, empties RegistryFindings, shows the
-// closing message and ends the program. Failed deletions go unreported. An error
-// raised by a registry row ends the command there, leaving the program running
-// and Button2 enabled again. Button2 is disabled while the command runs, and a
-// call while it is disabled does nothing, so the command never runs inside itself.
-void Button2Click(MainWindow& window, platform::Services& services, platform::Registry& registry);
+// closing message and ends the program. Each shortcut and registry row is tested
+// again just before its deletion, and left alone when it no longer qualifies;
+// the closing message counts those whose deletion failed. An error raised by a
+// registry row ends the command there, leaving the program running and Button2
+// enabled again. Button2 is disabled while the command runs, and a call while it
+// is disabled does nothing, so the command never runs inside itself.
+void Button2Click(MainWindow& window, platform::Services& services, const FixSeams& seams);
 
 }  // namespace autoclean

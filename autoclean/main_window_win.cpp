@@ -12,14 +12,16 @@ MainForm::MainForm(platform::Win32Application& application, platform::Services& 
       services_(services),
       registry_(registry),
       nativeFiles_(services.files),
+      views_(services.files, nativeFiles_.Redirects() ? &nativeFiles_ : nullptr),
       frame_(application, window_.form),
       dpTrayIcon1(application) {
   frame_.OnCommand(kIdButton1, [this] { Button1Click(); });
-  frame_.OnCommand(kIdButton2, [this] { Button2Click(window_, services_, registry_); });
-  frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form); });
+  frame_.OnCommand(kIdButton2, [this] { Button2Click(window_, services_, FixSeams{registry_, shellLinks_, views_}); });
+  frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
-  // Without a main window of the application, closing this one only hides it.
-  frame_.OnClose([this] { window_.form.Hide(); });
+  // Without a main window of the application, closing this one only hides it
+  // (or ends the program when there is no tray icon to bring it back from).
+  frame_.OnClose([this] { FormClose(window_.form, dpTrayIcon1.Shown(), application_); });
   dpTrayIcon1.SetPopupMenu(
       {{"Свернуть", [this] { N2Click(window_.form); }}, {"Развернуть", [this] { N3Click(window_.form); }}});
   dpTrayIcon1.OnMouseDown([this](forms::MouseButton button, forms::ShiftState shift) {
@@ -50,9 +52,9 @@ void MainForm::FormCreate() {
   ScanTempFiles(window_, services_, tempScan_);
   window_.RegistryFindings.clear();
   window_.Button2.SetEnabled(false);
-  ScanShortcuts(window_, services_, ShortcutScanSeams{registry_, shellLinks_, nativeFiles_}, shortcutScan_);
+  ScanShortcuts(window_, services_, ShortcutScanSeams{registry_, shellLinks_, views_}, shortcutScan_);
   window_.Label9.SetText(std::to_string(shortcutScan_.BrokenShortcutCount));
-  registryScan_ = std::make_unique<TCleanThread>(window_, registry_, nativeFiles_, dispatcher_);
+  registryScan_ = std::make_unique<TCleanThread>(window_, registry_, views_, dispatcher_);
   registryScan_->ScanExtensions = true;
   registryScan_->ScanFileReferences = true;
   registryScan_->Start();

@@ -49,8 +49,10 @@ class MainForm : public platform::ProgramWindows {
   platform::Win32Application& application_;
   platform::Services& services_;
   platform::Registry& registry_;
-  // Existence tests of shortcut targets see the file system as the native system does.
+  // A 32-bit program on 64-bit Windows looks for paths in its own view and,
+  // when missing there, in the native one.
   platform::NativeViewFileSystem nativeFiles_;
+  FileViews views_;
   platform::Win32ShellLinks shellLinks_;
   MainWindow window_;
   forms::FormWindow frame_;

@@ -1,9 +1,7 @@
 #include "autoclean/registry_scan.h"
 
+#include <algorithm>
 #include <cstdio>
-
-#include "autoclean/file_reference.h"
-#include "autoclean/path_parts.h"
 
 namespace autoclean {
 
@@ -29,13 +27,35 @@ std::string IndexName(std::size_t index) {
   return text;
 }
 
+// The number of components of the absolute key path `keyPath` ("" is the root).
+int DepthOf(const std::string& keyPath) {
+  return static_cast<int>(std::count(keyPath.begin(), keyPath.end(), '\\'));
+}
+
 }  // namespace
+
+bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath, const std::string& keyName) {
+  if (keyName.empty() || keyName[0] != '.' || keyPath != "\\" + keyName) return false;
+  // The name lists hold an entry for every value and subkey, so they are
+  // empty exactly when the counts are 0.
+  const platform::KeyInfo info = key.GetKeyInfo();
+  return info.values == 0 && info.subKeys == 0;
+}
+
+std::uint32_t VolumeCache::VolumeSerial(const std::string& root) {
+  for (const auto& volume : volumes_) {
+    if (volume.first == root) return volume.second;
+  }
+  const std::uint32_t serial = Inner().VolumeSerial(root);
+  volumes_.emplace_back(root, serial);
+  return serial;
+}
 
 TCleanThread::TCleanThread(MainWindow& window,
                            platform::Registry& registry,
-                           platform::FileSystem& files,
+                           const FileViews& files,
                            platform::UiDispatcher& ui)
-    : window_(window), registry_(registry), files_(files), ui_(ui) {}
+    : window_(window), registry_(registry), ownView_(files.own), views_(ownView_, files.native), ui_(ui) {}
 
 TCleanThread::~TCleanThread() {
   Stop();
@@ -100,21 +120,16 @@ void TCleanThread::Execute() {
 void TCleanThread::RunPass(RootKey root, const std::string& top) {
   WalkRegistry = registry_.Make(root, platform::RegistryAccess::Read);
   walkRoot_ = root;
-  volumes_.fill(std::nullopt);
+  ownView_.Clear();
   WalkSubkeys(top, top, "");
   WalkRegistry.reset();
-}
-
-std::uint32_t TCleanThread::VolumeOf(char letter) {
-  std::optional<std::uint32_t>& serial = volumes_[static_cast<unsigned char>(letter)];
-  if (!serial) serial = DriveSerial(files_, letter);
-  return *serial;
 }
 
 void TCleanThread::WalkSubkeys(const std::string& keyPath, const std::string& openName, const std::string& parentPath) {
   if (!Running) return;
   const std::string restorePath = WithTrailingBackslash(parentPath);
-  if (WalkRegistry->OpenKeyReadOnly(openName) && WalkRegistry->HasSubKeys()) {
+  const bool childrenTooDeep = DepthOf(keyPath) + 1 > kMaxKeyDepth;
+  if (!childrenTooDeep && WalkRegistry->OpenKeyReadOnly(openName) && WalkRegistry->HasSubKeys()) {
     std::vector<std::string> names;
     WalkRegistry->GetKeyNames(names);
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -133,40 +148,31 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
   if (!Running) return;
   const std::unique_ptr<platform::RegistryKey> key = registry_.Make(root, platform::RegistryAccess::Read);
   if (!key->OpenKeyReadOnly(keyPath)) return;
-  const platform::KeyInfo info = key->GetKeyInfo();
-  if (info.values == 0 && root != RootKey::ClassesRoot) return;
-
   if (root == RootKey::ClassesRoot) {
-    // The name lists hold an entry for every value and subkey, so they are
-    // empty exactly when the counts are 0.
-    if (!keyName.empty() && keyName[0] == '.' && info.values == 0 && info.subKeys == 0 && keyPath == "\\" + keyName) {
+    if (IsEmptyExtensionKey(*key, keyPath, keyName)) {
       AppendRow({kEmptyExtensionCaption, {keyName, HiveName(root), keyPath, ""}});
       ++ExtensionCount;
     }
     return;
   }
+  CheckFileReferences(*key, keyPath, root);
+}
 
+void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::string& keyPath, RootKey root) {
+  if (key.GetKeyInfo().values == 0) return;
   std::vector<std::string> valueNames;
-  key->GetValueNames(valueNames);
+  key.GetValueNames(valueNames);
   for (const std::string& name : valueNames) {
-    if (key->GetDataType(name) != platform::ValueType::String) continue;
+    if (key.GetDataType(name) != platform::ValueType::String) continue;
     std::string asRead;
     try {
-      asRead = key->ReadString(name);
+      asRead = key.ReadString(name);
     } catch (const platform::RegistryError&) {
       // The value changed since its type was asked; it is passed over like any
       // other value the scan cannot use.
       continue;
     }
-    if (asRead.empty()) continue;
-    if (asRead[0] == 'A' || asRead[0] == 'a') continue;
-    if (VolumeOf(asRead[0]) == 0) continue;
-    if (files_.FileExists(asRead)) continue;
-    std::string cleaned;
-    if (!CleanFileReference(asRead, cleaned)) continue;
-    if (ExtensionPart(cleaned).empty()) continue;
-    if (files_.DirectoryExists(cleaned)) continue;
-    if (files_.FileExists(cleaned)) continue;
+    if (!IsDeadFileReference(asRead, views_)) continue;
 
     ++FileReferenceCount;
     AppendRow({kFileReferenceCaption, {asRead, HiveName(root), keyPath, name}});

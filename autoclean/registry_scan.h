@@ -1,16 +1,15 @@
 #pragma once
 
-#include <array>
 #include <atomic>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "autoclean/file_reference.h"
 #include "autoclean/main_window.h"
-#include "platform/file_system.h"
+#include "platform/proxy_file_system.h"
 #include "platform/registry.h"
 #include "platform/ui_dispatch.h"
 
@@ -18,6 +17,29 @@ namespace autoclean {
 
 extern const char kEmptyExtensionCaption[];
 extern const char kFileReferenceCaption[];
+
+// Whether the classes-root key `key`, open at `keyPath` and listed by the root
+// as `keyName`, is an empty extension key: a direct subkey of the root whose
+// name begins with "." and that holds neither values nor subkeys.
+bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath, const std::string& keyName);
+
+// The deepest a registry key can lie (the registry's own limit), counted from
+// the root; the walk goes no deeper, so a registry link that leads back to an
+// ancestor cannot make it recurse without end.
+constexpr int kMaxKeyDepth = 512;
+
+// Asks each volume serial of the inner file system once: a volume query costs
+// far more than reading a value.
+class VolumeCache : public platform::ProxyFileSystem {
+ public:
+  using ProxyFileSystem::ProxyFileSystem;
+
+  std::uint32_t VolumeSerial(const std::string& root) override;
+  void Clear() { volumes_.clear(); }
+
+ private:
+  std::vector<std::pair<std::string, std::uint32_t>> volumes_;
+};
 
 // The registry scan: empty extension keys under the classes root, then string
 // values under HKLM and HKCU "\SOFTWARE" that name a file that is gone. It runs
@@ -27,10 +49,7 @@ extern const char kFileReferenceCaption[];
 // dispatcher must drop what it has not run once the window is gone.
 class TCleanThread {
  public:
-  TCleanThread(MainWindow& window,
-               platform::Registry& registry,
-               platform::FileSystem& files,
-               platform::UiDispatcher& ui);
+  TCleanThread(MainWindow& window, platform::Registry& registry, const FileViews& files, platform::UiDispatcher& ui);
   // Stops and waits for the scan.
   ~TCleanThread();
   TCleanThread(const TCleanThread&) = delete;
@@ -49,6 +68,8 @@ class TCleanThread {
   void WalkSubkeys(const std::string& keyPath, const std::string& openName, const std::string& parentPath);
   // Examines one key and appends a row for each finding.
   void CheckKey(const std::string& keyPath, const std::string& keyName, platform::RootKey root);
+  // The dead file references among the string values of `key`, open at `keyPath`.
+  void CheckFileReferences(platform::RegistryKey& key, const std::string& keyPath, platform::RootKey root);
 
   // Written by the main window before Start.
   bool ScanExtensions = false;
@@ -63,9 +84,6 @@ class TCleanThread {
 
  private:
   void RunPass(platform::RootKey root, const std::string& top);
-  // DriveSerial of `letter`, asked once a pass: a volume query costs far more
-  // than reading a value.
-  std::uint32_t VolumeOf(char letter);
   void AppendRow(ListRow row);
   void ShowPanel(std::string text);
   void ShowProgress(int position);
@@ -73,13 +91,16 @@ class TCleanThread {
 
   MainWindow& window_;
   platform::Registry& registry_;
-  platform::FileSystem& files_;
+  // The first view asks each volume once a pass.
+  VolumeCache ownView_;
+  FileViews views_;
   platform::UiDispatcher& ui_;
 
   // The pass's access object; its current key is the walk's position.
   std::unique_ptr<platform::RegistryKey> WalkRegistry;
   platform::RootKey walkRoot_ = platform::RootKey::ClassesRoot;
-  std::array<std::optional<std::uint32_t>, 256> volumes_;
+  // Levels of the key being walked below the root.
+  int depth_ = 0;
 
   std::atomic<bool> stopRequested_{false};
   std::thread thread_;

@@ -28,6 +28,11 @@ ShellFolderValues ReadShellFolderValues(platform::Registry& registry) {
   return values;
 }
 
+bool TargetMissingIn(platform::FileSystem& files, const std::string& target) {
+  return files.FindFile(target) == platform::Presence::Missing &&
+         files.FindDirectory(target) == platform::Presence::Missing;
+}
+
 }  // namespace
 
 std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& links, const std::string& path) {
@@ -35,7 +40,19 @@ std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& l
   return links.TargetPath(path);
 }
 
-void ScanShortcuts(MainWindow& window, platform::Services& services, const ShortcutScanSeams& seams, ShortcutScanValues& values) {
+bool IsBrokenShortcut(platform::FileSystem& files,
+                      platform::ShellLinks& links,
+                      const FileViews& targets,
+                      const std::string& path) {
+  const std::string target = ResolveShortcut(files, links, path);
+  if (target.empty()) return false;
+  return TargetMissingIn(targets.own, target) && (!targets.native || TargetMissingIn(*targets.native, target));
+}
+
+void ScanShortcuts(MainWindow& window,
+                   platform::Services& services,
+                   const ShortcutScanSeams& seams,
+                   ShortcutScanValues& values) {
   services.system.Sleep(kPauseMs);
   window.ShortcutFileList.clear();
 
@@ -62,9 +79,7 @@ void ScanShortcuts(MainWindow& window, platform::Services& services, const Short
 
   for (const std::string& path : window.ShortcutFileList) {
     try {
-      const std::string target = ResolveShortcut(services.files, seams.links, path);
-      if (target.empty()) continue;
-      if (seams.targets.FileExists(target) || seams.targets.DirectoryExists(target)) continue;
+      if (!IsBrokenShortcut(services.files, seams.links, seams.targets, path)) continue;
       window.ShortcutFindings.push_back(ListRow{kShortcutFindingCaption, {path}});
       ++values.BrokenShortcutCount;
     } catch (const std::exception&) {

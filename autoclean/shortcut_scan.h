@@ -3,9 +3,10 @@
 #include <cstdint>
 #include <string>
 
+#include "autoclean/file_reference.h"
 #include "autoclean/main_window.h"
-#include "platform/services.h"
 #include "platform/registry.h"
+#include "platform/services.h"
 #include "platform/shell_links.h"
 
 namespace autoclean {
@@ -14,10 +15,9 @@ namespace autoclean {
 struct ShortcutScanSeams {
   platform::Registry& registry;
   platform::ShellLinks& links;
-  // Answers whether a shortcut's target exists. A 32-bit program on 64-bit
-  // Windows hands in one that sees the file system as the native system does,
-  // so that targets in the system folder are not taken for missing.
-  platform::FileSystem& targets;
+  // Where a shortcut's target is looked for: a target is missing only when it
+  // is missing in every view.
+  FileViews targets;
 };
 
 // Values the shortcut scan keeps for the program's lifetime.
@@ -35,11 +35,22 @@ extern const char kShortcutFindingCaption[];
 // or the shortcut has no file-system target. Raises what the shortcut object raises.
 std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& links, const std::string& path);
 
+// Whether the shortcut file at `path` is broken: it resolves to a target that
+// is neither a file nor a folder in any view. A file that is gone, or resolves
+// to nothing, is not. Raises what the shortcut object raises.
+bool IsBrokenShortcut(platform::FileSystem& files,
+                      platform::ShellLinks& links,
+                      const FileViews& targets,
+                      const std::string& path);
+
 // Lists the shortcut files of the quick-launch, desktop, programs and startup
 // folders into ShortcutFileList and records those whose target exists neither as
 // a file nor as a folder in ShortcutFindings, raising BrokenShortcutCount. A
 // shell-folder value that is missing or empty leaves its folder out. A value that
 // is not text raises RegistryError, which ends the scan.
-void ScanShortcuts(MainWindow& window, platform::Services& services, const ShortcutScanSeams& seams, ShortcutScanValues& values);
+void ScanShortcuts(MainWindow& window,
+                   platform::Services& services,
+                   const ShortcutScanSeams& seams,
+                   ShortcutScanValues& values);
 
 }  // namespace autoclean

@@ -1,5 +1,7 @@
 #include "autoclean/temp_scan.h"
 
+#include <vector>
+
 #include "autoclean/path_parts.h"
 #include "platform/text.h"
 
@@ -10,10 +12,61 @@ const char kTempSummaryRule[] = "===============================================
 namespace {
 
 const char kSearchingCaption[] = "Поиск временных файлов. Подождите...";
-// What GetSpecialFolder gives for a folder whose text is empty.
-const char kUnresolvedFolder[] = "\\";
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+bool IsSeparator(char c) {
+  return c == '\\' || c == '/';
+}
+
+// Windows drops trailing dots and spaces of a component, so "..." and ". " name
+// the folder above or the folder itself.
+bool IsDotsAndSpaces(const std::string& component) {
+  return component.find_first_not_of(". ") == std::string::npos;
+}
 
 }  // namespace
+
+bool IsFolderOfItsOwn(const std::string& folder) {
+  std::vector<std::string> components;
+  std::string current;
+  for (char c : folder) {
+    if (IsSeparator(c)) {
+      components.push_back(current);
+      current.clear();
+    } else {
+      current += c;
+    }
+  }
+  components.push_back(current);
+  while (!components.empty() && components.back().empty()) components.pop_back();
+
+  std::size_t first;  // the first component below the root
+  const bool onDrive =
+      !components.empty() && components[0].size() == 2 && components[0][1] == ':' && IsAsciiLetter(components[0][0]);
+  const bool onShare = components.size() >= 4 && components[0].empty() && components[1].empty() &&
+                       !components[2].empty() && !components[3].empty();
+  if (onDrive) {
+    first = 1;
+  } else if (onShare) {
+    // "\\?\" and "\\.\" name devices, not servers.
+    if (components[2] == "?" || components[2] == ".") return false;
+    first = 4;
+  } else {
+    return false;
+  }
+  if (components.size() <= first) return false;
+  for (std::size_t i = first; i < components.size(); ++i) {
+    if (components[i].empty() || IsDotsAndSpaces(components[i])) return false;
+  }
+  return true;
+}
+
+bool IsPlainEntryName(const std::string& name) {
+  return !name.empty() && name.find_first_of("\\/:*?\"<>|") == std::string::npos;
+}
 
 std::string GetSpecialFolder(platform::FileSystem& files, SpecialFolder folder) {
   std::string path =
@@ -39,6 +92,7 @@ void CollectFiles(platform::FileSystem& files,
                   double* total) {
   const std::string wantedExtension = platform::AsciiLower(filter);
   files.ForEachEntry(folder + "*.*", [&](const platform::DirectoryEntry& entry) {
+    if (!IsPlainEntryName(entry.name)) return;
     if (entry.IsDirectory()) {
       if (entry.name == "." || entry.name == "..") return;
       // A junction or directory link leads out of the folder being cleaned.
@@ -70,9 +124,9 @@ void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanVal
       {windows, windows + "Prefetch\\", ".pf"},
   };
   for (const Walk& walk : walks) {
-    // A folder that resolved to nothing (TEMP set but empty) would leave the
-    // root of the current drive to be walked, and later emptied.
-    if (walk.base == kUnresolvedFolder) continue;
+    // A TEMP that is empty, a drive root or relative would have a whole drive
+    // or the current folder walked, and later emptied.
+    if (!IsFolderOfItsOwn(walk.base)) continue;
     if (!files.DirectoryExists(walk.folder)) continue;
     values.ExtensionFilter = walk.filter;
     CollectFiles(files, walk.folder, values.ExtensionFilter, window.TempFileList, &values.TempTotalMb);

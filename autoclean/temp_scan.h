@@ -19,6 +19,18 @@ enum class SpecialFolder { Temporary, Windows };
 // an unset TEMP leaves the text unexpanded.
 std::string GetSpecialFolder(platform::FileSystem& files, SpecialFolder folder);
 
+// Whether `folder` (as GetSpecialFolder gives it) is a folder of its own that
+// may be emptied: an absolute path on a drive ("C:\Temp\") or a share
+// ("\\server\share\Temp\") below its root, with no component that
+// Windows reads as "." or "..". A drive root, a share root and a relative path
+// are not.
+bool IsFolderOfItsOwn(const std::string& folder);
+
+// Whether `name`, as the folder enumeration returned it, can be the name of an
+// entry in that folder. The ANSI conversion of a Unicode name can bring in path
+// syntax: "．．＼x.txt" comes back as "..\x.txt", which names a file elsewhere.
+bool IsPlainEntryName(const std::string& name);
+
 // The file's size in bytes as signed decimal text; "-1" when it cannot be
 // opened for exclusive reading.
 std::string GetFileSizeText(platform::FileSystem& files, const std::string& path);
@@ -29,14 +41,16 @@ double FileMegabytes(long long bytes);
 // Appends to `target` the full path of every file below `folder` (a path ending
 // in "\") whose extension equals `filter` ignoring ASCII case, or every file
 // when `filter` is empty; adds each taken file's megabytes to `total` when it is
-// given. Directories that are reparse points are not entered.
+// given. Directories that are reparse points are not entered, and entries
+// whose names are not plain (IsPlainEntryName) are neither listed nor entered.
 void CollectFiles(platform::FileSystem& files,
                   const std::string& folder,
                   const std::string& filter,
                   TextList& target,
                   double* total);
 
-// Lists the temporary, Windows temporary and prefetch files into TempFileList,
+// Lists the temporary, Windows temporary and prefetch files into TempFileList
+// (leaving out a folder that is not a folder of its own),
 // appends the three summary rows and shows the total in Label2.
 void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values);
 

@@ -8,10 +8,21 @@ void ShowInFront(forms::Form& window) {
   window.BringToFront();
 }
 
+void HideToTray(forms::Form& window, bool trayIconShown, platform::Application& application) {
+  if (trayIconShown)
+    window.Hide();
+  else
+    application.Terminate();
+}
+
 }  // namespace
 
-void N1Click(forms::Form& window) {
-  window.Hide();
+void N1Click(forms::Form& window, bool trayIconShown, platform::Application& application) {
+  HideToTray(window, trayIconShown, application);
+}
+
+void FormClose(forms::Form& window, bool trayIconShown, platform::Application& application) {
+  HideToTray(window, trayIconShown, application);
 }
 
 void N2Click(forms::Form& window) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "platform/application.h"
 #include "platform/forms/form.h"
 #include "platform/forms/mouse.h"
 
@@ -10,8 +11,13 @@ namespace autoclean {
 // The system command that minimises a window.
 constexpr std::uintptr_t kScMinimize = 0xF020;
 
-// "Свернуть в трей" of the menu bar and "Свернуть" of the tray menu: hide the window.
-void N1Click(forms::Form& window);
+// "Свернуть в трей" of the menu bar and a request to close the window: hide the
+// window to the tray. Without a tray icon (start-up stopped early) nothing
+// could bring it back, so the program ends instead, as "Выход" ends it.
+void N1Click(forms::Form& window, bool trayIconShown, platform::Application& application);
+void FormClose(forms::Form& window, bool trayIconShown, platform::Application& application);
+
+// "Свернуть" of the tray menu: hide the window.
 void N2Click(forms::Form& window);
 
 // "Развернуть" of the tray menu: show the window in front.

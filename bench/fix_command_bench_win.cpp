@@ -14,6 +14,7 @@
 #include "autoclean/temp_scan.h"
 #include "bench/bench_timing_win.h"
 #include "platform/win32/registry_win.h"
+#include "platform/win32/shell_links_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 
@@ -82,7 +83,8 @@ double TimeFixCommand(const std::vector<std::string>& paths,
   SilentApplication application;
   platform::Services services{files, system, dialogs, application};
   const double start = NowMs();
-  autoclean::Button2Click(window, services, registry);
+  platform::Win32ShellLinks links;
+  autoclean::Button2Click(window, services, autoclean::FixSeams{registry, links, files});
   const double elapsed = NowMs() - start;
   if (dialogs.messages != 1 || !application.Terminated()) std::fprintf(stderr, "the fix command did not finish\n");
   return elapsed;

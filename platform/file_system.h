@@ -24,6 +24,12 @@ struct DirectoryEntry {
   bool IsReparsePoint() const { return (attributes & kAttrReparsePoint) != 0; }
 };
 
+// What an existence test found. Only a clear "not there" (no such file or
+// path, no volume, a drive or share that is not available) is Missing; a test
+// that cannot look (access denied, a sharing violation, a name the system
+// rejects) is Unknown, which a caller about to delete must take as present.
+enum class Presence { Missing, Present, Unknown };
+
 // The file-system operations the scans and the fix command need. Paths are
 // single-byte Windows-1251 text; no operation throws.
 class FileSystem {
@@ -37,12 +43,16 @@ class FileSystem {
   // when the pattern cannot be enumerated.
   virtual void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) = 0;
 
-  // True when the attributes of `path` can be read and include the directory bit.
-  virtual bool DirectoryExists(const std::string& path) = 0;
+  // Present when the attributes of `path` can be read and include the
+  // directory bit, Missing when they can be read and do not.
+  virtual Presence FindDirectory(const std::string& path) = 0;
 
-  // True when an entry that is not a directory matches `path` (wildcards in the
-  // last element match as in find-first).
-  virtual bool FileExists(const std::string& path) = 0;
+  // Present when an entry that is not a directory matches `path` (wildcards in
+  // the last element match as in find-first), Missing when only directories do.
+  virtual Presence FindFile(const std::string& path) = 0;
+
+  bool DirectoryExists(const std::string& path) { return FindDirectory(path) == Presence::Present; }
+  bool FileExists(const std::string& path) { return FindFile(path) == Presence::Present; }
 
   // The size in bytes of the file at `path`, opened for reading with no sharing
   // allowed; -1 when that open fails (typically: another process has it open).

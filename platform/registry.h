@@ -38,7 +38,8 @@ class RegistryKey {
   virtual ~RegistryKey() = default;
 
   // Opens `key` for reading, asking KEY_READ, then read-control + enumerate +
-  // query, then query alone. On success the opened key becomes current (the
+  // query, then query alone. A key that is a registry link is opened as
+  // itself, not followed (links on the way to it are). On success the opened key becomes current (the
   // previous one is closed); on failure the current key stays.
   virtual bool OpenKeyReadOnly(const std::string& key) = 0;
 

@@ -8,6 +8,7 @@
 #include "autoclean/temp_scan.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
+#include "platform/fake/fake_shell_links.h"
 #include "platform/fake/fake_system.h"
 
 namespace autoclean {
@@ -56,6 +57,7 @@ class FixCommandTest : public ::testing::Test {
   FixCommandTest() {
     files.AddVolume('C', 1);
     files.AddFile(kShortcut);
+    links.Add(kShortcut, "C:\\Gone\\tool.exe");
     files.AddFile(kTempA);
     files.AddFile(kTempB);
     registry.AddKey(RootKey::ClassesRoot, "\\.xyz");
@@ -84,7 +86,7 @@ class FixCommandTest : public ::testing::Test {
     window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
   }
 
-  void Fix() { Button2Click(window, services, registry); }
+  void Fix() { Button2Click(window, services, FixSeams{registry, links, files}); }
 
   Log log;
   LoggingFiles files{log};
@@ -92,6 +94,7 @@ class FixCommandTest : public ::testing::Test {
   fake::FakeDialogs dialogs;
   fake::FakeApplication application;
   fake::FakeRegistry registry;
+  fake::FakeShellLinks links;
   platform::Services services{files, system, dialogs, application};
   MainWindow window;
 };
@@ -143,6 +146,76 @@ TEST_F(FixCommandTest, RunsThePassesInOrderThenSaysSoAndEnds) {
   EXPECT_EQ(window.ShortcutFindings.size(), 1u);
 }
 
+// The program may sit in the tray for days between the scan and the fix.
+TEST_F(FixCommandTest, RowsThatNoLongerQualifyAreLeftAloneAndNotCounted) {
+  const std::string back = "C:\\Users\\u\\Desktop\\Back.lnk";
+  const std::string nowhere = "C:\\Users\\u\\Desktop\\Nowhere.lnk";
+  files.AddFile(back);
+  links.Add(back, "C:\\Back\\tool.exe");
+  files.AddFile(nowhere);
+  links.Add(nowhere, "");
+  registry.SetString(RootKey::ClassesRoot, "\\.gainedvalue", "", "txtfile");
+  registry.AddKey(RootKey::ClassesRoot, "\\.gainedkey\\OpenWithProgids");
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed", "C:\\other.exe");
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Back", "C:\\Back\\tool.exe -min");
+  registry.SetExpandString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Typed", "C:\\gone.exe");
+  files.AddFile("C:\\Back\\tool.exe");
+  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {back}}, ListRow{"Ошибка ярлыка", {nowhere}},
+                             ListRow{"Ошибка ярлыка", {kShortcut}}};
+  SetTempFiles({});
+  auto reference = [](const char* value, const char* text) {
+    return ListRow{"Неверная ссылка на файл", {text, "HKCU", "\\SOFTWARE\\Vendor", value}};
+  };
+  window.RegistryFindings = {
+      ExtensionRow(".gainedvalue"),
+      ExtensionRow(".gainedkey"),
+      ExtensionRow(".xyz"),
+      reference("Changed", "C:\\gone.exe"),
+      reference("Back", "C:\\Back\\tool.exe -min"),
+      reference("Typed", "C:\\gone.exe"),
+      reference("Path", "C:\\gone.exe"),
+  };
+  Fix();
+  EXPECT_TRUE(files.Exists(back));
+  EXPECT_TRUE(files.Exists(nowhere));
+  EXPECT_FALSE(files.Exists(kShortcut));
+  EXPECT_TRUE(registry.ValueExists(RootKey::ClassesRoot, "\\.gainedvalue", ""));
+  EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.gainedkey\\OpenWithProgids"));
+  EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
+  EXPECT_EQ(registry.ValueNames(RootKey::CurrentUser, "\\SOFTWARE\\Vendor"),
+            (std::vector<std::string>{"Keep", "Changed", "Back", "Typed"}));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].text, "Очистка завершена. Проблемы безопастно устранены.");
+  EXPECT_EQ(registry.OpenKeyCount(), 0);
+}
+
+TEST_F(FixCommandTest, ThePartsThatCouldNotBeRemovedAreCountedInTheClosingMessage) {
+  const std::string readOnly = "C:\\Users\\u\\Desktop\\ReadOnly.lnk";
+  files.AddFile(readOnly, 0, platform::kAttrReadOnly);
+  links.Add(readOnly, "C:\\Gone\\tool.exe");
+  registry.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
+  registry.SetGrantedAccess(RootKey::LocalMachine, "\\SOFTWARE\\Locked", fake::reg::kRead);
+  files.Lock(kTempA);  // a file in use is no problem the user was told of
+  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {readOnly}}, ListRow{"Ошибка ярлыка", {kShortcut}}};
+  SetTempFiles({kTempA, kTempB});
+  window.RegistryFindings = {ReferenceRow("HKLM", "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".xyz"),
+                             ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path")};
+  Fix();
+  EXPECT_TRUE(files.Exists(readOnly));
+  EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"));
+  EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "information");
+  EXPECT_EQ(dialogs.shown[0].text, "Очистка завершена, но часть проблем устранить не удалось (осталось: 2).");
+  EXPECT_TRUE(application.Terminated());
+}
+
+TEST(FixClosingMessageTest, SaysHowManyAreLeftOnlyWhenAnyAre) {
+  EXPECT_EQ(FixClosingMessage(0), "Очистка завершена. Проблемы безопастно устранены.");
+  EXPECT_EQ(FixClosingMessage(1), "Очистка завершена, но часть проблем устранить не удалось (осталось: 1).");
+  EXPECT_EQ(FixClosingMessage(12), "Очистка завершена, но часть проблем устранить не удалось (осталось: 12).");
+}
+
 TEST_F(FixCommandTest, EmptyListsShowTheMessageWithoutTouchingTheBar) {
   SetTempFiles({});
   Fix();
@@ -159,13 +232,12 @@ TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
   files.AddFile("C:\\Users\\u\\Temp\\ro.tmp", 0, platform::kAttrReadOnly);
   window.ShortcutFindings = {
       ListRow{"Ошибка ярлыка", {kShortcut}}, ListRow{"Ошибка ярлыка", {}},  // no path to delete
-      ListRow{"Ошибка ярлыка", {kShortcut}},                                // listed twice: already gone
+      ListRow{"Ошибка ярлыка", {kShortcut}},  // listed twice: gone, so no longer broken, and not deleted again
   };
   SetTempFiles({kTempA, "C:\\Users\\u\\Temp\\ro.tmp", kTempB, "C:\\Users\\u\\Temp\\vanished.tmp"});
   Fix();
   EXPECT_EQ(log, (Log{
                      std::string("delete ") + kShortcut,
-                     std::string("keep ") + kShortcut,
                      std::string("keep ") + kTempA,
                      "keep C:\\Users\\u\\Temp\\ro.tmp",
                      std::string("delete ") + kTempB,

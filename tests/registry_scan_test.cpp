@@ -139,13 +139,15 @@ TEST(RegistryScanTest, ReportsADeadFileReferenceWithTheValueAsRead) {
        R"(C:\Program Files\Vendor\app.exe)",
        {Dead("HKCU", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe)")},
        {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe)",
-        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
+        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)",
+        R"(FileExists C:\Program)"}},
       {kLM,
        "Path",
        R"(C:\Program Files\Vendor\app.exe -min)",
        {Dead("HKLM", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe -min)")},
        {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe -min)",
-        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
+        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)",
+        R"(FileExists C:\Program)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
       {kCU,
        "",
        R"(C:\Old\old.dll,1)",
@@ -206,6 +208,125 @@ TEST(RegistryScanTest, TestsAStringCheapestFirstAndStopsAtTheFirstThatFails) {
     EXPECT_EQ(rig.files.queries, c.queries) << c.data;
     EXPECT_EQ(rig.window.RegistryFindings.size(), c.found ? 1u : 0u) << c.data;
   }
+}
+
+// A program followed by arguments is live when the program is there, even when
+// the cleaned path (cut at the last extension) names nothing.
+TEST(RegistryScanTest, AProgramFollowedByArgumentsIsLiveWhenTheProgramIsThere) {
+  struct Case {
+    const char* data;
+    bool found;
+  };
+  const Case cases[] = {
+      {R"(C:\WINDOWS\system32\rundll32.exe shell32.dll,Control_RunDLL desk.cpl)", false},
+      {R"(C:\Program Files\App\app.exe -config settings.ini)", false},
+      {R"(C:\Tools\run.exe lib.dll,Main)", false},
+      {R"(C:\gone\app.exe -min)", true},
+      {R"(C:\Program Files\Gone\app.exe -config settings.ini)", true},
+      // Only a file counts: the folder C:\Program Files is no program.
+      {R"(C:\Program Files x.exe)", true},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.files.AddFile(R"(C:\WINDOWS\system32\rundll32.exe)");
+    rig.files.AddFile(R"(C:\Program Files\App\app.exe)");
+    rig.files.AddFile(R"(C:\Tools\run.exe)");
+    rig.registry.SetString(kLM, R"(\SOFTWARE\Classes\x\shell\open\command)", "", c.data);
+    rig.Execute();
+    rig.Apply();
+    EXPECT_EQ(rig.window.RegistryFindings.size(), c.found ? 1u : 0u) << c.data;
+  }
+}
+
+// A 32-bit program on 64-bit Windows: its own view redirects system32 to
+// SysWOW64; the native view is the fake itself.
+TEST(RegistryScanTest, APathIsDeadOnlyWhenMissingInBothViews) {
+  struct Case {
+    const char* data;
+    bool found;
+    bool foundInOneView;  // as a scan with the program's own view alone would find it
+  };
+  const Case cases[] = {
+      {R"(C:\WINDOWS\system32\native64.dll)", false, true},
+      {R"(C:\WINDOWS\system32\wow32.dll)", false, false},
+      {R"(C:\WINDOWS\system32\native64.exe -embedding)", false, true},
+      {R"(C:\WINDOWS\system32\gone.dll)", true, true},
+  };
+  for (const Case& c : cases) {
+    for (const bool bothViews : {true, false}) {
+      fake::FakeFileSystem native;
+      native.AddVolume('C', 1);
+      native.AddFile(R"(C:\WINDOWS\system32\native64.dll)");
+      native.AddFile(R"(C:\WINDOWS\system32\native64.exe)");
+      native.AddFile(R"(C:\WINDOWS\SysWOW64\wow32.dll)");
+      fake::Wow64View own(native);
+      FakeRegistry registry;
+      registry.SetString(kLM, R"(\SOFTWARE\V)", "v", c.data);
+      fake::FakeUiDispatcher ui;
+      MainWindow window;
+      TCleanThread scan(window, registry, FileViews(own, bothViews ? &native : nullptr), ui);
+      scan.ScanFileReferences = true;
+      scan.Execute();
+      while (ui.RunOne()) {
+      }
+      EXPECT_EQ(window.RegistryFindings.size(), (bothViews ? c.found : c.foundInOneView) ? 1u : 0u)
+          << c.data << (bothViews ? " in both views" : " in one view");
+    }
+  }
+}
+
+TEST(RegistryScanTest, ThePathsOfAValueFoundInTheFirstViewAreNotAskedOfTheOther) {
+  fake::FakeFileSystem native;
+  native.AddVolume('C', 1);
+  native.AddFile(R"(C:\WINDOWS\SysWOW64\wow32.dll)");
+  fake::Wow64View own(native);
+  FakeRegistry registry;
+  registry.SetString(kLM, R"(\SOFTWARE\V)", "v", R"(C:\WINDOWS\system32\wow32.dll)");
+  fake::FakeUiDispatcher ui;
+  MainWindow window;
+  TCleanThread scan(window, registry, FileViews(own, &native), ui);
+  scan.ScanFileReferences = true;
+  scan.Execute();
+  EXPECT_EQ(native.queries, (Lines{R"(VolumeSerial C:\)", R"(FileExists C:\WINDOWS\SysWOW64\wow32.dll)"}));
+}
+
+TEST(RegistryScanTest, APathThatCannotBeLookedAtIsNotDead) {
+  struct Case {
+    const char* denied;
+    const char* data;
+  };
+  const Case cases[] = {
+      {R"(C:\Private)", R"(C:\Private\tool.exe)"},
+      {R"(C:\Private\tool.exe)", R"(C:\Private\tool.exe -min)"},
+      {R"(C:\Private\tool.exe -min)", R"(C:\Private\tool.exe -min)"},
+      {R"(C:\Private\run.exe)", R"(C:\Private\run.exe lib.dll,Main)"},
+  };
+  for (const Case& c : cases) {
+    ScanRig rig;
+    rig.files.Deny(c.denied);
+    rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "v", c.data);
+    rig.Execute();
+    rig.Apply();
+    EXPECT_TRUE(rig.window.RegistryFindings.empty()) << c.data << " with " << c.denied << " denied";
+  }
+}
+
+// A registry link back to an ancestor makes an endless chain of keys; the
+// registry itself nests no deeper than 512 levels.
+TEST(RegistryScanTest, TheWalkGoesNoDeeperThanTheRegistryCan) {
+  ScanRig rig;
+  std::string path = R"(\SOFTWARE)";
+  for (int depth = 2; depth <= kMaxKeyDepth + 1; ++depth) {
+    path += R"(\k)";
+    if (depth >= kMaxKeyDepth - 1)
+      rig.registry.SetString(kCU, path, "v", R"(C:\Gone\)" + std::to_string(depth) + ".exe");
+  }
+  rig.Execute();
+  rig.Apply();
+  ASSERT_EQ(rig.window.RegistryFindings.size(), 2u);
+  EXPECT_EQ(rig.window.RegistryFindings[0].subItems[0], R"(C:\Gone\511.exe)");
+  EXPECT_EQ(rig.window.RegistryFindings[1].subItems[0], R"(C:\Gone\512.exe)");
+  EXPECT_EQ(rig.registry.OpenKeyCount(), 0);
 }
 
 TEST(RegistryScanTest, AsksEachDriveForItsVolumeOnceAPass) {

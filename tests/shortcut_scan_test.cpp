@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "autoclean/path_parts.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell_links.h"
@@ -171,6 +172,44 @@ TEST_F(ShortcutScanTest, TargetsAreTestedThroughTheTargetFileSystem) {
   ShortcutScanSeams nativeSeams{registry, links, native};
   ScanShortcuts(window, services, nativeSeams, values);
   EXPECT_EQ(FindingPaths(), TextList{std::string(kDesktop) + "\\Gone.lnk"});
+}
+
+TEST_F(ShortcutScanTest, ATargetIsMissingOnlyWhenMissingInBothViewsAndLookedAt) {
+  struct Case {
+    const char* target;
+    bool broken;
+  };
+  const Case cases[] = {
+      {"C:\\WINDOWS\\System32\\native.exe", false},  // only 64-bit programs see it
+      {"C:\\WINDOWS\\System32\\wow.exe", false},     // SysWOW64 to this program
+      {"C:\\WINDOWS\\System32\\drivers", false},     // a folder in the native view
+      {"C:\\Private\\tool.exe", false},              // cannot be looked at
+      {"C:\\WINDOWS\\System32\\gone.exe", true},
+  };
+  fake::FakeFileSystem native;
+  native.AddVolume('C', 0x1234);
+  native.AddFile("C:\\WINDOWS\\System32\\native.exe");
+  native.AddFolder("C:\\WINDOWS\\System32\\drivers");
+  native.AddFile("C:\\WINDOWS\\SysWOW64\\wow.exe");
+  native.Deny("C:\\Private");
+  fake::Wow64View own(native);
+  for (const Case& c : cases) {
+    const std::string link = std::string(kDesktop) + "\\" + FilePart(c.target) + ".lnk";
+    AddShortcut(link, c.target);
+    EXPECT_EQ(IsBrokenShortcut(files, links, FileViews(own, &native), link), c.broken) << c.target;
+  }
+}
+
+// A shortcut named with fullwidth full stops and reverse solidus comes back
+// from the enumeration as "..\\Old.lnk", a shortcut outside the folder.
+TEST_F(ShortcutScanTest, NamesThatComeBackAsPathSyntaxAreLeftOut) {
+  AddShortcut("C:\\Users\\u\\Old.lnk", "C:\\gone.exe");
+  AddShortcut(std::string(kDesktop) + "\\fullwidth.lnk", "C:\\gone.exe");
+  files.ListAs(std::string(kDesktop) + "\\fullwidth.lnk", "..\\Old.lnk");
+  AddShortcut(std::string(kDesktop) + "\\Plain.lnk", "C:\\gone.exe");
+  Scan();
+  EXPECT_EQ(window.ShortcutFileList, TextList{std::string(kDesktop) + "\\Plain.lnk"});
+  EXPECT_EQ(FindingPaths(), TextList{std::string(kDesktop) + "\\Plain.lnk"});
 }
 
 TEST_F(ShortcutScanTest, AMissingOrEmptyShellFolderIsLeftOut) {

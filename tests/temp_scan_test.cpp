@@ -142,6 +142,80 @@ TEST_F(TempScanTest, AnEmptyTempOrWindowsFolderIsNotTakenForTheDriveRoot) {
   EXPECT_EQ(window.Label2.Text(), "0,00 Мб");
 }
 
+TEST(FolderOfItsOwnTest, OnlyAnAbsoluteFolderBelowARootQualifies) {
+  struct Case {
+    const char* folder;
+    bool qualifies;
+  };
+  const Case cases[] = {
+      {"C:\\Users\\u\\Temp\\", true},
+      {"c:\\t\\", true},
+      {"C:/Users/u/Temp/", true},
+      {"C:\\Users\\u\\Temp.old\\", true},
+      {"\\\\server\\share\\Temp\\", true},
+      {"\\", false},
+      {"C:\\", false},
+      {"C:\\\\", false},
+      {"C:/\\", false},
+      {"D:\\", false},
+      {"C:temp\\", false},
+      {".\\", false},
+      {"temp\\", false},
+      {"\\Users\\u\\Temp\\", false},
+      {"%TEMP%\\", false},
+      {"C:\\Users\\u\\Temp\\..\\", false},
+      {"C:\\Users\\.\\Temp\\", false},
+      {"C:\\...\\", false},
+      {"C:\\ .\\", false},
+      {"C:\\Users\\\\Temp\\", false},
+      {"\\\\server\\share\\", false},
+      {"\\\\server\\", false},
+      {"\\\\?\\C:\\", false},
+      {"\\\\.\\C:\\Temp\\", false},
+      {"1:\\Temp\\", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(IsFolderOfItsOwn(c.folder), c.qualifies) << c.folder;
+}
+
+TEST_F(TempScanTest, ATempOrWindowsFolderThatIsNoFolderOfItsOwnIsLeftOut) {
+  files.AddFile("C:\\precious.doc");
+  files.AddFile("C:\\temp\\rooted.tmp");
+  files.AddFile("C:\\Prefetch\\rooted.pf");
+  files.AddFile("C:\\WINDOWS\\temp\\w.tmp");
+  for (const char* temp : {"C:\\", "C:", "C:\\WINDOWS\\..", ".", "temp", "\\"}) {
+    window.TempFileList.clear();
+    files.SetEnvironment("TEMP", temp);
+    Scan();
+    EXPECT_EQ(FileRows(), TextList{"C:\\WINDOWS\\temp\\w.tmp"}) << temp;
+  }
+  for (const char* windows : {"C:", "C:\\", "WINDOWS"}) {
+    window.TempFileList.clear();
+    files.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
+    files.SetWindowsDirectory(windows);
+    Scan();
+    EXPECT_EQ(FileRows(), TextList{}) << windows;
+  }
+}
+
+// The ANSI conversion turns "．．＼x.txt" into "..\\x.txt": a name that names a
+// file outside the folder.
+TEST_F(TempScanTest, NamesThatComeBackAsPathSyntaxAreNeitherListedNorEntered) {
+  files.AddFile("C:\\Users\\u\\x.txt");
+  files.AddFile("C:\\Users\\u\\Documents\\precious.doc");
+  const char* listed[] = {"..\\x.txt", "a/b.txt", "C:x.txt", "*.txt", "a?.txt", "\"q\".txt", "<a>.txt", "a|b.txt"};
+  int i = 0;
+  for (const char* name : listed) {
+    const std::string path = "C:\\Users\\u\\Temp\\hostile" + std::to_string(i++) + ".txt";
+    files.AddFile(path);
+    files.ListAs(path, name);
+  }
+  files.AddFile("C:\\Users\\u\\Temp\\fwdir\\inside.tmp");
+  files.ListAs("C:\\Users\\u\\Temp\\fwdir", "..\\Documents");
+  files.AddFile("C:\\Users\\u\\Temp\\plain.tmp");
+  Scan();
+  EXPECT_EQ(FileRows(), TextList{"C:\\Users\\u\\Temp\\plain.tmp"});
+}
+
 TEST_F(TempScanTest, TempBeingTheWindowsTempFolderWalksItTwice) {
   files.SetEnvironment("TEMP", "C:\\WINDOWS\\TEMP");
   files.AddFile("C:\\WINDOWS\\temp\\w.tmp", 2 * 1024 * 1024);

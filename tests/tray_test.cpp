@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "autoclean/main_window.h"
+#include "platform/fake/fake_system.h"
 
 namespace autoclean {
 namespace {
@@ -97,9 +98,10 @@ TEST(TrayTest, MenuCommandsHideAndShowFromEitherState) {
     bool shownAfter;
   };
   const Case cases[] = {
-      {"N1 while shown", N1Click, true, false}, {"N1 while hidden", N1Click, false, false},
-      {"N2 while shown", N2Click, true, false}, {"N2 while hidden", N2Click, false, false},
-      {"N3 while shown", N3Click, true, true},  {"N3 while hidden", N3Click, false, true},
+      {"N2 while shown", N2Click, true, false},
+      {"N2 while hidden", N2Click, false, false},
+      {"N3 while shown", N3Click, true, true},
+      {"N3 while hidden", N3Click, false, true},
   };
   for (const Case& c : cases) {
     MainWindow window;
@@ -110,6 +112,31 @@ TEST(TrayTest, MenuCommandsHideAndShowFromEitherState) {
     if (c.shownAfter) {
       EXPECT_EQ(recorder.events, (Events{"show", "front"})) << c.what;
     }
+  }
+}
+
+// Without a tray icon a hidden window could never be shown again.
+TEST(TrayTest, HidingToTheTrayEndsTheProgramWhenThereIsNoTrayIcon) {
+  struct Case {
+    const char* what;
+    void (*handler)(forms::Form&, bool, platform::Application&);
+    bool trayIcon;
+    bool shownAfter;
+    bool terminated;
+  };
+  const Case cases[] = {
+      {"N1 with the icon", N1Click, true, false, false},
+      {"close with the icon", FormClose, true, false, false},
+      {"N1 without the icon", N1Click, false, true, true},
+      {"close without the icon", FormClose, false, true, true},
+  };
+  for (const Case& c : cases) {
+    MainWindow window;
+    window.form.Show();
+    fake::FakeApplication application;
+    c.handler(window.form, c.trayIcon, application);
+    EXPECT_EQ(window.form.Visible(), c.shownAfter) << c.what;
+    EXPECT_EQ(application.Terminated(), c.terminated) << c.what;
   }
 }
 

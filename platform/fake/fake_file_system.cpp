@@ -103,6 +103,22 @@ void FakeFileSystem::Lock(const std::string& path, bool locked) {
   if (Node* node = Find(path)) node->locked = locked;
 }
 
+void FakeFileSystem::Deny(const std::string& path) {
+  denied_.push_back(Key(path));
+}
+
+bool FakeFileSystem::Denied(const std::string& path) const {
+  const std::string key = Key(path);
+  return std::any_of(denied_.begin(), denied_.end(), [&](const std::string& denied) {
+    return key == denied || (key.size() > denied.size() && key.compare(0, denied.size(), denied) == 0 &&
+                             (denied.back() == '\\' || key[denied.size()] == '\\'));
+  });
+}
+
+void FakeFileSystem::ListAs(const std::string& path, const std::string& listed) {
+  if (Node* node = Find(path)) node->listed = listed;
+}
+
 void FakeFileSystem::SetEnvironment(const std::string& name, const std::string& value) {
   environment_[Upper(name)] = value;
 }
@@ -149,31 +165,36 @@ void FakeFileSystem::ForEachEntry(const std::string& pattern,
   }
   for (const std::string& child : dir->children) {
     const Node& c = nodes_.at(child);
-    if (WildcardMatch(mask, c.name)) entries.push_back({c.name, c.attributes});
+    const std::string& name = c.listed.empty() ? c.name : c.listed;
+    if (WildcardMatch(mask, name)) entries.push_back({name, c.attributes});
   }
   for (const auto& entry : entries) visit(entry);
 }
 
-bool FakeFileSystem::DirectoryExists(const std::string& path) {
+platform::Presence FakeFileSystem::FindDirectory(const std::string& path) {
   queries.push_back("DirectoryExists " + path);
+  if (Denied(path)) return platform::Presence::Unknown;
   const Node* node = Find(path);
-  return node && (node->attributes & platform::kAttrDirectory);
+  return node && (node->attributes & platform::kAttrDirectory) ? platform::Presence::Present
+                                                               : platform::Presence::Missing;
 }
 
-bool FakeFileSystem::FileExists(const std::string& path) {
+platform::Presence FakeFileSystem::FindFile(const std::string& path) {
   queries.push_back("FileExists " + path);
+  if (Denied(path)) return platform::Presence::Unknown;
   const auto slash = path.find_last_of('\\');
   const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
+  bool found = false;
   if (!HasWildcard(last)) {
     const Node* node = Find(path);
-    return node && !(node->attributes & platform::kAttrDirectory);
+    found = node && !(node->attributes & platform::kAttrDirectory);
+  } else if (const Node* dir = slash == std::string::npos ? nullptr : Find(path.substr(0, slash + 1))) {
+    found = std::any_of(dir->children.begin(), dir->children.end(), [&](const std::string& child) {
+      const Node& c = nodes_.at(child);
+      return !(c.attributes & platform::kAttrDirectory) && WildcardMatch(last, c.name);
+    });
   }
-  const Node* dir = slash == std::string::npos ? nullptr : Find(path.substr(0, slash + 1));
-  if (!dir) return false;
-  return std::any_of(dir->children.begin(), dir->children.end(), [&](const std::string& child) {
-    const Node& c = nodes_.at(child);
-    return !(c.attributes & platform::kAttrDirectory) && WildcardMatch(last, c.name);
-  });
+  return found ? platform::Presence::Present : platform::Presence::Missing;
 }
 
 std::int64_t FakeFileSystem::ExclusiveFileSize(const std::string& path) {
@@ -219,6 +240,14 @@ std::uint32_t FakeFileSystem::VolumeSerial(const std::string& root) {
   if (root.size() != 3 || root[1] != ':' || root[2] != '\\') return 0;
   auto it = volumes_.find(static_cast<char>(Upper(root.substr(0, 1))[0]));
   return it == volumes_.end() ? 0 : it->second;
+}
+
+std::string Wow64View::Redirect(const std::string& path) const {
+  const std::string system32 = platform::AsciiLower(native_.WindowsDirectory() + "\\system32");
+  const std::string lower = platform::AsciiLower(path);
+  if (lower.compare(0, system32.size(), system32) != 0) return path;
+  if (lower.size() > system32.size() && lower[system32.size()] != '\\') return path;
+  return native_.WindowsDirectory() + "\\SysWOW64" + path.substr(system32.size());
 }
 
 }  // namespace fake

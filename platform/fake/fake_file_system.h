@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/proxy_file_system.h"
 
 namespace fake {
 
@@ -24,11 +25,17 @@ class FakeFileSystem : public platform::FileSystem {
   void AddFile(const std::string& path, std::int64_t size = 0, std::uint32_t attributes = platform::kAttrArchive);
   // A locked file is held open by another process.
   void Lock(const std::string& path, bool locked = true);
+  // Existence tests of `path` and of everything below it cannot look (access denied).
+  void Deny(const std::string& path);
+  // The entry at `path` is enumerated as `listed`, as the ANSI conversion of a
+  // Unicode name can give it ("．．＼x.txt" comes back as "..\x.txt").
+  void ListAs(const std::string& path, const std::string& listed);
   void SetEnvironment(const std::string& name, const std::string& value);
   void UnsetEnvironment(const std::string& name);
   void SetWindowsDirectory(const std::string& path) { windows_ = path; }
 
   bool Exists(const std::string& path) const;
+  bool Denied(const std::string& path) const;
   // Every file and folder below `root`, in enumeration order, as full paths.
   std::vector<std::string> List(const std::string& root) const;
 
@@ -37,8 +44,8 @@ class FakeFileSystem : public platform::FileSystem {
 
   void ForEachEntry(const std::string& pattern,
                     const std::function<void(const platform::DirectoryEntry&)>& visit) override;
-  bool DirectoryExists(const std::string& path) override;
-  bool FileExists(const std::string& path) override;
+  platform::Presence FindDirectory(const std::string& path) override;
+  platform::Presence FindFile(const std::string& path) override;
   std::int64_t ExclusiveFileSize(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
   std::string ExpandEnvironmentStrings(const std::string& text) override;
@@ -47,7 +54,8 @@ class FakeFileSystem : public platform::FileSystem {
 
  private:
   struct Node {
-    std::string name;  // as written
+    std::string name;    // as written
+    std::string listed;  // as enumerated, when it differs
     std::uint32_t attributes = 0;
     std::int64_t size = 0;
     bool locked = false;
@@ -62,8 +70,30 @@ class FakeFileSystem : public platform::FileSystem {
 
   std::map<std::string, Node> nodes_;  // by lower-cased path without trailing "\"
   std::map<char, std::uint32_t> volumes_;
+  std::vector<std::string> denied_;                 // keys
   std::map<std::string, std::string> environment_;  // by upper-cased name
   std::string windows_ = "C:\\WINDOWS";
+};
+
+// The file system as a 32-bit program on 64-bit Windows sees it: the Windows
+// folder's system32 is its SysWOW64. The inner fake is the native view.
+class Wow64View : public platform::ProxyFileSystem {
+ public:
+  explicit Wow64View(FakeFileSystem& native) : ProxyFileSystem(native), native_(native) {}
+
+  void ForEachEntry(const std::string& pattern,
+                    const std::function<void(const platform::DirectoryEntry&)>& visit) override {
+    native_.ForEachEntry(Redirect(pattern), visit);
+  }
+  platform::Presence FindDirectory(const std::string& path) override { return native_.FindDirectory(Redirect(path)); }
+  platform::Presence FindFile(const std::string& path) override { return native_.FindFile(Redirect(path)); }
+  std::int64_t ExclusiveFileSize(const std::string& path) override { return native_.ExclusiveFileSize(Redirect(path)); }
+  bool DeleteFile(const std::string& path) override { return native_.DeleteFile(Redirect(path)); }
+
+  std::string Redirect(const std::string& path) const;
+
+ private:
+  FakeFileSystem& native_;
 };
 
 // True when `name` matches the wildcard `pattern` as find-first does ("*.*"

@@ -40,6 +40,29 @@ class NoCriticalErrorPrompt {
   DWORD previous_ = 0;
 };
 
+// What a failed look at a path says: only the errors that mean nothing is
+// there make it missing; anything else (access denied, a sharing violation, a
+// name the system rejects) leaves it unknown.
+Presence AfterFailure(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_NO_MORE_FILES:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_NOT_READY:
+    case ERROR_NO_MEDIA_IN_DRIVE:
+    case ERROR_DEV_NOT_EXIST:
+    case ERROR_REM_NOT_LIST:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+    case ERROR_NETNAME_DELETED:
+    case ERROR_NETWORK_UNREACHABLE:
+    case ERROR_HOST_UNREACHABLE:
+    case ERROR_NO_NET_OR_BAD_PATH: return Presence::Missing;
+    default: return Presence::Unknown;
+  }
+}
+
 }  // namespace
 
 void Win32FileSystem::ForEachEntry(const std::string& pattern,
@@ -54,21 +77,22 @@ void Win32FileSystem::ForEachEntry(const std::string& pattern,
 
 // The existence tests ask about paths read from the registry and from
 // shortcuts, which may name a removable drive without media.
-bool Win32FileSystem::DirectoryExists(const std::string& path) {
+Presence Win32FileSystem::FindDirectory(const std::string& path) {
   NoCriticalErrorPrompt quiet;
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  if (attributes == INVALID_FILE_ATTRIBUTES) return AfterFailure(::GetLastError());
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Present : Presence::Missing;
 }
 
-bool Win32FileSystem::FileExists(const std::string& path) {
+Presence Win32FileSystem::FindFile(const std::string& path) {
   NoCriticalErrorPrompt quiet;
   WIN32_FIND_DATAA data;
   UniqueFind find(::FindFirstFileA(path.c_str(), &data));
-  if (!find) return false;
+  if (!find) return AfterFailure(::GetLastError());
   do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return true;
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Presence::Present;
   } while (::FindNextFileA(find.get(), &data));
-  return false;
+  return Presence::Missing;
 }
 
 std::int64_t Win32FileSystem::ExclusiveFileSize(const std::string& path) {

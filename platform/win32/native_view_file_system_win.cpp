@@ -36,7 +36,7 @@ class NativeView {
 
 }  // namespace
 
-NativeViewFileSystem::NativeViewFileSystem(FileSystem& inner) : inner_(inner) {
+NativeViewFileSystem::NativeViewFileSystem(FileSystem& inner) : ProxyFileSystem(inner) {
   BOOL wow64 = FALSE;
   const auto isWow64 = Kernel32<IsWow64ProcessFn>("IsWow64Process");
   if (!isWow64 || !isWow64(::GetCurrentProcess(), &wow64) || !wow64) return;
@@ -48,14 +48,14 @@ NativeViewFileSystem::NativeViewFileSystem(FileSystem& inner) : inner_(inner) {
   }
 }
 
-bool NativeViewFileSystem::DirectoryExists(const std::string& path) {
+Presence NativeViewFileSystem::FindDirectory(const std::string& path) {
   NativeView<DisableFn, RevertFn> view(disable_, revert_);
-  return inner_.DirectoryExists(path);
+  return Inner().FindDirectory(path);
 }
 
-bool NativeViewFileSystem::FileExists(const std::string& path) {
+Presence NativeViewFileSystem::FindFile(const std::string& path) {
   NativeView<DisableFn, RevertFn> view(disable_, revert_);
-  return inner_.FileExists(path);
+  return Inner().FindFile(path);
 }
 
 }  // namespace platform

@@ -26,9 +26,9 @@ std::string Below(const std::string& key) {
   return IsAbsolute(key) ? key.substr(1) : key;
 }
 
-UniqueKey Open(HKEY base, const std::string& below, REGSAM access) {
+UniqueKey Open(HKEY base, const std::string& below, REGSAM access, DWORD options = 0) {
   UniqueKey key;
-  if (::RegOpenKeyExA(base, below.c_str(), 0, access, key.receive()) != ERROR_SUCCESS) key.forget();
+  if (::RegOpenKeyExA(base, below.c_str(), options, access, key.receive()) != ERROR_SUCCESS) key.forget();
   return key;
 }
 
@@ -129,7 +129,9 @@ class Win32RegistryKey : public RegistryKey {
     }
     for (REGSAM access : {REGSAM(KEY_READ), REGSAM(STANDARD_RIGHTS_READ | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE),
                           REGSAM(KEY_QUERY_VALUE)}) {
-      if (UniqueKey opened = Open(Base(key), Below(key), access)) {
+      // A registry link is read as the key it is, never followed: one that
+      // leads back to an ancestor would make a walk recurse without end.
+      if (UniqueKey opened = Open(Base(key), Below(key), access, REG_OPTION_OPEN_LINK)) {
         MakeCurrent(thread_.keys.Add(root_, path.value_or(std::string()), path.has_value(), opened.release()));
         return true;
       }

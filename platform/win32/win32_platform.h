@@ -17,8 +17,8 @@ namespace platform {
 class Win32FileSystem : public FileSystem {
  public:
   void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override;
-  bool DirectoryExists(const std::string& path) override;
-  bool FileExists(const std::string& path) override;
+  Presence FindDirectory(const std::string& path) override;
+  Presence FindFile(const std::string& path) override;
   std::int64_t ExclusiveFileSize(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
   std::string ExpandEnvironmentStrings(const std::string& text) override;

@@ -66,7 +66,7 @@ class PlainKey : public platform::RegistryKey {
                           REGSAM(KEY_QUERY_VALUE)}) {
       HKEY opened = nullptr;
       ++counts_.opens;
-      if (::RegOpenKeyExA(base, below.c_str(), 0, access, &opened) == ERROR_SUCCESS) {
+      if (::RegOpenKeyExA(base, below.c_str(), REG_OPTION_OPEN_LINK, access, &opened) == ERROR_SUCCESS) {
         MakeCurrent(opened);
         return true;
       }
@@ -301,12 +301,14 @@ constexpr char kShareKey[] = "SOFTWARE\\VeltranaShare";
 constexpr char kGone[] = "C:\\VeltranaGone\\";
 constexpr int kChainDepth = 5;
 
-// A dead reference to expect among the rows: `key` below HKCU.
+// A reference to expect among the rows, or not: `key` below HKCU.
 struct ExpectedReference {
   std::string key;
   std::string value;
   std::string data;  // as written
   std::string text;  // as the row shows it
+  // A path longer than the ANSI calls take cannot be looked at, so it is no finding.
+  bool finding = true;
 };
 
 bool SetValue(HKEY root, const std::string& path, const std::string& name, DWORD type, const std::string& data) {
@@ -338,7 +340,7 @@ std::vector<ExpectedReference> SharingReferences() {
 
   const std::string large = std::string(kShareKey) + "\\Large";
   const std::string longPath = kGone + std::string(4500, 'd') + "\\long.exe";
-  references.push_back({large, "LongPath", longPath + '\0', longPath});
+  references.push_back({large, "LongPath", longPath + '\0', longPath, false});
   const std::string padded = std::string(kGone) + "padded.exe";
   references.push_back({large, "Padded", padded + '\0' + std::string(6000, 'x') + '\0', padded});
   references.push_back({large, "Small", std::string(kGone) + "small.exe" + '\0', std::string(kGone) + "small.exe"});
@@ -359,12 +361,12 @@ std::string SeedSharingCases() {
   return std::string();
 }
 
-// The rows the seeds must produce: those of the shared table of seeds the scan
-// counts, and every reference of the sharing cases.
-std::vector<std::string> ExpectedRows() {
+// The rows the seeds must produce (`findings`) or must not: those of the shared
+// table of seeds the scan counts, and the references of the sharing cases.
+std::vector<std::string> ExpectedRows(bool findings = true) {
   std::vector<std::string> rows;
   for (const RegistrySeed& item : kRegistrySeeds) {
-    if (!item.finding) continue;
+    if (!item.finding || !findings) continue;
     const std::string keyPath = std::string("\\") + item.key;
     if (item.value) {
       rows.push_back(RowText({kFileReferenceCaption, {item.data, item.rootName, keyPath, item.value}}));
@@ -373,7 +375,8 @@ std::vector<std::string> ExpectedRows() {
     }
   }
   for (const ExpectedReference& r : SharingReferences()) {
-    rows.push_back(RowText({kFileReferenceCaption, {r.text, "HKCU", "\\" + r.key, r.value}}));
+    if (r.finding == findings)
+      rows.push_back(RowText({kFileReferenceCaption, {r.text, "HKCU", "\\" + r.key, r.value}}));
   }
   return rows;
 }
@@ -420,6 +423,10 @@ TEST_F(RegistryScanEquivalence, TheSeededFindingsAreAmongTheRows) {
   for (const std::string& row : ExpectedRows()) {
     EXPECT_TRUE(Contains(shared_.rows, row)) << "missing from the shared registry's rows: " << Shortened(row);
     EXPECT_TRUE(Contains(plain_.rows, row)) << "missing from the plain registry's rows: " << Shortened(row);
+  }
+  for (const std::string& row : ExpectedRows(false)) {
+    EXPECT_FALSE(Contains(shared_.rows, row)) << "among the shared registry's rows: " << Shortened(row);
+    EXPECT_FALSE(Contains(plain_.rows, row)) << "among the plain registry's rows: " << Shortened(row);
   }
 }
 

@@ -114,5 +114,35 @@ TEST(StartupError, TheErrorBoxOutlastsTheSplashAndTheMainWindowIsShownAndStays) 
   EXPECT_EQ(*code, 0u);
 }
 
+// After an early stop there is no tray icon to bring a hidden window back from.
+TEST(StartupError, WithoutATrayIconACloseRequestOrMinimiseToTrayEndsTheProgram) {
+  if (!InSandbox()) GTEST_SKIP() << "breaks the user's shell folders: runs only in a throw-away prefix";
+  ASSERT_TRUE(SetDwordValue(HKEY_CURRENT_USER, kShellFolders, "Desktop", 1));
+  struct Request {
+    const char* what;
+    UINT message;
+    WPARAM wParam;
+  };
+  const Request requests[] = {
+      {"WM_CLOSE", WM_CLOSE, 0},
+      {"\"Свернуть в трей\"", WM_COMMAND, MAKEWPARAM(kIdMenuN1, 0)},
+  };
+  for (const Request& request : requests) {
+    Program program = Program::Start(CleanerExe());
+    ASSERT_TRUE(program.Started()) << CleanerExe();
+    const DWORD pid = program.Id();
+    HWND box = nullptr;
+    ASSERT_TRUE(WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr; }, 30000)) << request.what;
+    ASSERT_TRUE(ClickButton(FindChild(box, IDOK))) << request.what;
+    HWND main = WaitForTopLevel(pid, kMainWindowClass, true, 10000);
+    ASSERT_NE(main, nullptr) << request.what;
+    ASSERT_TRUE(PostMessageA(main, request.message, request.wParam, 0)) << request.what;
+    const std::optional<DWORD> code = program.WaitForExit(5000);
+    ASSERT_TRUE(code) << "still running 5 s after " << request.what << "; the main window is "
+                      << (IsWindowVisible(main) ? "shown" : "hidden");
+    EXPECT_EQ(*code, 0u) << request.what;
+  }
+}
+
 }  // namespace
 }  // namespace wintest

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+// Passes every call to an inner file system; a subclass overrides the calls it
+// changes and leaves the rest to go through.
+class ProxyFileSystem : public FileSystem {
+ public:
+  explicit ProxyFileSystem(FileSystem& inner) : inner_(inner) {}
+
+  void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override {
+    inner_.ForEachEntry(pattern, visit);
+  }
+  Presence FindDirectory(const std::string& path) override { return inner_.FindDirectory(path); }
+  Presence FindFile(const std::string& path) override { return inner_.FindFile(path); }
+  std::int64_t ExclusiveFileSize(const std::string& path) override { return inner_.ExclusiveFileSize(path); }
+  bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
+  std::string ExpandEnvironmentStrings(const std::string& text) override {
+    return inner_.ExpandEnvironmentStrings(text);
+  }
+  std::string WindowsDirectory() override { return inner_.WindowsDirectory(); }
+  std::uint32_t VolumeSerial(const std::string& root) override { return inner_.VolumeSerial(root); }
+
+ protected:
+  FileSystem& Inner() { return inner_; }
+
+ private:
+  FileSystem& inner_;
+};
+
+}  // namespace platform
