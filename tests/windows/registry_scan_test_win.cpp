@@ -14,6 +14,7 @@
 
 #include "tests/windows/registry_seeds_win.h"
 #include "tests/windows/scan_run_win.h"
+#include "tests/windows/seed_win.h"
 
 namespace wintest {
 namespace {
@@ -60,10 +61,26 @@ class RegistryScan : public ::testing::Test {
     baseline_ = before->registry;
     setUpProblem_ = SeedRegistry();
     if (!setUpProblem_.empty()) return;
+    setUpProblem_ = PadClassesRoot();
+    if (!setUpProblem_.empty()) return;
     Watch();
   }
 
   static void TearDownTestSuite() { delete cleaner_; }
+
+  // The booted prefix's classes root is walked in well under 100 ms, which a
+  // loaded machine can let pass between two samples, so that the extension
+  // pass is never seen. Subkeys without a leading dot, values or subkeys of
+  // their own are no findings and only make the pass last long enough to watch.
+  static std::string PadClassesRoot() {
+    constexpr int kPadding = 800;
+    for (int i = 0; i < kPadding; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "VeltranaPadding%05d", i);
+      if (!CreateKey(HKEY_CLASSES_ROOT, name)) return std::string("cannot make HKCR\\") + name;
+    }
+    return std::string();
+  }
 
   // Starts the cleaner and samples its main window, hidden or shown, from the
   // first moment it exists until the fix button is enabled.
