@@ -416,8 +416,12 @@ LRESULT FormWindow::HandleActivate(WPARAM wParam, LPARAM lParam) {
     focus_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
     return 0;
   }
-  const LRESULT result = ::GetNextDlgTabItem(Handle(), nullptr, FALSE) ? (RestoreFocus(), 0)
-                                                                       : DefaultHandling(WM_ACTIVATE, wParam, lParam);
+  LRESULT result = 0;
+  if (::GetNextDlgTabItem(Handle(), nullptr, FALSE)) {
+    RestoreFocus();
+  } else {
+    result = DefaultHandling(WM_ACTIVATE, wParam, lParam);
+  }
   if (onActivate_) {
     auto handler = onActivate_;
     application_.Dispatch(handler);
