@@ -7,6 +7,7 @@
 #
 # Environment (all optional):
 #   AUTOCLEAN_EXE         the cleaner to test       (build/win64/bin/autoclean.exe)
+#   ADVISOR_EXE           the advisor to test       (build/win64/bin/Advisor.exe)
 #   WINDOWS_TESTS_EXE     the test program          (build/win64/bin/windows_tests.exe)
 #   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes)
 #   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots)
@@ -21,6 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"
 
 autoclean_exe=${AUTOCLEAN_EXE:-$root/build/win64/bin/autoclean.exe}
+advisor_exe=${ADVISOR_EXE:-$root/build/win64/bin/Advisor.exe}
 tests_exe=${WINDOWS_TESTS_EXE:-$root/build/win64/bin/windows_tests.exe}
 prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes}
 shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots}
@@ -40,7 +42,7 @@ VELTRANA_EXPECT_MEMORY_KB=$(sed -n 's/^MemTotal:[[:space:]]*\([0-9]*\) kB$/\1/p'
 export VELTRANA_EXPECT_CPU_VENDOR VELTRANA_EXPECT_SSE2 VELTRANA_EXPECT_3DNOW VELTRANA_EXPECT_PROCESSORS \
     VELTRANA_EXPECT_MEMORY_KB
 
-for exe in "$autoclean_exe" "$tests_exe"; do
+for exe in "$autoclean_exe" "$advisor_exe" "$tests_exe"; do
     [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the win64 preset first)" >&2; exit 2; }
 done
 command -v convert >/dev/null 2>&1 || { echo "windows-tests: ImageMagick's convert is missing" >&2; exit 2; }
@@ -71,12 +73,13 @@ check_sealed() {
     fi
 }
 
-# Copies the template to $1 and puts both programs into its C:\veltrana.
+# Copies the template to $1 and puts the programs and the tests into its C:\veltrana.
 make_clone() {
     veltrana_clone_prefix "$template" "$1" || return 1
     check_sealed "$1"
     mkdir -p "$1/drive_c/veltrana"
     cp "$autoclean_exe" "$1/drive_c/veltrana/autoclean.exe"
+    cp "$advisor_exe" "$1/drive_c/veltrana/Advisor.exe"
     cp "$tests_exe" "$1/drive_c/veltrana/windows_tests.exe"
 }
 
