@@ -7,6 +7,7 @@
 #
 # Environment (all optional):
 #   AUTOCLEAN_EXE         the cleaner to test       (build/win64/bin/autoclean.exe)
+#   ADVISOR_EXE           the advisor to test       (build/win64/bin/advisor.exe)
 #   WINDOWS_TESTS_EXE     the test program          (build/win64/bin/windows_tests.exe)
 #   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes)
 #   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots)
@@ -21,6 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"
 
 autoclean_exe=${AUTOCLEAN_EXE:-$root/build/win64/bin/autoclean.exe}
+advisor_exe=${ADVISOR_EXE:-$root/build/win64/bin/advisor.exe}
 tests_exe=${WINDOWS_TESTS_EXE:-$root/build/win64/bin/windows_tests.exe}
 prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes}
 shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots}
@@ -40,7 +42,7 @@ VELTRANA_EXPECT_MEMORY_KB=$(sed -n 's/^MemTotal:[[:space:]]*\([0-9]*\) kB$/\1/p'
 export VELTRANA_EXPECT_CPU_VENDOR VELTRANA_EXPECT_SSE2 VELTRANA_EXPECT_3DNOW VELTRANA_EXPECT_PROCESSORS \
     VELTRANA_EXPECT_MEMORY_KB
 
-for exe in "$autoclean_exe" "$tests_exe"; do
+for exe in "$autoclean_exe" "$advisor_exe" "$tests_exe"; do
     [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the win64 preset first)" >&2; exit 2; }
 done
 command -v convert >/dev/null 2>&1 || { echo "windows-tests: ImageMagick's convert is missing" >&2; exit 2; }
@@ -51,6 +53,8 @@ cleanup() {
         [ -d "$prefix" ] && WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
     done
     [ "$started_display" = yes ] && veltrana_stop_display
+    # A suite's own display, when the run was cut short during that suite.
+    [ -n "${screen:-}" ] && [ -n "${shared_xvfb:-}" ] && kill "$shared_xvfb" 2>/dev/null
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -71,13 +75,24 @@ check_sealed() {
     fi
 }
 
-# Copies the template to $1 and puts both programs into its C:\veltrana.
+# Copies the template to $1 and puts the programs into its C:\veltrana.
 make_clone() {
     veltrana_clone_prefix "$template" "$1" || return 1
     check_sealed "$1"
     mkdir -p "$1/drive_c/veltrana"
     cp "$autoclean_exe" "$1/drive_c/veltrana/autoclean.exe"
+    cp "$advisor_exe" "$1/drive_c/veltrana/advisor.exe"
     cp "$tests_exe" "$1/drive_c/veltrana/windows_tests.exe"
+}
+
+# Suites that need a screen of another size than the shared display's run on a
+# display of their own: the suite's name and its screen, one a line.
+suite_screens='
+AdvisorTallScreen 1600x1400
+AdvisorNarrowScreen 600x1280
+'
+screen_of() {
+    printf '%s\n' "$suite_screens" | awk -v suite="$1" '$1 == suite { print $2 }'
 }
 
 # Runs windows_tests.exe with arguments $2... in the clone $1, output to stdout.
@@ -134,8 +149,17 @@ for suite in $suites; do
     elif ! make_clone "$clone"; then
         result="FAILED (no prefix)"
     else
+        screen=$(screen_of "$suite")
+        if [ -n "$screen" ]; then
+            shared_display=$DISPLAY shared_xvfb=${VELTRANA_XVFB_PID:-}
+            veltrana_start_display 91 "$screen"
+        fi
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
         status=$?
+        if [ -n "$screen" ]; then
+            veltrana_stop_display
+            DISPLAY=$shared_display VELTRANA_XVFB_PID=$shared_xvfb
+        fi
         iconv -f CP1251 -t UTF-8 -c <"$log.raw" | tr -d '\r' >"$log"
         rm -f "$log.raw"
         case $status in
