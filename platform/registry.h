@@ -87,6 +87,9 @@ class RegistryValues {
  public:
   virtual ~RegistryValues() = default;
 
+  // True when the key opens for querying its values.
+  virtual bool KeyExists(RootKey root, const std::string& path) = 0;
+
   // True when the key opens and holds a value of that name.
   virtual bool ValueExists(RootKey root, const std::string& path, const std::string& name) = 0;
 

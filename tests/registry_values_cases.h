@@ -125,18 +125,31 @@ void ExpectAnswer(const Answer<T>& expected, Read read, const std::string& what)
   }
 }
 
+// The keys of the cases, and whether each opens.
+inline void ExpectTheKeyCases(platform::RegistryValues& values) {
+  const platform::RootKey root = platform::RootKey::CurrentUser;
+  const std::string abs = std::string("\\") + kKey;
+  EXPECT_TRUE(values.KeyExists(root, kKey));
+  EXPECT_TRUE(values.KeyExists(root, abs + "\\"));
+  EXPECT_TRUE(values.KeyExists(root, ""));
+  EXPECT_FALSE(values.KeyExists(root, kMissingKey));
+  EXPECT_FALSE(values.KeyExists(root, "\\" + abs));
+}
+
 // Runs every case against `values`, whose HKEY_CURRENT_USER holds kStored in kKey.
 inline void ExpectTheReadCases(platform::RegistryValues& values) {
   const platform::RootKey root = platform::RootKey::CurrentUser;
   for (const ReadCase& c : ReadCases()) {
     const std::string what = c.path + " : '" + c.name + "'";
     EXPECT_EQ(values.ValueExists(root, c.path, c.name), c.exists) << what;
+    if (c.exists) EXPECT_TRUE(values.KeyExists(root, c.path)) << what;
     EXPECT_EQ(values.GetDataType(root, c.path, c.name), c.type) << what;
     ExpectAnswer(
         c.text, [&] { return values.ReadString(root, c.path, c.name); }, what + " as text");
     ExpectAnswer(
         c.integer, [&] { return values.ReadInteger(root, c.path, c.name); }, what + " as an integer");
   }
+  ExpectTheKeyCases(values);
 }
 
 }  // namespace registry_cases

@@ -410,6 +410,11 @@ auto FakeRegistryValues::WithValue(RootKey root, const std::string& path, const 
   return read(node ? node->FindValue(name) : nullptr);
 }
 
+bool FakeRegistryValues::KeyExists(RootKey root, const std::string& path) {
+  FakeRegistry::Handle opened = registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue);
+  return opened.Usable(reg::kQueryValue) != nullptr;
+}
+
 bool FakeRegistryValues::ValueExists(RootKey root, const std::string& path, const std::string& name) {
   return WithValue(root, path, name, [](const FakeRegistry::Node::Value* value) { return value != nullptr; });
 }

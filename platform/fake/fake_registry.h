@@ -128,6 +128,7 @@ class FakeRegistryValues : public platform::RegistryValues {
  public:
   explicit FakeRegistryValues(FakeRegistry& registry) : registry_(registry) {}
 
+  bool KeyExists(platform::RootKey root, const std::string& path) override;
   bool ValueExists(platform::RootKey root, const std::string& path, const std::string& name) override;
   platform::ValueType GetDataType(platform::RootKey root, const std::string& path, const std::string& name) override;
   std::string ReadString(platform::RootKey root, const std::string& path, const std::string& name) override;

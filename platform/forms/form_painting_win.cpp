@@ -1,5 +1,7 @@
 #include "platform/forms/form_window_win.h"
 
+#include <algorithm>
+
 #include "platform/win32/scoped_gdi.h"
 
 namespace forms {
@@ -25,6 +27,7 @@ UINT LabelFlags(const ControlLayout& layout) {
 COLORREF FormWindow::Colour(std::uint32_t colour) const {
   if (colour == kWindowText) return ::GetSysColor(COLOR_WINDOWTEXT);
   if (colour == kBtnFace) return ::GetSysColor(COLOR_BTNFACE);
+  if (colour == kBtnHighlight) return ::GetSysColor(COLOR_BTNHIGHLIGHT);
   return static_cast<COLORREF>(colour);
 }
 
@@ -89,7 +92,7 @@ void FormWindow::DrawLayersUnder(HDC dc, const Child& child) {
   for (std::size_t i = 0; i < child.index; ++i) {
     const Child& below = *children_[i];
     const Kind kind = below.control->Layout().kind;
-    if (kind != Kind::Picture && kind != Kind::Panel) continue;
+    if (kind != Kind::Picture && kind != Kind::Panel && kind != Kind::GroupBox) continue;
     if (!below.control->Visible() || !Overlap(below.rect, child.rect)) continue;
     DrawControl(dc, below);
   }
@@ -107,7 +110,13 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       platform::UniqueMemoryDc source(::CreateCompatibleDC(dc));
       if (!source) break;
       ScopedSelectObject picture(source.get(), child.bitmap.get());
-      ::BitBlt(dc, area.left, area.top, child.bitmapSize.cx, child.bitmapSize.cy, source.get(), 0, 0, SRCCOPY);
+      const SIZE size = child.bitmapSize;
+      if (layout.transparent) {
+        const COLORREF key = ::GetPixel(source.get(), 0, size.cy - 1);
+        ::TransparentBlt(dc, area.left, area.top, size.cx, size.cy, source.get(), 0, 0, size.cx, size.cy, key);
+      } else {
+        ::BitBlt(dc, area.left, area.top, size.cx, size.cy, source.get(), 0, 0, SRCCOPY);
+      }
       break;
     }
     case Kind::Label:
@@ -119,8 +128,8 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, LabelFlags(layout));
       break;
     }
-    case Kind::Panel:
-    case Kind::GroupBox: {
+    case Kind::GroupBox: DrawGroupBox(dc, child); break;
+    case Kind::Panel: {
       ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
       ::DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
       ::InflateRect(&area, -1, -1);
@@ -135,6 +144,31 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
     case Kind::ProgressBar:
     case Kind::Button: break;
   }
+}
+
+// An etched frame whose top line runs through the middle of the caption, which
+// stands on the form's background at the box's left; the inside is not filled,
+// so that what lies below shows.
+void FormWindow::DrawGroupBox(HDC dc, const Child& child) {
+  const ControlLayout& layout = child.control->Layout();
+  const RECT area = ToRect(child.rect);
+  ScopedSelectObject font(dc, FontFor(layout));
+  TEXTMETRICA metrics = {};
+  ::GetTextMetricsA(dc, &metrics);
+  RECT frame = area;
+  frame.top += metrics.tmHeight / 2;
+  ::DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  const std::string& text = child.control->Text();
+  if (text.empty()) return;
+  RECT caption = {area.left + 8, area.top, area.left + 8, area.top + metrics.tmHeight};
+  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE | DT_CALCRECT);
+  caption.left -= 2;
+  caption.right = std::min<LONG>(caption.right + 2, area.right - 8);
+  ::FillRect(dc, &caption, background_.get());
+  ::SetBkMode(dc, TRANSPARENT);
+  ::SetTextColor(dc, Colour(layout.colour));
+  caption.left += 2;
+  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 }  // namespace forms

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 #include "platform/win32/messages.h"
@@ -13,6 +14,8 @@ namespace {
 const char kLabelClass[] = "TLabel";
 const char kPictureClass[] = "TImage";
 const char kPanelClass[] = "TPanel";
+const char kLinkClass[] = "TLinkLabel";
+const char kGroupBoxClass[] = "TGroupBox";
 constexpr UINT_PTR kTimerId = 1;
 
 RECT ToRect(const Rect& r) {
@@ -95,14 +98,16 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
   auto child = std::make_unique<Child>();
   child->control = &control;
   child->index = index;
-  child->rect = control.Layout().rect;
-  // The stacking order is the table's: each child goes below the ones made before it.
+  child->rect = PlacedRect(control.Layout());
+  // Windows puts each child below the ones made before it, which keeps the tab
+  // order the table's; the drawing and the link clicks follow the table's
+  // stacking order (first is bottom-most) themselves.
   switch (control.Layout().kind) {
     case Kind::Label:
     case Kind::Link: CreateLabel(*child); break;
     case Kind::Picture: CreatePicture(*child); break;
-    case Kind::Panel:
-    case Kind::GroupBox: CreatePanel(*child); break;
+    case Kind::Panel: CreatePanel(*child); break;
+    case Kind::GroupBox: CreateDrawn(*child, platform::WindowClass{kGroupBoxClass}); break;
     case Kind::ProgressBar: CreateProgressBar(*child); break;
     case Kind::Button: CreateButton(*child); break;
   }
@@ -110,8 +115,27 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
   children_.push_back(std::move(child));
 }
 
+// A control placed in a group box keeps its place relative to the box.
+Rect FormWindow::PlacedRect(const ControlLayout& layout) const {
+  Rect rect = layout.rect;
+  if (!layout.parent) return rect;
+  for (const auto& box : children_) {
+    if (std::strcmp(box->control->Name(), layout.parent) != 0) continue;
+    rect.left += box->rect.left;
+    rect.top += box->rect.top;
+    break;
+  }
+  return rect;
+}
+
 void FormWindow::CreateLabel(Child& child) {
-  CreateDrawn(child, kLabelClass);
+  if (child.control->Layout().kind == Kind::Link) {
+    platform::WindowClass link{kLinkClass};
+    link.cursor = ::LoadCursorA(nullptr, IDC_HAND);
+    CreateDrawn(child, link);
+  } else {
+    CreateDrawn(child, platform::WindowClass{kLabelClass});
+  }
   if (child.window) FitLabelToText(child);
 }
 
@@ -125,11 +149,11 @@ void FormWindow::CreatePicture(Child& child) {
       child.bitmapSize = SIZE{info.bmWidth, info.bmHeight};
     }
   }
-  CreateDrawn(child, kPictureClass);
+  CreateDrawn(child, platform::WindowClass{kPictureClass});
 }
 
 void FormWindow::CreatePanel(Child& child) {
-  CreateDrawn(child, kPanelClass);
+  CreateDrawn(child, platform::WindowClass{kPanelClass});
 }
 
 void FormWindow::CreateProgressBar(Child& child) {
@@ -149,18 +173,18 @@ platform::WindowShape FormWindow::ChildShape(const Child& child, DWORD style) co
   platform::WindowShape shape;
   shape.style = WS_CHILD | style | (control.Visible() ? WS_VISIBLE : 0) | (control.Enabled() ? 0 : WS_DISABLED);
   shape.title = control.Text().c_str();
-  shape.left = layout.rect.left;
-  shape.top = layout.rect.top;
-  shape.width = layout.rect.width;
-  shape.height = layout.rect.height;
+  shape.left = child.rect.left;
+  shape.top = child.rect.top;
+  shape.width = child.rect.width;
+  shape.height = child.rect.height;
   shape.parent = Handle();
   shape.menu = reinterpret_cast<HMENU>(static_cast<INT_PTR>(layout.id));
   return shape;
 }
 
-void FormWindow::CreateDrawn(Child& child, const char* className) {
+void FormWindow::CreateDrawn(Child& child, const platform::WindowClass& windowClass) {
   child.drawn = std::make_unique<DrawnControl>(*this, child);
-  if (!child.drawn->Create(application_.Instance(), className, ChildShape(child, 0))) return;
+  if (!child.drawn->Create(application_.Instance(), windowClass, ChildShape(child, 0))) return;
   child.window = child.drawn->Handle();
   ::SendMessageA(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
 }
@@ -185,16 +209,48 @@ void FormWindow::FitLabelToText(Child& child) {
   ::SetWindowPos(child.window, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-bool FormWindow::DrawnControl::Create(HINSTANCE instance, const char* className, const platform::WindowShape& shape) {
-  return CreateWindowOf(instance, platform::WindowClass{className}, shape);
+bool FormWindow::DrawnControl::Create(HINSTANCE instance,
+                                      const platform::WindowClass& windowClass,
+                                      const platform::WindowShape& shape) {
+  return CreateWindowOf(instance, windowClass, shape);
 }
 
 LRESULT FormWindow::DrawnControl::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  const bool link = child_.control->Layout().kind == Kind::Link;
   switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: owner_.PaintChild(child_); return 0;
-    default: return DefaultHandling(message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      if (!link) break;
+      pressed_ = true;
+      ::SetCapture(Handle());
+      return 0;
+    case WM_LBUTTONUP:
+      if (!link) break;
+      return HandleButtonUp(lParam);
+    case WM_CAPTURECHANGED: pressed_ = false; break;
+    default: break;
   }
+  return DefaultHandling(message, wParam, lParam);
+}
+
+// As a label's click: the button went down on the link and comes up over it.
+LRESULT FormWindow::DrawnControl::HandleButtonUp(LPARAM lParam) {
+  const bool wasPressed = pressed_;
+  pressed_ = false;
+  if (::GetCapture() == Handle()) ::ReleaseCapture();
+  const int x = static_cast<short>(LOWORD(lParam));
+  const int y = static_cast<short>(HIWORD(lParam));
+  const Rect& r = child_.rect;
+  if (wasPressed && x >= 0 && y >= 0 && x < r.width && y < r.height) owner_.LinkClicked(child_, r.left + x, r.top + y);
+  return 0;
+}
+
+void FormWindow::LinkClicked(const Child& link, int x, int y) {
+  if (!onLinkClick_ || !link.control->Visible()) return;
+  auto handler = onLinkClick_;
+  application_.Dispatch([&] { handler(x, y); });
 }
 
 void FormWindow::OnCommand(int id, std::function<void()> handler) {
@@ -207,6 +263,14 @@ void FormWindow::OnClose(std::function<void()> handler) {
 
 void FormWindow::OnSysCommand(std::function<bool(WPARAM)> handler) {
   onSysCommand_ = std::move(handler);
+}
+
+void FormWindow::OnActivate(std::function<void()> handler) {
+  onActivate_ = std::move(handler);
+}
+
+void FormWindow::OnLinkClick(std::function<void(int, int)> handler) {
+  onLinkClick_ = std::move(handler);
 }
 
 void FormWindow::StartTimer(unsigned milliseconds, std::function<void()> onTick) {
@@ -352,9 +416,13 @@ LRESULT FormWindow::HandleActivate(WPARAM wParam, LPARAM lParam) {
     focus_ = focus && ::IsChild(Handle(), focus) ? focus : nullptr;
     return 0;
   }
-  if (!::GetNextDlgTabItem(Handle(), nullptr, FALSE)) return DefaultHandling(WM_ACTIVATE, wParam, lParam);
-  RestoreFocus();
-  return 0;
+  const LRESULT result = ::GetNextDlgTabItem(Handle(), nullptr, FALSE) ? (RestoreFocus(), 0)
+                                                                       : DefaultHandling(WM_ACTIVATE, wParam, lParam);
+  if (onActivate_) {
+    auto handler = onActivate_;
+    application_.Dispatch(handler);
+  }
+  return result;
 }
 
 LRESULT FormWindow::HandleEraseBackground(HDC dc) {

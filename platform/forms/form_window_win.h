@@ -39,6 +39,12 @@ class FormWindow : private platform::WindowImpl {
   // A system command; the handler answers whether it dealt with it, otherwise
   // the system's default action follows.
   void OnSysCommand(std::function<bool(WPARAM command)> handler);
+  // The window becoming the active one, every time it does (after a modal
+  // message too), once its focus is restored.
+  void OnActivate(std::function<void()> handler);
+  // A click on a shown link, at (x, y) in the form's client coordinates. Links
+  // may overlap, so the program decides which one takes it.
+  void OnLinkClick(std::function<void(int x, int y)> handler);
 
   // One timer per window, ticking every `milliseconds` from now until stopped.
   void StartTimer(unsigned milliseconds, std::function<void()> onTick);
@@ -51,18 +57,20 @@ class FormWindow : private platform::WindowImpl {
  private:
   struct Child;
 
-  // A label, picture or panel: a window of this layer's own class that the
-  // form draws (form_painting_win.cpp).
+  // A label, link, picture, panel or group box: a window of this layer's own
+  // class that the form draws (form_painting_win.cpp).
   class DrawnControl : public platform::WindowImpl {
    public:
     DrawnControl(FormWindow& owner, Child& child) : owner_(owner), child_(child) {}
-    bool Create(HINSTANCE instance, const char* className, const platform::WindowShape& shape);
+    bool Create(HINSTANCE instance, const platform::WindowClass& windowClass, const platform::WindowShape& shape);
 
    private:
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    LRESULT HandleButtonUp(LPARAM lParam);
 
     FormWindow& owner_;
     Child& child_;
+    bool pressed_ = false;
   };
 
   struct Child {
@@ -94,7 +102,9 @@ class FormWindow : private platform::WindowImpl {
   void CreatePanel(Child& child);
   void CreateProgressBar(Child& child);
   void CreateButton(Child& child);
-  void CreateDrawn(Child& child, const char* className);
+  void CreateDrawn(Child& child, const platform::WindowClass& windowClass);
+  Rect PlacedRect(const ControlLayout& layout) const;
+  void LinkClicked(const Child& link, int x, int y);
   void CreateSystemControl(Child& child, const char* className, DWORD style);
   platform::WindowShape ChildShape(const Child& child, DWORD style) const;
   void FitLabelToText(Child& child);
@@ -108,6 +118,7 @@ class FormWindow : private platform::WindowImpl {
   void PaintChild(Child& child);
   void DrawLayersUnder(HDC dc, const Child& child);
   void DrawControl(HDC dc, const Child& child);
+  void DrawGroupBox(HDC dc, const Child& child);
   Rect MeasureLabel(const Child& child);
   HFONT FontFor(const ControlLayout& layout);
   COLORREF Colour(std::uint32_t colour) const;
@@ -121,6 +132,8 @@ class FormWindow : private platform::WindowImpl {
   std::map<int, std::function<void()>> commands_;
   std::function<void()> onClose_;
   std::function<bool(WPARAM)> onSysCommand_;
+  std::function<void()> onActivate_;
+  std::function<void(int, int)> onLinkClick_;
   std::function<void()> onTick_;
   bool timerRunning_ = false;
 };

@@ -54,7 +54,7 @@ int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWin
   Win32System system;
   Win32Registry registry;
   Services services{files, system, dialogs, application};
-  ProgramContext context{application, services, registry};
+  ProgramContext context{application, services, registry, registry};
 
   std::unique_ptr<ProgramWindows> windows;
   common::Splash splash(application, *info.splash, info.splashIntervalMs, [&windows] {

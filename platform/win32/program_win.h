@@ -24,6 +24,7 @@ struct ProgramContext {
   Win32Application& application;
   Services& services;
   Registry& registry;
+  RegistryValues& registryValues;  // single reads of the same registry
 };
 
 // The windows a program makes after its splash. They are destroyed when the

@@ -328,6 +328,10 @@ RegistryError InvalidDataType(const std::string& name) {
 
 }  // namespace
 
+bool Win32Registry::KeyExists(RootKey root, const std::string& path) {
+  return static_cast<bool>(OpenForQuery(root, path));
+}
+
 bool Win32Registry::ValueExists(RootKey root, const std::string& path, const std::string& name) {
   const UniqueKey key = OpenForQuery(root, path);
   return key && ::RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;

@@ -16,6 +16,7 @@ class Win32Registry : public Registry, public RegistryValues {
  public:
   std::unique_ptr<RegistryKey> Make(RootKey root, RegistryAccess access) override;
 
+  bool KeyExists(RootKey root, const std::string& path) override;
   bool ValueExists(RootKey root, const std::string& path, const std::string& name) override;
   ValueType GetDataType(RootKey root, const std::string& path, const std::string& name) override;
   std::string ReadString(RootKey root, const std::string& path, const std::string& name) override;

@@ -1,0 +1,20 @@
+#include "advisor/splash_layout.h"
+
+#include "resources/advisor/resource_ids.h"
+
+namespace advisor {
+namespace {
+
+constexpr forms::ControlLayout kSplashControls[] = {
+    forms::Picture("Image1", 1, {0, 0, 249, 153}, IDB_SPLASH),
+};
+
+}  // namespace
+
+const forms::FormLayout kSplash = forms::Window("TForm2", "", 246, 149)
+                                      .Borderless()
+                                      .Background(forms::kBtnFace)
+                                      .Font("Tahoma", -11)
+                                      .Controls(kSplashControls);
+
+}  // namespace advisor
