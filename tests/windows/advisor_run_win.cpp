@@ -5,6 +5,9 @@
 #include "platform/win32/unique_handle.h"
 #include "tests/windows/scan_run_win.h"
 
+// After <windows.h>, whose types it uses.
+#include <psapi.h>
+
 namespace wintest {
 
 using advisor::ReportWindow;
@@ -95,6 +98,14 @@ SeenMessage ReadMessage(HWND box, HWND report) {
     if (HWND bar = FindChild(report, ReportWindow::kProgressBar1)) seen.progress = ProgressPosition(bar);
   }
   return seen;
+}
+
+std::size_t PeakWorkingSet(DWORD pid) {
+  platform::UniqueKernelHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, pid));
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  if (!process || !GetProcessMemoryInfo(process.get(), &counters, sizeof counters)) return 0;
+  return counters.PeakWorkingSetSize;
 }
 
 bool AnswerOk(HWND box) {

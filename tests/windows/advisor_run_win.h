@@ -85,6 +85,9 @@ ReportView ReadReport(HWND report);
 // pictures show their disc.
 MarkColour ColourOnScreen(HWND report, int id);
 
+// The peak working set of the process `pid` in bytes; 0 when it cannot be read.
+std::size_t PeakWorkingSet(DWORD pid);
+
 // A message box as the user sees it, and its answer with its OK button.
 SeenMessage ReadMessage(HWND box, HWND report);
 bool AnswerOk(HWND box);

@@ -169,8 +169,8 @@ struct Outcome {
 };
 
 // The assessment's rules, step by step in the run's order, for the scenario on
-// this machine with the clock band the run took.
-Outcome Expect(const Scenario& s, const Machine& m, ClockBand band) {
+// this machine with the clock the run showed and the band it took.
+Outcome Expect(const Scenario& s, const Machine& m, const std::string& clock, ClockBand band) {
   Outcome o;
   int progress = 0, score = 0, weak = 0, settingsOff = 0, power = 0;
   auto message = [&](const char* caption, const std::string& text) { o.messages.push_back({caption, text, progress}); };
@@ -225,6 +225,7 @@ Outcome Expect(const Scenario& s, const Machine& m, ClockBand band) {
     o.seen["OS"] = W::kImage15;
   }
 
+  o.texts[W::kLabel1] = clock;
   o.seen["clock"] = W::kImage1;
   if (band == ClockBand::Lowest) {
     progress = 66;
@@ -377,9 +378,17 @@ void SeedSettings(const Settings& s) {
 
 void SeedAutorun(AutorunEntry entry) {
   const char path[] = "C:\\autorun.inf";
-  if (entry == AutorunEntry::File) ASSERT_TRUE(WriteFileOfSize(path, 40));
-  if (entry == AutorunEntry::Folder) ASSERT_TRUE(CreateDirectoryA(path, nullptr));
-  if (entry == AutorunEntry::None) ASSERT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+  switch (entry) {
+    case AutorunEntry::File:
+      ASSERT_TRUE(WriteFileOfSize(path, 40));
+      break;
+    case AutorunEntry::Folder:
+      ASSERT_TRUE(CreateDirectoryA(path, nullptr));
+      break;
+    case AutorunEntry::None:
+      ASSERT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
+      break;
+  }
 }
 
 // Compares the final report with the outcome: texts, the mark seen on each row
@@ -390,7 +399,8 @@ void ExpectReport(HWND report, const Outcome& want) {
   for (const Row& row : kRows) {
     for (int id : row.values) {
       auto text = want.texts.find(id);
-      if (text != want.texts.end()) EXPECT_EQ(view.Get(id).text, text->second) << row.name << " row, control " << id;
+      if (text == want.texts.end()) continue;
+      EXPECT_EQ(view.Get(id).text, text->second) << row.name << " row, control " << id;
     }
     if (!row.marks.empty()) {
       int seen = 0;
@@ -430,8 +440,11 @@ AdvisorRun RunScenario(const Scenario& s, const char* shot, bool expectError = f
   for (const SeenMessage& m : run.messages) {
     seen.push_back({m.caption, m.text, m.progress});
     EXPECT_EQ(m.buttons, 1) << m.text;
-    EXPECT_EQ(m.buttonText, "OK") << m.text;
-    if (m.caption == "Внимание!") EXPECT_TRUE(m.ownedByReport) << "the alert box is not owned by the report window";
+    // The system's own button: "ОК" in Cyrillic on a Russian system.
+    EXPECT_TRUE(m.buttonText == "OK" || m.buttonText == "ОК") << m.buttonText << ": " << m.text;
+    if (m.caption == "Внимание!") {
+      EXPECT_TRUE(m.ownedByReport) << "the alert box is not owned by the report window";
+    }
   }
   if (expectError && !seen.empty()) seen.pop_back();  // the error box, checked by the caller
 
@@ -448,7 +461,10 @@ AdvisorRun RunScenario(const Scenario& s, const char* shot, bool expectError = f
     EXPECT_EQ(static_cast<int>(band), static_cast<int>(BandOf(shownMhz))) << "clock " << clock;
   }
 
-  const Outcome want = Expect(s, machine, band);
+  if (!expectError) {
+    EXPECT_EQ(clock, std::to_string(static_cast<long>(shownMhz)) + " MHz") << "the clock's whole megahertz";
+  }
+  const Outcome want = Expect(s, machine, clock, band);
   EXPECT_EQ(seen, want.messages) << "seen:" << Describe(seen) << "\nexpected:" << Describe(want.messages);
   SetForegroundWindow(run.report);
   WaitUntil([&] { return GetForegroundWindow() == run.report; }, 2000);
@@ -472,6 +488,8 @@ TEST(AdvisorSevenAllGood, TwoMessagesThenExcellentAndNoSecondRun) {
   AdvisorRun run = RunScenario({"win7", "Windows 7", kAllGood}, "report-seven");
   if (!run.report) return;
   const ReportView before = ReadReport(run.report);
+  std::cout << "[ memory   ] the advisor's peak working set after its run: "
+            << PeakWorkingSet(run.program.Id()) / 1024 << " KiB" << std::endl;
 
   // Another window in front, then the report again: no second run.
   HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200, nullptr,
