@@ -6,10 +6,10 @@
 //
 //   assessment_bench.exe [rounds]    default 9 rounds of 200 runs each
 
+#include <intrin.h>
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <intrin.h>
 #include <string>
 #include <vector>
 
@@ -74,7 +74,8 @@ DWORD QueryDword(HKEY root, const char* path, const char* name) {
 int RunBare() {
   int sum = 0;
   sum += QueryDword(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\FileSystem", "ContigFileAllocSize");
-  sum += QueryDword(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\FileSystem", "NtfsDisableLastAccessUpdate");
+  sum +=
+      QueryDword(HKEY_LOCAL_MACHINE, "System\\CurrentControlSet\\Control\\FileSystem", "NtfsDisableLastAccessUpdate");
   sum += QueryDword(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Dfrg\\BootOptimizeFunction", "Enable");
   sum += QueryDword(HKEY_CURRENT_USER, "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer",
                     "NoDriveTypeAutoRun");

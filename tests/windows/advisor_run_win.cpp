@@ -40,23 +40,17 @@ bool Seed(const SeededValue& value) {
     const LONG result = RegDeleteValueA(key.get(), value.name.c_str());
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
   }
-  return RegSetValueExA(key.get(), value.name.c_str(), 0, value.type,
-                        reinterpret_cast<const BYTE*>(value.data.data()),
+  return RegSetValueExA(key.get(), value.name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
                         static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
 }
 
 const char* ToString(MarkColour colour) {
   switch (colour) {
-    case MarkColour::None:
-      return "no mark";
-    case MarkColour::Green:
-      return "green";
-    case MarkColour::Red:
-      return "red";
-    case MarkColour::Orange:
-      return "orange";
-    case MarkColour::Other:
-      break;
+    case MarkColour::None: return "no mark";
+    case MarkColour::Green: return "green";
+    case MarkColour::Red: return "red";
+    case MarkColour::Orange: return "orange";
+    case MarkColour::Other: break;
   }
   return "neither green, red nor orange";
 }

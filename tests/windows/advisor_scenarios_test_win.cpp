@@ -81,7 +81,8 @@ Machine ThisMachine() {
 // Which branch the clock step took: below 1300, below 1580, or neither.
 enum class ClockBand { Lowest, Low, Fine };
 
-const char kLowestClock[] = "Внимание процессор Вашего компьютера имеет КРАЙНЕ низкую частоту! Необходимо обновить его!";
+const char kLowestClock[] =
+    "Внимание процессор Вашего компьютера имеет КРАЙНЕ низкую частоту! Необходимо обновить его!";
 const char kLowClock[] = "Внимание, процессор Вашего компьютера имеет низкую частоту! Система будет работать медленно!";
 
 ClockBand BandOf(double mhz) {
@@ -101,9 +102,7 @@ struct Message {
   std::string caption;
   std::string text;
   int progress;
-  bool operator==(const Message& o) const {
-    return caption == o.caption && text == o.text && progress == o.progress;
-  }
+  bool operator==(const Message& o) const { return caption == o.caption && text == o.text && progress == o.progress; }
 };
 
 std::string Describe(const std::vector<Message>& messages) {
@@ -125,7 +124,9 @@ const std::vector<Row> kRows = {
     {"processor maker", {W::kLabel12}, {W::kImage23, W::kImage22}, {}},
     {"clock", {W::kLabel24, W::kLabel1}, {W::kImage1, W::kImage16, W::kImage2}, {W::kLabel16}},
     {"multimedia", {}, {W::kImage20, W::kImage21}, {W::kLabel25, W::kLabel19}},
-    {"resolution", {W::kLabel22, W::kLabel23, W::kLabel21}, {W::kImage17, W::kImage18, W::kImage19},
+    {"resolution",
+     {W::kLabel22, W::kLabel23, W::kLabel21},
+     {W::kImage17, W::kImage18, W::kImage19},
      {W::kLabel20, W::kLabel28}},
     {"memory", {W::kLabel2}, {W::kImage4, W::kImage5, W::kImage14}, {W::kLabel17}},
     {"OS", {W::kLabel3}, {W::kImage3, W::kImage6, W::kImage15}, {W::kLabel15, W::kLabel18, W::kLabel41}},
@@ -140,21 +141,17 @@ const std::vector<Row> kRows = {
 
 enum Kind { kGood, kBad, kWarning };
 Kind KindOf(int mark) {
-  static const std::set<int> good = {W::kImage22, W::kImage1,  W::kImage20, W::kImage19, W::kImage4,
-                                     W::kImage3,  W::kImage12, W::kImage11, W::kImage24, W::kImage25,
-                                     W::kImage26, W::kImage9};
+  static const std::set<int> good = {W::kImage22, W::kImage1,  W::kImage20, W::kImage19, W::kImage4,  W::kImage3,
+                                     W::kImage12, W::kImage11, W::kImage24, W::kImage25, W::kImage26, W::kImage9};
   static const std::set<int> warning = {W::kImage16, W::kImage18, W::kImage14, W::kImage15, W::kImage8};
   return good.count(mark) ? kGood : warning.count(mark) ? kWarning : kBad;
 }
 
 MarkColour ColourOf(int mark) {
   switch (KindOf(mark)) {
-    case kGood:
-      return MarkColour::Green;
-    case kWarning:
-      return MarkColour::Orange;
-    case kBad:
-      break;
+    case kGood: return MarkColour::Green;
+    case kWarning: return MarkColour::Orange;
+    case kBad: break;
   }
   return MarkColour::Red;
 }
@@ -196,9 +193,10 @@ Outcome Expect(const Scenario& s, const Machine& m, const std::string& clock, Cl
   o.seen["OS"] = W::kImage6;
   o.seen["video"] = W::kImage13;
   o.seen["summary"] = W::kImage7;
-  o.texts = {{W::kLabel12, "Нет данных"}, {W::kLabel24, ""},  {W::kLabel1, "Нет данных"}, {W::kLabel22, "_"},
-             {W::kLabel23, "X"},          {W::kLabel21, "_"}, {W::kLabel2, "Нет данных"}, {W::kLabel3, "Нет данных"},
-             {W::kLabel10, "Нет данных"}, {W::kLabel26, "Нет данных"}, {W::kLabel7, "Идет анализ"}};
+  o.texts = {{W::kLabel12, "Нет данных"}, {W::kLabel24, ""},          {W::kLabel1, "Нет данных"},
+             {W::kLabel22, "_"},          {W::kLabel23, "X"},         {W::kLabel21, "_"},
+             {W::kLabel2, "Нет данных"},  {W::kLabel3, "Нет данных"}, {W::kLabel10, "Нет данных"},
+             {W::kLabel26, "Нет данных"}, {W::kLabel7, "Идет анализ"}};
   for (auto& row : settingRows) {
     if (row.setting == Setting::WrongType) {
       o.progress = progress;
@@ -216,7 +214,8 @@ Outcome Expect(const Scenario& s, const Machine& m, const std::string& clock, Cl
   const std::string os = s.osName;
   o.texts[W::kLabel3] = os;
   if (os == "Windows 7" || os == "Windows Vista") {
-    info(kYourOs + os + (os == "Windows 7" ? "! Новая, но , возможно, не финальная версия!" : " не является последней!"));
+    info(kYourOs + os +
+         (os == "Windows 7" ? "! Новая, но , возможно, не финальная версия!" : " не является последней!"));
     o.seen["OS"] = W::kImage3;
     ++power;
   } else if (os == "НЕИЗВЕСТНАЯ ОС") {
@@ -309,12 +308,14 @@ Outcome Expect(const Scenario& s, const Machine& m, const std::string& clock, Cl
     settingsOff = 0;
   }
   if (settingsOff > 1) {
-    info("Были найдены некоторые проблемы в настройках Windows! Запустите модуль оптимизации, он исправит эти и "
-         "другие проблемы!");
+    info(
+        "Были найдены некоторые проблемы в настройках Windows! Запустите модуль оптимизации, он исправит эти и "
+        "другие проблемы!");
   }
   if (power > 1) {
-    info("Были найдены некоторые проблемы в настройках Windows! Низкая частота процессора из-за плана "
-         "энергосбережения!");
+    info(
+        "Были найдены некоторые проблемы в настройках Windows! Низкая частота процессора из-за плана "
+        "энергосбережения!");
   }
   if (score == 1) verdict("Information", "Тест пройден частично-успешно. Компьютер нормальный.", W::kImage8, "Хорошо");
   if (score == 2) {
@@ -344,8 +345,9 @@ Outcome Expect(const Scenario& s, const Machine& m, const std::string& clock, Cl
   if (m.processors > 1) {
     o.texts[W::kLabel24] = std::to_string(m.processors) + " ядра";
   } else {
-    info("Процессор имеет 1 ядро, попробуйте установить новый процессор с большим количеством ядер, это поможет "
-         "повысить быстродействие компьютера!");
+    info(
+        "Процессор имеет 1 ядро, попробуйте установить новый процессор с большим количеством ядер, это поможет "
+        "повысить быстродействие компьютера!");
     if (o.seen["clock"] == W::kImage1) o.seen["clock"] = W::kImage16;
   }
   o.texts[W::kLabel26] = m.user;
@@ -379,15 +381,9 @@ void SeedSettings(const Settings& s) {
 void SeedAutorun(AutorunEntry entry) {
   const char path[] = "C:\\autorun.inf";
   switch (entry) {
-    case AutorunEntry::File:
-      ASSERT_TRUE(WriteFileOfSize(path, 40));
-      break;
-    case AutorunEntry::Folder:
-      ASSERT_TRUE(CreateDirectoryA(path, nullptr));
-      break;
-    case AutorunEntry::None:
-      ASSERT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES);
-      break;
+    case AutorunEntry::File: ASSERT_TRUE(WriteFileOfSize(path, 40)); break;
+    case AutorunEntry::Folder: ASSERT_TRUE(CreateDirectoryA(path, nullptr)); break;
+    case AutorunEntry::None: ASSERT_EQ(GetFileAttributesA(path), INVALID_FILE_ATTRIBUTES); break;
   }
 }
 
@@ -451,10 +447,10 @@ AdvisorRun RunScenario(const Scenario& s, const char* shot, bool expectError = f
   const ClockBand band = BandSeen(run.messages);
   const std::string clock = ReadReport(run.report).Get(W::kLabel1).text;
   const double shownMhz = std::atof(clock.c_str());
-  std::cout << "[ machine  ] " << machine.vendor << ", " << machine.processors << " processors, SSE2 "
-            << machine.sse2 << ", bit 31 " << machine.bit31 << ", " << machine.memory << " bytes, screen "
-            << machine.screen.width << "x" << machine.screen.height << ", clock shown \"" << clock << "\", band "
-            << static_cast<int>(band) << std::endl;
+  std::cout << "[ machine  ] " << machine.vendor << ", " << machine.processors << " processors, SSE2 " << machine.sse2
+            << ", bit 31 " << machine.bit31 << ", " << machine.memory << " bytes, screen " << machine.screen.width
+            << "x" << machine.screen.height << ", clock shown \"" << clock << "\", band " << static_cast<int>(band)
+            << std::endl;
   // Each test takes its own measurement: near a threshold either side may be taken.
   const bool nearThreshold = std::abs(shownMhz - 1300) < 130 || std::abs(shownMhz - 1580) < 160;
   if (!expectError && !nearThreshold) {
@@ -488,8 +484,8 @@ TEST(AdvisorSevenAllGood, TwoMessagesThenExcellentAndNoSecondRun) {
   AdvisorRun run = RunScenario({"win7", "Windows 7", kAllGood}, "report-seven");
   if (!run.report) return;
   const ReportView before = ReadReport(run.report);
-  std::cout << "[ memory   ] the advisor's peak working set after its run: "
-            << PeakWorkingSet(run.program.Id()) / 1024 << " KiB" << std::endl;
+  std::cout << "[ memory   ] the advisor's peak working set after its run: " << PeakWorkingSet(run.program.Id()) / 1024
+            << " KiB" << std::endl;
 
   // Another window in front, then the report again: no second run.
   HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200, nullptr,
@@ -563,7 +559,8 @@ TEST(AdvisorWrongType, ErrorBoxEndsTheRunAndTheProgramStaysUp) {
   ASSERT_FALSE(run.messages.empty());
   const SeenMessage& error = run.messages.back();
   EXPECT_EQ(error.text, "Invalid data type for 'NoDriveTypeAutoRun'.");
-  EXPECT_EQ(error.caption, "Advisor");
+  // The application's title: no title is set, so the program file's name as it lies beside us.
+  EXPECT_EQ(error.caption, "advisor");
   EXPECT_EQ(error.progress, 0);
   EXPECT_EQ(run.messages.size(), 1u) << "a message before or after the error box";
   Quit(run);
