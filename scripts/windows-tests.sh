@@ -54,7 +54,7 @@ cleanup() {
     done
     [ "$started_display" = yes ] && veltrana_stop_display
     # A suite's own display, when the run was cut short during that suite.
-    [ -n "${screen:-}" ] && [ -n "${shared_xvfb:-}" ] && kill "$shared_xvfb" 2>/dev/null
+    [ -n "${suite_xvfb:-}" ] && kill "$suite_xvfb" 2>/dev/null
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -153,12 +153,13 @@ for suite in $suites; do
         if [ -n "$screen" ]; then
             shared_display=$DISPLAY shared_xvfb=${VELTRANA_XVFB_PID:-}
             veltrana_start_display 91 "$screen"
+            suite_xvfb=$VELTRANA_XVFB_PID VELTRANA_XVFB_PID=$shared_xvfb
         fi
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
         status=$?
         if [ -n "$screen" ]; then
-            veltrana_stop_display
-            DISPLAY=$shared_display VELTRANA_XVFB_PID=$shared_xvfb
+            kill "$suite_xvfb" 2>/dev/null
+            suite_xvfb= DISPLAY=$shared_display
         fi
         iconv -f CP1251 -t UTF-8 -c <"$log.raw" | tr -d '\r' >"$log"
         rm -f "$log.raw"
