@@ -109,6 +109,7 @@ step "Windows-side tests under Wine"
 wine_log=$logs/windows-tests.log
 {
     AUTOCLEAN_EXE=${AUTOCLEAN_EXE:-$root/build/${build_prefix}win64/bin/autoclean.exe} \
+    ADVISOR_EXE=${ADVISOR_EXE:-$root/build/${build_prefix}win64/bin/Advisor.exe} \
     WINDOWS_TESTS_EXE=${WINDOWS_TESTS_EXE:-$root/build/${build_prefix}win64/bin/windows_tests.exe} \
         sh scripts/windows-tests.sh
     echo $? >"$wine_log.status"

@@ -7,7 +7,7 @@
 #
 # Environment (all optional):
 #   AUTOCLEAN_EXE         the cleaner to test       (build/win64/bin/autoclean.exe)
-#   ADVISOR_EXE           the advisor to test       (build/win64/bin/advisor.exe)
+#   ADVISOR_EXE           the advisor to test       (build/win64/bin/Advisor.exe)
 #   WINDOWS_TESTS_EXE     the test program          (build/win64/bin/windows_tests.exe)
 #   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes)
 #   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots)
@@ -22,7 +22,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"
 
 autoclean_exe=${AUTOCLEAN_EXE:-$root/build/win64/bin/autoclean.exe}
-advisor_exe=${ADVISOR_EXE:-$root/build/win64/bin/advisor.exe}
+advisor_exe=${ADVISOR_EXE:-$root/build/win64/bin/Advisor.exe}
 tests_exe=${WINDOWS_TESTS_EXE:-$root/build/win64/bin/windows_tests.exe}
 prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes}
 shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots}
@@ -75,13 +75,13 @@ check_sealed() {
     fi
 }
 
-# Copies the template to $1 and puts the programs into its C:\veltrana.
+# Copies the template to $1 and puts the programs and the tests into its C:\veltrana.
 make_clone() {
     veltrana_clone_prefix "$template" "$1" || return 1
     check_sealed "$1"
     mkdir -p "$1/drive_c/veltrana"
     cp "$autoclean_exe" "$1/drive_c/veltrana/autoclean.exe"
-    cp "$advisor_exe" "$1/drive_c/veltrana/advisor.exe"
+    cp "$advisor_exe" "$1/drive_c/veltrana/Advisor.exe"
     cp "$tests_exe" "$1/drive_c/veltrana/windows_tests.exe"
 }
 

@@ -142,7 +142,9 @@ inline void ExpectTheReadCases(platform::RegistryValues& values) {
   for (const ReadCase& c : ReadCases()) {
     const std::string what = c.path + " : '" + c.name + "'";
     EXPECT_EQ(values.ValueExists(root, c.path, c.name), c.exists) << what;
-    if (c.exists) EXPECT_TRUE(values.KeyExists(root, c.path)) << what;
+    if (c.exists) {
+      EXPECT_TRUE(values.KeyExists(root, c.path)) << what;
+    }
     EXPECT_EQ(values.GetDataType(root, c.path, c.name), c.type) << what;
     ExpectAnswer(
         c.text, [&] { return values.ReadString(root, c.path, c.name); }, what + " as text");

@@ -13,12 +13,8 @@ namespace wintest {
 using advisor::ReportWindow;
 using advisor::WelcomeWindow;
 
-std::string AdvisorExe() {
-  return ExeFolder() + "advisor.exe";
-}
-
 bool SetAdvisorWindowsVersion(const std::string& version) {
-  return Seed(StringValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\advisor.exe", "Version", version));
+  return Seed(StringValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\Advisor.exe", "Version", version));
 }
 
 SeededValue DwordValue(HKEY root, const std::string& key, const std::string& name, DWORD value) {
@@ -102,10 +98,6 @@ std::size_t PeakWorkingSet(DWORD pid) {
   return counters.PeakWorkingSetSize;
 }
 
-bool AnswerOk(HWND box) {
-  return PostClick(box, IDOK);
-}
-
 const ControlView& ReportView::Get(int id) const {
   static const ControlView missing;
   auto found = controls.find(id);
@@ -181,7 +173,8 @@ AdvisorRun RunAdvisor(unsigned quietMs) {
     // Let the box fill in its text before it is read.
     Sleep(50);
     run.messages.push_back(ReadMessage(box, run.report));
-    if (!AnswerOk(box) || !WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000)) {
+    AnswerOk(box);
+    if (!WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000)) {
       run.problem = "the message \"" + run.messages.back().text + "\" did not close on OK";
       return run;
     }

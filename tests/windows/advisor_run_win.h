@@ -9,15 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "tests/windows/advisor_program_win.h"
 #include "tests/windows/harness_win.h"
 
 namespace wintest {
-
-constexpr char kWelcomeClass[] = "TForm1";
-constexpr char kReportClass[] = "TForm4";
-
-// advisor.exe beside the test program.
-std::string AdvisorExe();
 
 // Makes Wine answer `version` ("win7", "vista", "winxp", "win10" ...) to the
 // advisor alone; true on success.
@@ -88,8 +83,7 @@ MarkColour ColourOnScreen(HWND report, int id);
 // The peak working set of the process `pid` in bytes; 0 when it cannot be read.
 std::size_t PeakWorkingSet(DWORD pid);
 
-// A message box as the user sees it, and its answer with its OK button.
+// A message box as the user sees it.
 SeenMessage ReadMessage(HWND box, HWND report);
-bool AnswerOk(HWND box);
 
 }  // namespace wintest

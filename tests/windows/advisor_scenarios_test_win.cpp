@@ -1,6 +1,6 @@
 // The advisor's whole job on this machine, one scenario per suite and so per
 // prefix: the prefix answers a Windows version and holds the four settings (and
-// perhaps C:\autorun.inf), the real advisor.exe runs from "Далее" to its last
+// perhaps C:\autorun.inf), the real Advisor.exe runs from "Далее" to its last
 // step with every message answered, and the messages (caption, text, order,
 // progress behind them) and the final report are compared with what the rules
 // give for this machine. The processor, memory and display are this machine's:
@@ -98,16 +98,16 @@ ClockBand BandSeen(const std::vector<SeenMessage>& messages) {
   return ClockBand::Fine;
 }
 
-struct Message {
+struct Shown {
   std::string caption;
   std::string text;
   int progress;
-  bool operator==(const Message& o) const { return caption == o.caption && text == o.text && progress == o.progress; }
+  bool operator==(const Shown& o) const { return caption == o.caption && text == o.text && progress == o.progress; }
 };
 
-std::string Describe(const std::vector<Message>& messages) {
+std::string Describe(const std::vector<Shown>& messages) {
   std::ostringstream out;
-  for (const Message& m : messages) out << "\n  [" << m.caption << " at " << m.progress << "] " << m.text;
+  for (const Shown& m : messages) out << "\n  [" << m.caption << " at " << m.progress << "] " << m.text;
   return messages.empty() ? "\n  (none)" : out.str();
 }
 
@@ -158,7 +158,7 @@ MarkColour ColourOf(int mark) {
 
 // What the report must end with: each row's value texts, seen mark and links.
 struct Outcome {
-  std::vector<Message> messages;
+  std::vector<Shown> messages;
   std::map<int, std::string> texts;
   std::map<const char*, int> seen;  // row name -> seen mark id
   std::set<int> links;
@@ -432,7 +432,7 @@ AdvisorRun RunScenario(const Scenario& s, const char* shot, bool expectError = f
   if (!run.report) return run;
   EXPECT_EQ(run.finished, !expectError) << (expectError ? "the run went past the error" : "the run did not end");
 
-  std::vector<Message> seen;
+  std::vector<Shown> seen;
   for (const SeenMessage& m : run.messages) {
     seen.push_back({m.caption, m.text, m.progress});
     EXPECT_EQ(m.buttons, 1) << m.text;
@@ -559,8 +559,8 @@ TEST(AdvisorWrongType, ErrorBoxEndsTheRunAndTheProgramStaysUp) {
   ASSERT_FALSE(run.messages.empty());
   const SeenMessage& error = run.messages.back();
   EXPECT_EQ(error.text, "Invalid data type for 'NoDriveTypeAutoRun'.");
-  // The application's title: no title is set, so the program file's name as it lies beside us.
-  EXPECT_EQ(error.caption, "advisor");
+  // No title is set: the application's title is the program file's name, Advisor.exe.
+  EXPECT_EQ(error.caption, "Advisor");
   EXPECT_EQ(error.progress, 0);
   EXPECT_EQ(run.messages.size(), 1u) << "a message before or after the error box";
   Quit(run);
