@@ -1,5 +1,6 @@
 #include "tests/windows/advisor_program_win.h"
 
+#include "advisor/advice.h"
 #include "advisor/report_window.h"
 #include "advisor/welcome_window.h"
 #include "tests/windows/scan_run_win.h"
@@ -76,6 +77,25 @@ bool ClickAt(HWND window, int x, int y) {
   PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, at);
   PostMessageA(child, WM_LBUTTONUP, 0, at);
   return true;
+}
+
+namespace {
+
+class LastMessage : public platform::Dialogs {
+ public:
+  void ShowError(const std::string&, const std::string& text) override { last = text; }
+  void ShowInformation(const std::string& text) override { last = text; }
+  void ShowWarning(const std::string& text) override { last = text; }
+  void ShowAlert(const std::string& text) override { last = text; }
+  std::string last;
+};
+
+}  // namespace
+
+std::string AdvicePopUpText(const char* link) {
+  LastMessage message;
+  if (const advisor::LinkHandler handler = advisor::LinkHandlerOf(link)) handler(message);
+  return message.last;
 }
 
 }  // namespace wintest

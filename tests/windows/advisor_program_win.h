@@ -58,4 +58,7 @@ Seen Look(HWND window, int id);
 // child window that takes the mouse there; false when no shown child is there.
 bool ClickAt(HWND window, int x, int y);
 
+// The text of the pop-up that the advice link named `link` opens.
+std::string AdvicePopUpText(const char* link);
+
 }  // namespace wintest

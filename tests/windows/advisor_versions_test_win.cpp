@@ -7,6 +7,7 @@
 #include "advisor/report_window.h"
 #include "platform/win32/unique_handle.h"
 #include "tests/windows/advisor_program_win.h"
+#include "tests/windows/scan_run_win.h"
 
 namespace wintest {
 namespace {
@@ -48,6 +49,21 @@ TEST(AdvisorOsVersions, TheOsRowNamesTheVersionThePrefixAsksFor) {
     HWND osName = FindChild(advisor.report, advisor::ReportWindow::kLabel3);
     EXPECT_TRUE(WaitUntil([&] { return Text(osName) != "Нет данных"; }, 20000)) << c.wine;
     EXPECT_EQ(Text(osName), c.name) << c.wine;
+    const std::string wine = c.wine;
+    if (wine == "winxp64" || wine == "win2k") {
+      // The whole run, for a look at the warning mark, and the OS row's link.
+      AnswerTheRun(advisor);
+      SaveScreenshot("report-" + wine);
+      if (wine == "win2k") {
+        ASSERT_TRUE(ClickAt(advisor.report, 20, 244));
+        HWND box = WaitForMessageBox(advisor, 5000);
+        ASSERT_TRUE(box);
+        WaitUntil([&] { return !MessageBoxText(box).empty(); }, 2000, 10);
+        EXPECT_EQ(Text(box), "Information");
+        EXPECT_EQ(MessageBoxText(box), AdvicePopUpText("Label15"));
+        AnswerOk(box);
+      }
+    }
     advisor.program.Terminate();
     advisor.program.WaitForExit(5000);
   }

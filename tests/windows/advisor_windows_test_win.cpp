@@ -8,7 +8,6 @@
 #include <map>
 #include <optional>
 
-#include "advisor/advice.h"
 #include "advisor/report_window.h"
 #include "advisor/welcome_window.h"
 #include "tests/windows/advisor_program_win.h"
@@ -25,22 +24,6 @@ std::optional<std::string> Expected(const char* name) {
   const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
   if (length == 0 || length >= sizeof value) return std::nullopt;
   return std::string(value, length);
-}
-
-// The pop-up text a link's handler shows.
-class Recorder : public platform::Dialogs {
- public:
-  void ShowError(const std::string&, const std::string& text) override { last = text; }
-  void ShowInformation(const std::string& text) override { last = text; }
-  void ShowWarning(const std::string& text) override { last = text; }
-  void ShowAlert(const std::string& text) override { last = text; }
-  std::string last;
-};
-
-std::string PopUpText(const char* link) {
-  Recorder recorder;
-  advisor::LinkHandlerOf(link)(recorder);
-  return recorder.last;
 }
 
 std::map<int, Seen> LookAtAll(HWND window, int first, int last) {
@@ -395,7 +378,7 @@ TEST_F(AdvisorWindows, AShownLinkOpensItsOwnPopUpAndAHiddenOneNothing) {
     }
     ++shown;
     EXPECT_EQ(click.caption, "Information") << click.link;
-    EXPECT_EQ(click.text, PopUpText(click.expected.c_str())) << click.link;
+    EXPECT_EQ(click.text, AdvicePopUpText(click.expected.c_str())) << click.link;
   }
   EXPECT_GT(shown, 0) << "the run showed no link to click";
 }
