@@ -5,6 +5,9 @@
 #   registry_scan  the registry scan against a bare registry walk, over the
 #                  prefix's registry and with 100 000 more keys (goal: at most 1.3)
 #   fix_command    Button2Click against a bare DeleteFileA loop (goal: at most 1.1)
+#   assessment     the advisor's whole run without the clock's sleeps against the
+#                  same platform queries made bare (goal: at most 50 ms a run),
+#                  and its peak working set
 # The prefix and the temporary-file walk's tree of 100 000 files are kept for
 # the next run; the registry scan removes its keys again.
 #
@@ -23,7 +26,7 @@ bench_exe=${BENCH_EXE:-$build_dir/bin/temp_scan_bench.exe}
 prefix=${BENCH_PREFIX:-$root/build/bench-prefix}
 rounds=${1:-5}
 [ $# -gt 0 ] && shift
-benches=${*:-temp_scan registry_scan fix_command}
+benches=${*:-temp_scan registry_scan fix_command assessment}
 
 if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
     echo "bench: building $build_dir"
@@ -34,7 +37,7 @@ fi
 for name in $benches; do
     case $name in
         temp_scan) exe=$bench_exe ;;
-        registry_scan|fix_command) exe=$build_dir/bin/${name}_bench.exe ;;
+        registry_scan|fix_command|assessment) exe=$build_dir/bin/${name}_bench.exe ;;
         *) echo "bench: no benchmark named $name" >&2; exit 2 ;;
     esac
     [ -f "$exe" ] || { echo "bench: $exe is missing (build the win64 preset first)" >&2; exit 2; }
@@ -56,8 +59,8 @@ for name in $benches; do
         temp_scan)
             cp "$bench_exe" "$prefix/drive_c/bench/temp_scan_bench.exe"
             set -- 'C:\bench\tree\' "$rounds" ;;
-        registry_scan)
-            cp "$build_dir/bin/registry_scan_bench.exe" "$prefix/drive_c/bench/"
+        registry_scan|assessment)
+            cp "$build_dir/bin/${name}_bench.exe" "$prefix/drive_c/bench/"
             set -- "$rounds" ;;
         fix_command)
             cp "$build_dir/bin/fix_command_bench.exe" "$prefix/drive_c/bench/"
@@ -75,6 +78,7 @@ for name in $benches; do
         temp_scan) grep -E '^ratio' "$logs/$name.log" | sed 's/^/temp_scan      /' ;;
         registry_scan) grep -E '^((as booted|with 100 000 more) |growth)' "$logs/$name.log" | sed 's/^/registry_scan  /' ;;
         fix_command) grep -E '^(ratio|median)' "$logs/$name.log" | sed 's/^/fix_command    /' ;;
+        assessment) grep -E '^(assessment median|ratio|median|peak)' "$logs/$name.log" | sed 's/^/assessment     /' ;;
     esac
 done
 rm -rf "$logs"

@@ -53,6 +53,8 @@ cleanup() {
         [ -d "$prefix" ] && WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1
     done
     [ "$started_display" = yes ] && veltrana_stop_display
+    # A suite's own display, when the run was cut short during that suite.
+    [ -n "${suite_xvfb:-}" ] && kill "$suite_xvfb" 2>/dev/null
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -81,6 +83,16 @@ make_clone() {
     cp "$autoclean_exe" "$1/drive_c/veltrana/autoclean.exe"
     cp "$advisor_exe" "$1/drive_c/veltrana/Advisor.exe"
     cp "$tests_exe" "$1/drive_c/veltrana/windows_tests.exe"
+}
+
+# Suites that need a screen of another size than the shared display's run on a
+# display of their own: the suite's name and its screen, one a line.
+suite_screens='
+AdvisorTallScreen 1600x1400
+AdvisorNarrowScreen 600x1280
+'
+screen_of() {
+    printf '%s\n' "$suite_screens" | awk -v suite="$1" '$1 == suite { print $2 }'
 }
 
 # Runs windows_tests.exe with arguments $2... in the clone $1, output to stdout.
@@ -137,8 +149,18 @@ for suite in $suites; do
     elif ! make_clone "$clone"; then
         result="FAILED (no prefix)"
     else
+        screen=$(screen_of "$suite")
+        if [ -n "$screen" ]; then
+            shared_display=$DISPLAY shared_xvfb=${VELTRANA_XVFB_PID:-}
+            veltrana_start_display 91 "$screen"
+            suite_xvfb=$VELTRANA_XVFB_PID VELTRANA_XVFB_PID=$shared_xvfb
+        fi
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
         status=$?
+        if [ -n "$screen" ]; then
+            kill "$suite_xvfb" 2>/dev/null
+            suite_xvfb= DISPLAY=$shared_display
+        fi
         iconv -f CP1251 -t UTF-8 -c <"$log.raw" | tr -d '\r' >"$log"
         rm -f "$log.raw"
         case $status in

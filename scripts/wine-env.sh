@@ -76,11 +76,12 @@ veltrana_profile_dir() {
     return 1
 }
 
-# Starts Xvfb on a free display and exports DISPLAY; remembers its pid.
+# Starts Xvfb on a free display from number $1 (91) with a screen of $2 pixels
+# (1024x768) and exports DISPLAY; remembers its pid.
 veltrana_start_display() {
     n=${1:-91}
     while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    Xvfb ":$n" -screen 0 "${2:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
     VELTRANA_XVFB_PID=$!
     export DISPLAY=":$n"
     i=0
