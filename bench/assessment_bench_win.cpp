@@ -17,6 +17,7 @@
 #include "advisor/registry_settings.h"
 #include "advisor/system_machine.h"
 #include "bench/bench_timing_win.h"
+#include "bench/counted_dialogs_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/system_info_win.h"
 #include "platform/win32/unique_handle.h"
@@ -33,16 +34,6 @@ using bench::NowMs;
 
 constexpr int kRunsPerRound = 200;
 
-class AnsweredDialogs : public platform::Dialogs {
- public:
-  void ShowError(const std::string&, const std::string&) override { ++errors; }
-  void ShowInformation(const std::string&) override { ++messages; }
-  void ShowWarning(const std::string&) override { ++messages; }
-  void ShowAlert(const std::string&) override { ++messages; }
-  int errors = 0;
-  int messages = 0;
-};
-
 // The running system in every answer but the clock, which would sleep.
 class ClockFixedMachine : public advisor::SystemMachine {
  public:
@@ -55,7 +46,7 @@ class ClockFixedMachine : public advisor::SystemMachine {
 int RunOnce(advisor::Machine& machine, platform::RegistryValues& registry) {
   advisor::ReportWindow window;
   advisor::AssessmentTallies tallies;
-  AnsweredDialogs dialogs;
+  bench::CountedDialogs dialogs;
   const advisor::Assessment run{window, tallies, machine, dialogs};
   advisor::FormActivate(run, [&] { return std::make_unique<advisor::RegistrySettings>(registry); });
   return dialogs.messages + 100 * dialogs.errors;

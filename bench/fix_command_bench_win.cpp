@@ -13,6 +13,7 @@
 #include "autoclean/fix_command.h"
 #include "autoclean/temp_scan.h"
 #include "bench/bench_timing_win.h"
+#include "bench/counted_dialogs_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/unique_handle.h"
@@ -24,17 +25,6 @@ using bench::Median;
 using bench::NowMs;
 
 constexpr int kFiles = 10000;
-
-// The closing message is counted, not shown.
-class SilentDialogs : public platform::Dialogs {
- public:
-  void ShowError(const std::string&, const std::string&) override { ++errors; }
-  void ShowInformation(const std::string&) override { ++messages; }
-  void ShowWarning(const std::string&) override { ++messages; }
-  void ShowAlert(const std::string&) override { ++messages; }
-  int errors = 0;
-  int messages = 0;
-};
 
 class SilentApplication : public platform::Application {
  public:
@@ -79,7 +69,7 @@ double TimeFixCommand(const std::vector<std::string>& paths,
   window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
   window.Button2.SetEnabled(true);
   platform::Win32System system;
-  SilentDialogs dialogs;
+  bench::CountedDialogs dialogs;
   SilentApplication application;
   platform::Services services{files, system, dialogs, application};
   const double start = NowMs();

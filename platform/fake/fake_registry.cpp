@@ -82,6 +82,28 @@ struct FakeRegistry::Node {
   }
 };
 
+namespace {
+
+// A string value's text as the platform reads it: measured, then read, so
+// that a change armed by ChangeBeforeRead lands in between. `grown` is the
+// text of the error raised when the data outgrew its measure.
+std::string ReadStringData(FakeRegistry::Node::Value* value, const std::string& name, const char* grown) {
+  if (!value || value->data.empty()) return std::string();
+  const std::size_t measured = value->data.size();
+  if (value->changes) {
+    value->changes = false;
+    value->type = value->changedType;
+    value->data = value->changedData;
+  }
+  if (value->data.size() > measured) throw platform::RegistryError(grown + ("'" + name + "'"));
+  if (value->type != reg::kSz && value->type != reg::kExpandSz) {
+    throw platform::RegistryError("Invalid data type for '" + name + "'");
+  }
+  return value->data.substr(0, value->data.find('\0'));
+}
+
+}  // namespace
+
 // One open registry key, counted while it lives.
 class FakeRegistry::Handle {
  public:
@@ -186,19 +208,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
 
   std::string ReadString(const std::string& name) override {
     Node* node = current_.Usable(reg::kQueryValue);
-    Node::Value* value = node ? node->FindValue(name) : nullptr;
-    if (!value || value->data.empty()) return std::string();
-    const std::size_t measured = value->data.size();
-    if (value->changes) {
-      value->changes = false;
-      value->type = value->changedType;
-      value->data = value->changedData;
-    }
-    if (value->data.size() > measured) throw platform::RegistryError("Could not get data for '" + name + "'");
-    if (value->type != reg::kSz && value->type != reg::kExpandSz) {
-      throw platform::RegistryError("Invalid data type for '" + name + "'");
-    }
-    return value->data.substr(0, value->data.find('\0'));
+    return ReadStringData(node ? node->FindValue(name) : nullptr, name, "Could not get data for ");
   }
 
   // The empty string names the current key itself, which is refused as a missing key.
@@ -430,18 +440,7 @@ platform::ValueType FakeRegistryValues::GetDataType(RootKey root, const std::str
 
 std::string FakeRegistryValues::ReadString(RootKey root, const std::string& path, const std::string& name) {
   return WithValue(root, path, name, [&](FakeRegistry::Node::Value* value) {
-    if (!value || value->data.empty()) return std::string();
-    const std::size_t measured = value->data.size();
-    if (value->changes) {
-      value->changes = false;
-      value->type = value->changedType;
-      value->data = value->changedData;
-    }
-    if (value->data.size() > measured) throw platform::RegistryError("Failed to get data for '" + name + "'");
-    if (value->type != reg::kSz && value->type != reg::kExpandSz) {
-      throw platform::RegistryError("Invalid data type for '" + name + "'");
-    }
-    return value->data.substr(0, value->data.find('\0'));
+    return ReadStringData(value, name, "Failed to get data for ");
   });
 }
 
