@@ -1,8 +1,11 @@
 #!/bin/bash
-# Runs the cleaner in a sandbox Wine prefix of its own (build/run-prefix), with
-# some sample temporary and prefetch files to find. On a screen (DISPLAY set)
-# the program runs there until it is closed; without one it runs on a virtual
-# display until its main window is up, a screenshot is saved, and it is ended.
+# Runs the cleaner (or, with the argument "advisor", the advisor) in a sandbox
+# Wine prefix of its own (build/run-prefix), with some sample temporary and
+# prefetch files for the cleaner to find. On a screen (DISPLAY set) the program
+# runs there until it is closed; without one it runs on a virtual display until
+# its first window is up, a screenshot is saved, and it is ended.
+#
+#   scripts/run.sh [autoclean|advisor]
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -11,7 +14,12 @@ cd "$root"
 "$root/scripts/setup.sh"
 . "$root/scripts/wine-env.sh"
 
-exe=$root/build/win64/bin/autoclean.exe
+case "${1:-autoclean}" in
+    autoclean) program=autoclean.exe target=autoclean window='Автоочистка' ;;
+    advisor) program=Advisor.exe target=advisor window='Приветствие' ;;
+    *) echo "usage: scripts/run.sh [autoclean|advisor]" >&2; exit 2 ;;
+esac
+exe=$root/build/win64/bin/$program
 prefix=$root/build/run-prefix
 shot=$root/build/run-shot.png
 
@@ -19,14 +27,14 @@ shot=$root/build/run-shot.png
 stale=
 if [ ! -f "$exe" ]; then
     stale=yes
-elif [ -n "$(find CMakeLists.txt CMakePresets.json cmake platform common autoclean resources \
+elif [ -n "$(find CMakeLists.txt CMakePresets.json cmake platform common autoclean advisor resources \
                  -newer "$exe" -type f -print -quit 2>/dev/null)" ]; then
     stale=yes
 fi
 if [ -n "$stale" ]; then
-    echo "run: building autoclean.exe (win64)"
+    echo "run: building $program (win64)"
     [ -f build/win64/CMakeCache.txt ] || cmake --preset win64 >/dev/null
-    cmake --build --preset win64 -j 2 --target autoclean
+    cmake --build --preset win64 -j 2 --target "$target"
 fi
 
 if [ ! -d "$prefix/drive_c/windows" ]; then
@@ -57,12 +65,12 @@ put_sample "$windows/Prefetch/EXPLORER.EXE-A80E4F97.pf" 81920
 put_sample "$windows/Prefetch/Layout.ini" 4096
 
 mkdir -p "$prefix/drive_c/veltrana"
-cp "$exe" "$prefix/drive_c/veltrana/autoclean.exe"
+cp "$exe" "$prefix/drive_c/veltrana/$program"
 cd "$prefix/drive_c/veltrana"
 
 if [ -n "${DISPLAY:-}" ]; then
-    echo "run: starting autoclean.exe on $DISPLAY"
-    "$WINE" 'C:\veltrana\autoclean.exe'
+    echo "run: starting $program on $DISPLAY"
+    "$WINE" "C:\\veltrana\\$program"
     "$WINESERVER" -w
     exit 0
 fi
@@ -73,22 +81,22 @@ finish() {
 }
 trap finish EXIT
 veltrana_start_display
-echo "run: starting autoclean.exe on the virtual display $DISPLAY"
-"$WINE" 'C:\veltrana\autoclean.exe' &
+echo "run: starting $program on the virtual display $DISPLAY"
+"$WINE" "C:\\veltrana\\$program" &
 
-# The main window carries the program's caption; the splash has none.
+# The first window after the splash carries its caption; the splash has none.
 shown=
 for _ in $(seq 1 600); do
-    if xdotool search --onlyvisible --name 'Автоочистка' >/dev/null 2>&1; then
+    if xdotool search --onlyvisible --name "$window" >/dev/null 2>&1; then
         shown=yes
         break
     fi
     sleep 0.1
 done
 if [ -z "$shown" ]; then
-    echo "run: the main window did not appear within 60 s" >&2
+    echo "run: the window \"$window\" did not appear within 60 s" >&2
     exit 1
 fi
 sleep 1
 import -window root "$shot"
-echo "run: screenshot of the main window: $shot"
+echo "run: screenshot of the window \"$window\": $shot"
