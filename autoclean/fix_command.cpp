@@ -1,7 +1,7 @@
 #include "autoclean/fix_command.h"
 
+#include <algorithm>
 #include <exception>
-#include <stdexcept>
 
 #include "autoclean/registry_repair.h"
 #include "autoclean/registry_scan.h"
@@ -20,13 +20,6 @@ std::string FixClosingMessage(int left) {
 namespace {
 
 constexpr unsigned kRegistryRowPauseMs = 100;
-
-platform::RootKey HiveRoot(const std::string& hive) {
-  if (hive == "HKCR") return platform::RootKey::ClassesRoot;
-  if (hive == "HKLM") return platform::RootKey::LocalMachine;
-  if (hive == "HKCU") return platform::RootKey::CurrentUser;
-  throw std::invalid_argument("Неизвестный раздел реестра: " + hive);
-}
 
 void DeleteFileRow(platform::FileSystem& files, const std::string& path) {
   try {
@@ -47,22 +40,33 @@ bool FixShortcutRow(platform::Services& services, const FixSeams& seams, const s
   }
 }
 
+// The fields of a RegistryFindings row the command works with.
+struct Finding {
+  platform::RootKey root;
+  const std::string& text;  // the value's text, or the extension key's name
+  const std::string& keyPath;
+  const std::string& valueName;
+};
+
+// Raises when the row lacks one of the fields.
+Finding FindingOf(const ListRow& row) {
+  return Finding{row.root, row.subItems.at(0), row.subItems.at(2), row.subItems.at(3)};
+}
+
 // Whether the row still names what the scan would find now: the same empty
 // extension key, or the same value with the same text, still dead.
-bool StillAFinding(const FixSeams& seams, platform::RootKey root, const ListRow& row) {
-  const std::string& keyPath = row.subItems.at(2);
-  const auto key = seams.registry.Make(root, platform::RegistryAccess::Read);
-  if (!key->OpenKeyReadOnly(keyPath)) return false;
-  if (root == platform::RootKey::ClassesRoot) return IsEmptyExtensionKey(*key, keyPath, row.subItems.at(0));
-  const std::string& name = row.subItems.at(3);
-  if (key->GetDataType(name) != platform::ValueType::String) return false;
+bool StillAFinding(const FixSeams& seams, const Finding& finding) {
+  const auto key = seams.registry.Make(finding.root, platform::RegistryAccess::Read);
+  if (!key->OpenKeyReadOnly(finding.keyPath)) return false;
+  if (finding.root == platform::RootKey::ClassesRoot) return IsEmptyExtensionKey(*key, finding.keyPath, finding.text);
+  if (key->GetDataType(finding.valueName) != platform::ValueType::String) return false;
   std::string text;
   try {
-    text = key->ReadString(name);
+    text = key->ReadString(finding.valueName);
   } catch (const platform::RegistryError&) {
     return false;
   }
-  return text == row.subItems.at(0) && IsDeadFileReference(text, seams.files);
+  return text == finding.text && IsDeadFileReference(text, seams.files);
 }
 
 // The rows whose deletion failed.
@@ -71,19 +75,19 @@ int DeleteRegistryRows(MainWindow& window, platform::Services& services, const F
   // By index and by copy: the messages processed below run other handlers.
   for (std::size_t i = 0; i < window.RegistryFindings.size(); ++i) {
     const ListRow row = window.RegistryFindings[i];
-    const platform::RootKey root = HiveRoot(row.subItems.at(1));
+    const Finding finding = FindingOf(row);
     window.ProgressBar1.SetPosition(45);
     services.application.ProcessMessages();
     services.system.Sleep(kRegistryRowPauseMs);
-    const bool qualifies = StillAFinding(seams, root, row);
-    if (root == platform::RootKey::ClassesRoot) {
+    const bool qualifies = StillAFinding(seams, finding);
+    if (finding.root == platform::RootKey::ClassesRoot) {
       if (!qualifies) continue;
-      if (DeleteRegistryEntry(seams.registry, root, row.subItems.at(2), std::string(), true))
+      if (DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, std::string(), true))
         window.ProgressBar1.SetPosition(75);
       else
         ++left;
     } else {
-      if (qualifies && !DeleteRegistryEntry(seams.registry, root, row.subItems.at(2), row.subItems.at(3), false))
+      if (qualifies && !DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, finding.valueName, false))
         ++left;
       window.ProgressBar1.SetPosition(100);
     }
@@ -104,7 +108,7 @@ void Button2Click(MainWindow& window, platform::Services& services, const FixSea
     }
     // Files in use are no problems the user was told about.
     const TextList& temp = window.TempFileList;
-    const std::size_t fileRows = temp.size() > kTempSummaryRows ? temp.size() - kTempSummaryRows : 0;
+    const std::size_t fileRows = std::min(window.TempFileCount, temp.size());
     for (std::size_t i = 0; i < fileRows; ++i) DeleteFileRow(services.files, temp[i]);
     left += DeleteRegistryRows(window, services, seams);
   } catch (...) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/registry_scan.h"
 #include "autoclean/temp_scan.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -45,11 +46,11 @@ const char kTempA[] = "C:\\Users\\u\\Temp\\a.tmp";
 const char kTempB[] = "C:\\Users\\u\\Temp\\b.tmp";
 
 ListRow ExtensionRow(const std::string& name) {
-  return ListRow{"Неверное расширение", {name, "HKCR", "\\" + name, ""}};
+  return ListRow{"Неверное расширение", {name, "HKCR", "\\" + name, ""}, RootKey::ClassesRoot};
 }
 
-ListRow ReferenceRow(const std::string& hive, const std::string& key, const std::string& value) {
-  return ListRow{"Неверная ссылка на файл", {"C:\\gone.exe", hive, key, value}};
+ListRow ReferenceRow(RootKey root, const std::string& key, const std::string& value) {
+  return ListRow{"Неверная ссылка на файл", {"C:\\gone.exe", HiveName(root), key, value}, root};
 }
 
 class FixCommandTest : public ::testing::Test {
@@ -81,6 +82,7 @@ class FixCommandTest : public ::testing::Test {
 
   void SetTempFiles(const TextList& paths) {
     window.TempFileList = paths;
+    window.TempFileCount = paths.size();
     window.TempFileList.push_back("");
     window.TempFileList.push_back(kTempSummaryRule);
     window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
@@ -104,10 +106,10 @@ TEST_F(FixCommandTest, RunsThePassesInOrderThenSaysSoAndEnds) {
   SetTempFiles({kTempA, kTempB});
   window.RegistryFindings = {
       ExtensionRow(".xyz"),
-      ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path"),
+      ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
       ExtensionRow(".gone"),  // deleted since the scan: the bar stays at 45
-      ReferenceRow("HKLM", "\\SOFTWARE\\Tool", ""),
-      ReferenceRow("HKLM", "\\SOFTWARE\\Tool", "Gone"),  // fails, the bar still goes to 100
+      ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", ""),
+      ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "Gone"),  // fails, the bar still goes to 100
   };
   Fix();
   EXPECT_EQ(log, (Log{
@@ -164,7 +166,7 @@ TEST_F(FixCommandTest, RowsThatNoLongerQualifyAreLeftAloneAndNotCounted) {
                              ListRow{"Ошибка ярлыка", {kShortcut}}};
   SetTempFiles({});
   auto reference = [](const char* value, const char* text) {
-    return ListRow{"Неверная ссылка на файл", {text, "HKCU", "\\SOFTWARE\\Vendor", value}};
+    return ListRow{"Неверная ссылка на файл", {text, "HKCU", "\\SOFTWARE\\Vendor", value}, RootKey::CurrentUser};
   };
   window.RegistryFindings = {
       ExtensionRow(".gainedvalue"),
@@ -198,8 +200,8 @@ TEST_F(FixCommandTest, ThePartsThatCouldNotBeRemovedAreCountedInTheClosingMessag
   files.Lock(kTempA);  // a file in use is no problem the user was told of
   window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {readOnly}}, ListRow{"Ошибка ярлыка", {kShortcut}}};
   SetTempFiles({kTempA, kTempB});
-  window.RegistryFindings = {ReferenceRow("HKLM", "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".xyz"),
-                             ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path")};
+  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".xyz"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   Fix();
   EXPECT_TRUE(files.Exists(readOnly));
   EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"));
@@ -250,8 +252,8 @@ TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
 TEST_F(FixCommandTest, AnErrorFromARegistryRowEndsTheCommandWithoutTheMessage) {
   SetTempFiles({kTempA});
   window.RegistryFindings = {
-      ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path"),
-      ReferenceRow("HKU", "\\S-1-5-18\\Software", "Value"),  // no such hive abbreviation
+      ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+      ListRow{"Неверная ссылка на файл", {}, RootKey::CurrentUser},  // no key path to look at
       ExtensionRow(".xyz"),
   };
   EXPECT_THROW(Fix(), std::exception);
@@ -280,7 +282,7 @@ TEST_F(FixCommandTest, ASecondClickWhileRunningDoesNothing) {
 }
 
 TEST_F(FixCommandTest, ExitPressedMeanwhileLetsThePassesFinishBeforeTheEnd) {
-  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path")};
+  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   SetTempFiles({kTempA});
   application.onProcessMessages = [&] { application.Terminate(); };
   bool terminatedAtMessage = false;
