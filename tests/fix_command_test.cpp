@@ -41,6 +41,8 @@ class LoggingSystem : public fake::FakeSystem {
   Log& log_;
 };
 
+const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
+const char kRestore[] = "C:\\Users\\u\\AppData\\Roaming\\Veltrana\\autoclean\\Backup\\2026-12-16 20-05-09\\";
 const char kShortcut[] = "C:\\Users\\u\\Desktop\\Old.lnk";
 const char kTempA[] = "C:\\Users\\u\\Temp\\a.tmp";
 const char kTempB[] = "C:\\Users\\u\\Temp\\b.tmp";
@@ -57,6 +59,8 @@ class FixCommandTest : public ::testing::Test {
  protected:
   FixCommandTest() {
     files.AddVolume('C', 1);
+    files.SetEnvironment("APPDATA", kAppData);
+    files.AddFolder(kAppData);
     files.AddFile(kShortcut);
     links.Add(kShortcut, "C:\\Gone\\tool.exe");
     files.AddFile(kTempA);
