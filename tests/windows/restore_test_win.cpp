@@ -36,7 +36,9 @@ std::vector<Seed> Seeds() {
   const std::string gone = kGone;
   return {
       {HKEY_CURRENT_USER, "", "", gone + "default.exe"},
-      {HKEY_CURRENT_USER, "", "Quote\"d \\name\\", gone + "quoted.exe \"%1\" -x"},
+      // A text with a quote is no finding (a file name cannot hold one); the table
+      // test below imports such texts.
+      {HKEY_CURRENT_USER, "", "Quote\"d \\name\\", gone + "with space\\quoted.exe"},
       {HKEY_CURRENT_USER, "\\Кириллица", "Путь", gone + "Программа\\запуск.exe"},
       {HKEY_CURRENT_USER, "\\a\\b\\c\\d\\e\\f\\g", "Deep", gone + "deep.dll"},
       {HKEY_CURRENT_USER, "", "Long", gone + std::string(200, 'x') + ".exe"},
