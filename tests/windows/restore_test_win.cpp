@@ -85,10 +85,20 @@ std::string Export(const std::string& file) {
   return all;
 }
 
+// Wine's menu builder writes a ".desktop" file beside a shortcut, in its own time.
+std::set<std::string> DesktopListing(const std::string& desktop) {
+  std::set<std::string> lines = FolderListing(desktop);
+  for (auto it = lines.begin(); it != lines.end();) {
+    const bool menuEntry = it->size() > 8 && it->compare(it->size() - 8, 8, ".desktop") == 0;
+    it = menuEntry ? lines.erase(it) : std::next(it);
+  }
+  return lines;
+}
+
 // Every shortcut file of the desktop with its bytes.
 std::string ShortcutBytes(const std::string& desktop) {
   std::string all;
-  for (const std::string& line : FolderListing(desktop)) {
+  for (const std::string& line : DesktopListing(desktop)) {
     all += line + "\n";
     if (line.back() != '\\') all += ReadWhole(line) + "\n";
   }
@@ -145,7 +155,7 @@ class Restore : public ::testing::Test {
     std::set<std::string> lines = RegistryListing(HKEY_CURRENT_USER, "HKCU", kKey);
     for (const std::string& line : RegistryListing(HKEY_LOCAL_MACHINE, "HKLM", kKey)) lines.insert(line);
     for (const std::string& line : RegistryListing(HKEY_CLASSES_ROOT, "HKCR", kExtension)) lines.insert(line);
-    for (const std::string& line : FolderListing(desktop_)) lines.insert(line);
+    for (const std::string& line : DesktopListing(desktop_)) lines.insert(line);
     return lines;
   }
 
