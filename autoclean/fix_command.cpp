@@ -1,10 +1,11 @@
 #include "autoclean/fix_command.h"
 
+#include <algorithm>
 #include <exception>
-#include <stdexcept>
 
 #include "autoclean/registry_repair.h"
 #include "autoclean/registry_scan.h"
+#include "autoclean/restore_folder.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 
@@ -21,13 +22,6 @@ namespace {
 
 constexpr unsigned kRegistryRowPauseMs = 100;
 
-platform::RootKey HiveRoot(const std::string& hive) {
-  if (hive == "HKCR") return platform::RootKey::ClassesRoot;
-  if (hive == "HKLM") return platform::RootKey::LocalMachine;
-  if (hive == "HKCU") return platform::RootKey::CurrentUser;
-  throw std::invalid_argument("Неизвестный раздел реестра: " + hive);
-}
-
 void DeleteFileRow(platform::FileSystem& files, const std::string& path) {
   try {
     files.DeleteFile(path);
@@ -36,54 +30,114 @@ void DeleteFileRow(platform::FileSystem& files, const std::string& path) {
   }
 }
 
-// Deletes the shortcut of one row when it is still broken; false when it is
-// still broken and stays.
-bool FixShortcutRow(platform::Services& services, const FixSeams& seams, const std::string& path) {
+// Deletes the shortcut of one row when it is still broken and has its copy;
+// false when it is still broken and stays.
+bool FixShortcutRow(platform::Services& services, const FixSeams& seams, const std::string& path, bool copied) {
   try {
     if (!IsBrokenShortcut(services.files, seams.links, seams.files, path)) return true;
-    return services.files.DeleteFile(path);
+    return copied && services.files.DeleteFile(path);
   } catch (const std::exception&) {
     return false;
   }
 }
 
+// The fields of a RegistryFindings row the command works with.
+struct Finding {
+  platform::RootKey root;
+  const std::string& text;  // the value's text, or the extension key's name
+  const std::string& keyPath;
+  const std::string& valueName;
+};
+
+// Raises when the row lacks one of the fields.
+Finding FindingOf(const ListRow& row) {
+  return Finding{row.root, row.subItems.at(0), row.subItems.at(2), row.subItems.at(3)};
+}
+
 // Whether the row still names what the scan would find now: the same empty
 // extension key, or the same value with the same text, still dead.
-bool StillAFinding(const FixSeams& seams, platform::RootKey root, const ListRow& row) {
-  const std::string& keyPath = row.subItems.at(2);
-  const auto key = seams.registry.Make(root, platform::RegistryAccess::Read);
-  if (!key->OpenKeyReadOnly(keyPath)) return false;
-  if (root == platform::RootKey::ClassesRoot) return IsEmptyExtensionKey(*key, keyPath, row.subItems.at(0));
-  const std::string& name = row.subItems.at(3);
-  if (key->GetDataType(name) != platform::ValueType::String) return false;
+bool StillAFinding(const FixSeams& seams, const Finding& finding) {
+  const auto key = seams.registry.Make(finding.root, platform::RegistryAccess::Read);
+  if (!key->OpenKeyReadOnly(finding.keyPath)) return false;
+  if (finding.root == platform::RootKey::ClassesRoot) return IsEmptyExtensionKey(*key, finding.keyPath, finding.text);
+  if (key->GetDataType(finding.valueName) != platform::ValueType::String) return false;
   std::string text;
   try {
-    text = key->ReadString(name);
+    text = key->ReadString(finding.valueName);
   } catch (const platform::RegistryError&) {
     return false;
   }
-  return text == row.subItems.at(0) && IsDeadFileReference(text, seams.files);
+  return text == finding.text && IsDeadFileReference(text, seams.files);
 }
 
-// The rows whose deletion failed.
-int DeleteRegistryRows(MainWindow& window, platform::Services& services, const FixSeams& seams) {
+// Which rows of ShortcutFindings and RegistryFindings have their copy in the restore folder.
+struct Copies {
+  std::vector<bool> shortcuts;
+  std::vector<bool> registry;
+};
+
+// Copies every shortcut and registry entry that still qualifies into a new
+// restore folder; none has its copy when the folder cannot be written.
+Copies WriteRestoreFolder(MainWindow& window, platform::Services& services, const FixSeams& seams) {
+  Copies copies{std::vector<bool>(window.ShortcutFindings.size()), std::vector<bool>(window.RegistryFindings.size())};
+  RestoreFolder folder;
+  for (std::size_t i = 0; i < window.ShortcutFindings.size(); ++i) {
+    const ListRow& row = window.ShortcutFindings[i];
+    if (row.subItems.empty()) continue;
+    try {
+      if (IsBrokenShortcut(services.files, seams.links, seams.files, row.subItems[0]))
+        copies.shortcuts[i] = folder.AddShortcut(row.subItems[0]);
+    } catch (const std::exception&) {
+      // Without its copy the row is not deleted.
+    }
+  }
+  for (std::size_t i = 0; i < window.RegistryFindings.size(); ++i) {
+    const ListRow& row = window.RegistryFindings[i];
+    // A row that lacks a field raises when the deletions reach it.
+    if (row.subItems.size() < 4) continue;
+    const Finding finding = FindingOf(row);
+    if (!StillAFinding(seams, finding)) continue;
+    RegistryCopy copy;
+    copy.root = finding.root;
+    copy.keyPath = finding.keyPath;
+    copy.wholeKey = finding.root == platform::RootKey::ClassesRoot;
+    if (!copy.wholeKey) {
+      copy.name = finding.valueName;
+      copy.data = finding.text;
+    }
+    copies.registry[i] = folder.AddRegistry(copy);
+  }
+  if (folder.Empty()) return copies;
+  if (!folder.Write(services.files, BackupFolderPath(services.files), services.system.Now(), seams.wow64View))
+    return Copies{std::vector<bool>(copies.shortcuts.size()), std::vector<bool>(copies.registry.size())};
+  return copies;
+}
+
+// The rows whose deletion failed or was not done for want of a copy.
+int DeleteRegistryRows(MainWindow& window,
+                       platform::Services& services,
+                       const FixSeams& seams,
+                       const std::vector<bool>& copied) {
   int left = 0;
   // By index and by copy: the messages processed below run other handlers.
   for (std::size_t i = 0; i < window.RegistryFindings.size(); ++i) {
     const ListRow row = window.RegistryFindings[i];
-    const platform::RootKey root = HiveRoot(row.subItems.at(1));
+    const Finding finding = FindingOf(row);
     window.ProgressBar1.SetPosition(45);
     services.application.ProcessMessages();
     services.system.Sleep(kRegistryRowPauseMs);
-    const bool qualifies = StillAFinding(seams, root, row);
-    if (root == platform::RootKey::ClassesRoot) {
+    const bool qualifies = StillAFinding(seams, finding);
+    // The list may have grown while messages were processed; a new row has no copy.
+    const bool mayDelete = i < copied.size() && copied[i];
+    if (finding.root == platform::RootKey::ClassesRoot) {
       if (!qualifies) continue;
-      if (DeleteRegistryEntry(seams.registry, root, row.subItems.at(2), std::string(), true))
+      if (mayDelete && DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, std::string(), true))
         window.ProgressBar1.SetPosition(75);
       else
         ++left;
     } else {
-      if (qualifies && !DeleteRegistryEntry(seams.registry, root, row.subItems.at(2), row.subItems.at(3), false))
+      if (qualifies &&
+          !(mayDelete && DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, finding.valueName, false)))
         ++left;
       window.ProgressBar1.SetPosition(100);
     }
@@ -98,15 +152,18 @@ void Button2Click(MainWindow& window, platform::Services& services, const FixSea
   window.Button2.SetEnabled(false);
   int left = 0;
   try {
-    for (const ListRow& row : window.ShortcutFindings) {
+    const Copies copies = WriteRestoreFolder(window, services, seams);
+    for (std::size_t i = 0; i < window.ShortcutFindings.size(); ++i) {
+      const ListRow& row = window.ShortcutFindings[i];
       if (row.subItems.empty()) continue;
-      if (!FixShortcutRow(services, seams, row.subItems[0])) ++left;
+      if (!FixShortcutRow(services, seams, row.subItems[0], copies.shortcuts[i])) ++left;
     }
     // Files in use are no problems the user was told about.
     const TextList& temp = window.TempFileList;
-    const std::size_t fileRows = temp.size() > kTempSummaryRows ? temp.size() - kTempSummaryRows : 0;
+    const std::size_t fileRows = std::min(window.TempFileCount, temp.size());
     for (std::size_t i = 0; i < fileRows; ++i) DeleteFileRow(services.files, temp[i]);
-    left += DeleteRegistryRows(window, services, seams);
+    left += DeleteRegistryRows(window, services, seams, copies.registry);
+    if (left == 0) RemoveOldRestoreFolders(services.files, BackupFolderPath(services.files));
   } catch (...) {
     window.Button2.SetEnabled(true);
     throw;

@@ -24,13 +24,21 @@ struct FixSeams {
   platform::ShellLinks& links;
   // Where file references and shortcut targets are looked for, as the scans look.
   FileViews files;
+  // The program is a 32-bit one on 64-bit Windows (IsWow64Process), so its
+  // HKLM\SOFTWARE is the 32-bit view, which the registry file must name.
+  bool wow64View = false;
 };
 
 // "Устранить проблемы": deletes every broken shortcut file, every listed
 // temporary file and every registry finding, empties RegistryFindings, shows the
 // closing message and ends the program. Each shortcut and registry row is tested
 // again just before its deletion, and left alone when it no longer qualifies;
-// the closing message counts those whose deletion failed. An error raised by a
+// the closing message counts those whose deletion failed. Before the first
+// deletion a restore folder (RestoreFolder) receives a copy of every shortcut
+// and registry entry that still qualifies; a row without its copy there is not
+// deleted and counts as left, so a restore folder that cannot be written leaves
+// every shortcut and registry finding in place. After a fix with nothing left,
+// only the newest restore folders are kept. An error raised by a
 // registry row ends the command there, leaving the program running and Button2
 // enabled again. Button2 is disabled while the command runs, and a call while it
 // is disabled does nothing, so the command never runs inside itself.

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "platform/registry.h"
 
 namespace autoclean {
 
@@ -37,6 +39,8 @@ using TextList = std::vector<std::string>;
 struct ListRow {
   std::string caption;
   std::vector<std::string> subItems;
+  // A registry finding's root, the one its hive sub-item names.
+  platform::RootKey root = platform::RootKey::ClassesRoot;
 };
 using RowList = std::vector<ListRow>;
 
@@ -66,6 +70,8 @@ struct MainWindow {
   forms::Control& Button1;
 
   TextList TempFileList;
+  // How many leading rows of TempFileList name files; its summary rows follow.
+  std::size_t TempFileCount = 0;
   TextList ShortcutFileList;
   RowList ShortcutFindings;
   RowList RegistryFindings;

@@ -12,15 +12,6 @@ namespace {
 
 using platform::RootKey;
 
-const char* HiveName(RootKey root) {
-  switch (root) {
-    case RootKey::ClassesRoot: return "HKCR";
-    case RootKey::CurrentUser: return "HKCU";
-    case RootKey::LocalMachine: return "HKLM";
-  }
-  return "";
-}
-
 std::string IndexName(std::size_t index) {
   char text[24];
   std::snprintf(text, sizeof text, "%.04d", static_cast<int>(index));
@@ -33,6 +24,15 @@ int DepthOf(const std::string& keyPath) {
 }
 
 }  // namespace
+
+const char* HiveName(RootKey root) {
+  switch (root) {
+    case RootKey::ClassesRoot: return "HKCR";
+    case RootKey::CurrentUser: return "HKCU";
+    case RootKey::LocalMachine: return "HKLM";
+  }
+  return "";
+}
 
 bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath, const std::string& keyName) {
   if (keyName.empty() || keyName[0] != '.' || keyPath != "\\" + keyName) return false;
@@ -150,7 +150,7 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
   if (!key->OpenKeyReadOnly(keyPath)) return;
   if (root == RootKey::ClassesRoot) {
     if (IsEmptyExtensionKey(*key, keyPath, keyName)) {
-      AppendRow({kEmptyExtensionCaption, {keyName, HiveName(root), keyPath, ""}});
+      AppendRow({kEmptyExtensionCaption, {keyName, HiveName(root), keyPath, ""}, root});
       ++ExtensionCount;
     }
     return;
@@ -175,7 +175,7 @@ void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::st
     if (!IsDeadFileReference(asRead, views_)) continue;
 
     ++FileReferenceCount;
-    AppendRow({kFileReferenceCaption, {asRead, HiveName(root), keyPath, name}});
+    AppendRow({kFileReferenceCaption, {asRead, HiveName(root), keyPath, name}, root});
     ShowLabel1(FileReferenceCount);
   }
 }

@@ -16,6 +16,9 @@
 namespace autoclean {
 
 extern const char kEmptyExtensionCaption[];
+// The hive abbreviation of a root as a finding shows it: "HKCR", "HKCU" or "HKLM".
+const char* HiveName(platform::RootKey root);
+
 extern const char kFileReferenceCaption[];
 
 // Whether the classes-root key `key`, open at `keyPath` and listed by the root

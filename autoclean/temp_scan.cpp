@@ -77,8 +77,12 @@ std::string GetSpecialFolder(platform::FileSystem& files, SpecialFolder folder) 
   return path + "\\";
 }
 
+std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path) {
+  return files.ExclusiveFileSize(path);
+}
+
 std::string GetFileSizeText(platform::FileSystem& files, const std::string& path) {
-  return std::to_string(files.ExclusiveFileSize(path));
+  return std::to_string(GetFileSize(files, path));
 }
 
 double FileMegabytes(long long bytes) {
@@ -102,7 +106,7 @@ void CollectFiles(platform::FileSystem& files,
     }
     std::string path = folder + entry.name;
     if (!wantedExtension.empty() && platform::AsciiLower(ExtensionPart(path)) != wantedExtension) return;
-    if (total) *total += FileMegabytes(std::stoll(GetFileSizeText(files, path)));
+    if (total) *total += FileMegabytes(GetFileSize(files, path));
     target.push_back(std::move(path));
   });
 }
@@ -134,6 +138,7 @@ void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanVal
     window.ProgressBar1.SetPosition(20);
   }
 
+  window.TempFileCount = window.TempFileList.size();
   const std::string total = platform::FormatFixed2(values.TempTotalMb, services.system.DecimalSeparator());
   window.TempFileList.push_back("");
   window.TempFileList.push_back(kTempSummaryRule);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "autoclean/main_window.h"
@@ -31,8 +32,10 @@ bool IsFolderOfItsOwn(const std::string& folder);
 // syntax: "．．＼x.txt" comes back as "..\x.txt", which names a file elsewhere.
 bool IsPlainEntryName(const std::string& name);
 
-// The file's size in bytes as signed decimal text; "-1" when it cannot be
-// opened for exclusive reading.
+// The file's size in bytes; -1 when it cannot be opened for exclusive reading.
+std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path);
+
+// GetFileSize as signed decimal text.
 std::string GetFileSizeText(platform::FileSystem& files, const std::string& path);
 
 // The megabytes a file of `bytes` contributes: its whole kibibytes / 1024.
@@ -50,8 +53,9 @@ void CollectFiles(platform::FileSystem& files,
                   double* total);
 
 // Lists the temporary, Windows temporary and prefetch files into TempFileList
-// (leaving out a folder that is not a folder of its own),
-// appends the three summary rows and shows the total in Label2.
+// (leaving out a folder that is not a folder of its own), sets TempFileCount to
+// the rows it then holds, appends the three summary rows and shows the total in
+// Label2.
 void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values);
 
 // The separator row of TempFileList's summary.

@@ -64,6 +64,7 @@ double TimeFixCommand(const std::vector<std::string>& paths,
                       platform::Registry& registry) {
   autoclean::MainWindow window;
   window.TempFileList = paths;
+  window.TempFileCount = paths.size();
   window.TempFileList.push_back("");
   window.TempFileList.push_back(autoclean::kTempSummaryRule);
   window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");

@@ -61,6 +61,22 @@ class FileSystem {
   // Deletes one file; true on success.
   virtual bool DeleteFile(const std::string& path) = 0;
 
+  // Makes the folder `path` (its parent must exist); true only when this call
+  // made it, false when it was there already or cannot be made.
+  virtual bool CreateFolder(const std::string& path) = 0;
+
+  // Removes the empty folder `path`, or a folder link itself; true on success.
+  virtual bool RemoveFolder(const std::string& path) = 0;
+
+  // Writes `bytes` into a new file at `path` and flushes it to the disk; true
+  // when all of it was written and flushed. A file already at `path` is left
+  // alone and the call fails; a file it could not finish is deleted again.
+  virtual bool WriteNewFile(const std::string& path, const std::string& bytes) = 0;
+
+  // Copies the file at `from` byte for byte into a new file at `to`, as
+  // WriteNewFile writes one.
+  virtual bool CopyToNewFile(const std::string& from, const std::string& to) = 0;
+
   // `text` with %NAME% references to set environment variables replaced; an
   // unset variable stays as written. Never truncated.
   virtual std::string ExpandEnvironmentStrings(const std::string& text) = 0;

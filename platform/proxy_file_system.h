@@ -17,6 +17,12 @@ class ProxyFileSystem : public FileSystem {
   Presence FindFile(const std::string& path) override { return inner_.FindFile(path); }
   std::int64_t ExclusiveFileSize(const std::string& path) override { return inner_.ExclusiveFileSize(path); }
   bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
+  bool CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }
+  bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override {
+    return inner_.WriteNewFile(path, bytes);
+  }
+  bool CopyToNewFile(const std::string& from, const std::string& to) override { return inner_.CopyToNewFile(from, to); }
   std::string ExpandEnvironmentStrings(const std::string& text) override {
     return inner_.ExpandEnvironmentStrings(text);
   }

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "autoclean/registry_scan.h"
+#include "autoclean/restore_folder.h"
 #include "autoclean/temp_scan.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -22,10 +25,13 @@ class LoggingFiles : public fake::FakeFileSystem {
  public:
   explicit LoggingFiles(Log& log) : log_(log) {}
   bool DeleteFile(const std::string& path) override {
+    if (onDelete) onDelete();
     const bool deleted = FakeFileSystem::DeleteFile(path);
     log_.push_back(std::string(deleted ? "delete " : "keep ") + path);
     return deleted;
   }
+
+  std::function<void()> onDelete;
 
  private:
   Log& log_;
@@ -40,22 +46,26 @@ class LoggingSystem : public fake::FakeSystem {
   Log& log_;
 };
 
+const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
+const char kRestore[] = "C:\\Users\\u\\AppData\\Roaming\\Veltrana\\autoclean\\Backup\\2026-12-16 20-05-09\\";
 const char kShortcut[] = "C:\\Users\\u\\Desktop\\Old.lnk";
 const char kTempA[] = "C:\\Users\\u\\Temp\\a.tmp";
 const char kTempB[] = "C:\\Users\\u\\Temp\\b.tmp";
 
 ListRow ExtensionRow(const std::string& name) {
-  return ListRow{"Неверное расширение", {name, "HKCR", "\\" + name, ""}};
+  return ListRow{"Неверное расширение", {name, "HKCR", "\\" + name, ""}, RootKey::ClassesRoot};
 }
 
-ListRow ReferenceRow(const std::string& hive, const std::string& key, const std::string& value) {
-  return ListRow{"Неверная ссылка на файл", {"C:\\gone.exe", hive, key, value}};
+ListRow ReferenceRow(RootKey root, const std::string& key, const std::string& value) {
+  return ListRow{"Неверная ссылка на файл", {"C:\\gone.exe", HiveName(root), key, value}, root};
 }
 
 class FixCommandTest : public ::testing::Test {
  protected:
   FixCommandTest() {
     files.AddVolume('C', 1);
+    files.SetEnvironment("APPDATA", kAppData);
+    files.AddFolder(kAppData);
     files.AddFile(kShortcut);
     links.Add(kShortcut, "C:\\Gone\\tool.exe");
     files.AddFile(kTempA);
@@ -81,6 +91,7 @@ class FixCommandTest : public ::testing::Test {
 
   void SetTempFiles(const TextList& paths) {
     window.TempFileList = paths;
+    window.TempFileCount = paths.size();
     window.TempFileList.push_back("");
     window.TempFileList.push_back(kTempSummaryRule);
     window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
@@ -104,10 +115,10 @@ TEST_F(FixCommandTest, RunsThePassesInOrderThenSaysSoAndEnds) {
   SetTempFiles({kTempA, kTempB});
   window.RegistryFindings = {
       ExtensionRow(".xyz"),
-      ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path"),
+      ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
       ExtensionRow(".gone"),  // deleted since the scan: the bar stays at 45
-      ReferenceRow("HKLM", "\\SOFTWARE\\Tool", ""),
-      ReferenceRow("HKLM", "\\SOFTWARE\\Tool", "Gone"),  // fails, the bar still goes to 100
+      ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", ""),
+      ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "Gone"),  // fails, the bar still goes to 100
   };
   Fix();
   EXPECT_EQ(log, (Log{
@@ -164,7 +175,7 @@ TEST_F(FixCommandTest, RowsThatNoLongerQualifyAreLeftAloneAndNotCounted) {
                              ListRow{"Ошибка ярлыка", {kShortcut}}};
   SetTempFiles({});
   auto reference = [](const char* value, const char* text) {
-    return ListRow{"Неверная ссылка на файл", {text, "HKCU", "\\SOFTWARE\\Vendor", value}};
+    return ListRow{"Неверная ссылка на файл", {text, "HKCU", "\\SOFTWARE\\Vendor", value}, RootKey::CurrentUser};
   };
   window.RegistryFindings = {
       ExtensionRow(".gainedvalue"),
@@ -198,8 +209,8 @@ TEST_F(FixCommandTest, ThePartsThatCouldNotBeRemovedAreCountedInTheClosingMessag
   files.Lock(kTempA);  // a file in use is no problem the user was told of
   window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {readOnly}}, ListRow{"Ошибка ярлыка", {kShortcut}}};
   SetTempFiles({kTempA, kTempB});
-  window.RegistryFindings = {ReferenceRow("HKLM", "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".xyz"),
-                             ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path")};
+  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".xyz"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   Fix();
   EXPECT_TRUE(files.Exists(readOnly));
   EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"));
@@ -250,8 +261,8 @@ TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
 TEST_F(FixCommandTest, AnErrorFromARegistryRowEndsTheCommandWithoutTheMessage) {
   SetTempFiles({kTempA});
   window.RegistryFindings = {
-      ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path"),
-      ReferenceRow("HKU", "\\S-1-5-18\\Software", "Value"),  // no such hive abbreviation
+      ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+      ListRow{"Неверная ссылка на файл", {}, RootKey::CurrentUser},  // no key path to look at
       ExtensionRow(".xyz"),
   };
   EXPECT_THROW(Fix(), std::exception);
@@ -280,7 +291,7 @@ TEST_F(FixCommandTest, ASecondClickWhileRunningDoesNothing) {
 }
 
 TEST_F(FixCommandTest, ExitPressedMeanwhileLetsThePassesFinishBeforeTheEnd) {
-  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow("HKCU", "\\SOFTWARE\\Vendor", "Path")};
+  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   SetTempFiles({kTempA});
   application.onProcessMessages = [&] { application.Terminate(); };
   bool terminatedAtMessage = false;
@@ -292,6 +303,107 @@ TEST_F(FixCommandTest, ExitPressedMeanwhileLetsThePassesFinishBeforeTheEnd) {
   ASSERT_EQ(dialogs.shown.size(), 1u) << "shown, and dismissed at once by the pending end on Windows";
   EXPECT_TRUE(terminatedAtMessage);
   EXPECT_TRUE(application.Terminated());
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+TEST_F(FixCommandTest, CopiesWhatItRemovesIntoARestoreFolderBeforeTheFirstDeletion) {
+  files.SetContents(kShortcut, std::string("L\0\0\0shortcut bytes", 18));
+  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
+  SetTempFiles({kTempA});
+  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                             ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
+  std::string atFirstDeletion;
+  files.onDelete = [&] {
+    if (atFirstDeletion.empty()) atFirstDeletion = files.Contents(std::string(kRestore) + "registry.reg");
+  };
+  Fix();
+  const std::string registryFile =
+      "REGEDIT4\r\n"
+      "\r\n[HKEY_CLASSES_ROOT\\.xyz]\r\n"
+      "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
+      "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"
+      "\r\n";
+  EXPECT_EQ(atFirstDeletion, registryFile) << "written before anything was deleted";
+  EXPECT_EQ(files.Contents(std::string(kRestore) + "shortcuts\\Old.lnk"), std::string("L\0\0\0shortcut bytes", 18));
+  EXPECT_EQ(files.Contents(std::string(kRestore) + "shortcuts.txt"), std::string("Old.lnk\t") + kShortcut + "\r\n");
+  EXPECT_FALSE(files.Exists(kShortcut));
+  EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
+  EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
+}
+
+TEST_F(FixCommandTest, TheThirtyTwoBitProgramOnSixtyFourBitWindowsNamesTheThirtyTwoBitView) {
+  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
+  SetTempFiles({});
+  FixSeams seams{registry, links, files};
+  seams.wow64View = true;  // as IsWow64Process answers for the 32-bit build on 64-bit Windows
+  Button2Click(window, services, seams);
+  EXPECT_NE(files.Contents(std::string(kRestore) + "registry.reg")
+                .find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"),
+            std::string::npos);
+}
+
+TEST_F(FixCommandTest, WithoutARestoreFolderNoShortcutOrRegistryFindingIsRemovedButTemporaryFilesGo) {
+  const std::function<void(fake::FakeFileSystem&)> arrangements[] = {
+      [](fake::FakeFileSystem& f) { f.UnsetEnvironment("APPDATA"); },
+      [](fake::FakeFileSystem& f) { f.DenyWrites(kAppData); },  // access denied, or a full disk
+  };
+  for (const auto& arrange : arrangements) {
+    fake::FakeFileSystem f;
+    f.AddVolume('C', 1);
+    f.SetEnvironment("APPDATA", kAppData);
+    f.AddFolder(kAppData);
+    f.AddFile(kShortcut);
+    f.AddFile(kTempA);
+    arrange(f);
+    MainWindow w;
+    w.Button2.SetEnabled(true);
+    w.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
+    w.TempFileList = {kTempA, "", kTempSummaryRule, "0,00Мб. возможно освободить. (Приблизительно)"};
+    w.TempFileCount = 1;
+    w.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                          ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Gone")};
+    fake::FakeDialogs d;
+    fake::FakeApplication a;
+    platform::Services s{f, system, d, a};
+    Button2Click(w, s, FixSeams{registry, links, f});
+    EXPECT_TRUE(f.Exists(kShortcut));
+    EXPECT_FALSE(f.Exists(kTempA));
+    EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
+    EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"));
+    ASSERT_EQ(d.shown.size(), 1u);
+    EXPECT_EQ(d.shown[0].text, "Очистка завершена, но часть проблем устранить не удалось (осталось: 3).")
+        << "the shortcut, the key and the value; the row already gone is no problem left";
+    EXPECT_TRUE(a.Terminated());
+    EXPECT_FALSE(f.Exists(kRestore));
+  }
+}
+
+TEST_F(FixCommandTest, OnlyASuccessfulFixRemovesTheOlderRestoreFolders) {
+  const std::string backup = std::string(kAppData) + "\\Veltrana\\autoclean\\Backup\\";
+  for (int day = 1; day <= 10; ++day)
+    files.AddFile(backup + RestoreFolderName({2026, 11, day, 9, 0, 0}) + "\\registry.reg");
+  registry.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
+  registry.SetGrantedAccess(RootKey::LocalMachine, "\\SOFTWARE\\Locked", fake::reg::kRead);
+  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe")};
+  SetTempFiles({});
+  Fix();
+  EXPECT_TRUE(files.Exists(backup + "2026-11-01 09-00-00")) << "a value was left: eleven folders stay";
+  EXPECT_TRUE(files.Exists(kRestore));
+
+  MainWindow again;
+  again.Button2.SetEnabled(true);
+  again.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
+  system.now.second = 10;
+  Button2Click(again, services, FixSeams{registry, links, files});
+  EXPECT_FALSE(files.Exists(backup + "2026-11-01 09-00-00"));
+  EXPECT_FALSE(files.Exists(backup + "2026-11-02 09-00-00"));
+  EXPECT_TRUE(files.Exists(backup + "2026-11-03 09-00-00"));
+  EXPECT_TRUE(files.Exists(kRestore));
 }
 
 }  // namespace

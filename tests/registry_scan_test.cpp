@@ -26,6 +26,9 @@ const char kDone[] = "Panel1 Анализ реестра завершен.";
 const char kFinished[] = "Label5 Поиск завершен, нажмите кнопку \"Устранить проблемы\"";
 
 std::string Describe(const ListRow& row) {
+  if (row.subItems.size() > 1) {
+    EXPECT_EQ(row.subItems[1], HiveName(row.root)) << "the typed root is the one shown";
+  }
   std::string text = "row " + row.caption;
   for (const std::string& item : row.subItems) text += "|" + item;
   return text;

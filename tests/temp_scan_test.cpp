@@ -23,9 +23,10 @@ class TempScanTest : public ::testing::Test {
 
   void Scan() { ScanTempFiles(window, services, values); }
 
-  // The file rows, without the summary.
+  // The rows the scan marked as files; only the summary follows them.
   TextList FileRows() const {
-    return TextList(window.TempFileList.begin(), window.TempFileList.end() - kTempSummaryRows);
+    EXPECT_EQ(window.TempFileList.size(), window.TempFileCount + kTempSummaryRows);
+    return TextList(window.TempFileList.begin(), window.TempFileList.begin() + window.TempFileCount);
   }
 
   fake::FakeFileSystem files;
@@ -111,6 +112,7 @@ TEST_F(TempScanTest, SizesCountInWholeKibibytesAndLockedFilesAddNothing) {
     ScanTempFiles(w, s, v);
     EXPECT_EQ(w.Label2.Text(), c.label) << c.label;
     EXPECT_EQ(w.TempFileList.size(), c.sizes.size() + 1 + 3) << "the locked file is listed";
+    EXPECT_EQ(w.TempFileCount, c.sizes.size() + 1);
     EXPECT_EQ(w.TempFileList.back(),
               std::string(c.label, std::string(c.label).size() - 3) + "Мб. возможно освободить. (Приблизительно)");
   }

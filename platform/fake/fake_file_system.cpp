@@ -107,12 +107,84 @@ void FakeFileSystem::Deny(const std::string& path) {
   denied_.push_back(Key(path));
 }
 
-bool FakeFileSystem::Denied(const std::string& path) const {
-  const std::string key = Key(path);
-  return std::any_of(denied_.begin(), denied_.end(), [&](const std::string& denied) {
-    return key == denied || (key.size() > denied.size() && key.compare(0, denied.size(), denied) == 0 &&
-                             (denied.back() == '\\' || key[denied.size()] == '\\'));
+namespace {
+
+bool AtOrBelow(const std::string& key, const std::vector<std::string>& roots) {
+  return std::any_of(roots.begin(), roots.end(), [&](const std::string& root) {
+    return key == root || (key.size() > root.size() && key.compare(0, root.size(), root) == 0 &&
+                           (root.back() == '\\' || key[root.size()] == '\\'));
   });
+}
+
+}  // namespace
+
+bool FakeFileSystem::Denied(const std::string& path) const {
+  return AtOrBelow(Key(path), denied_);
+}
+
+void FakeFileSystem::DenyWrites(const std::string& path) {
+  writeDenied_.push_back(Key(path));
+}
+
+bool FakeFileSystem::WriteDenied(const std::string& path) const {
+  return AtOrBelow(Key(path), writeDenied_);
+}
+
+void FakeFileSystem::SetContents(const std::string& path, const std::string& bytes) {
+  if (Node* node = Find(path)) {
+    node->contents = bytes;
+    node->size = static_cast<std::int64_t>(bytes.size());
+  }
+}
+
+std::string FakeFileSystem::Contents(const std::string& path) const {
+  const Node* node = Find(path);
+  return node ? node->contents : std::string();
+}
+
+bool FakeFileSystem::CanMake(const std::string& path) const {
+  const std::string key = Key(path);
+  const auto slash = key.find_last_of('\\');
+  if (slash == std::string::npos || key.size() <= 3 || WriteDenied(path) || Find(key)) return false;
+  const Node* parent = Find(key.substr(0, slash + 1));
+  return parent && (parent->attributes & platform::kAttrDirectory);
+}
+
+void FakeFileSystem::Unlink(const std::string& key) {
+  const std::string parentKey = Key(key.substr(0, key.find_last_of('\\') + 1));
+  auto& siblings = nodes_.at(parentKey).children;
+  siblings.erase(std::remove(siblings.begin(), siblings.end(), key), siblings.end());
+  nodes_.erase(key);
+}
+
+bool FakeFileSystem::CreateFolder(const std::string& path) {
+  if (!CanMake(path)) return false;
+  Make(path, platform::kAttrDirectory);
+  return true;
+}
+
+bool FakeFileSystem::RemoveFolder(const std::string& path) {
+  const Node* node = Find(path);
+  if (!node || !(node->attributes & platform::kAttrDirectory) || WriteDenied(path) || Key(path).size() <= 3)
+    return false;
+  if (!node->children.empty() && !(node->attributes & platform::kAttrReparsePoint)) return false;
+  Unlink(Key(path));
+  return true;
+}
+
+bool FakeFileSystem::WriteNewFile(const std::string& path, const std::string& bytes) {
+  if (!CanMake(path)) return false;
+  Node& node = Make(path, platform::kAttrArchive);
+  node.contents = bytes;
+  node.size = static_cast<std::int64_t>(bytes.size());
+  return true;
+}
+
+bool FakeFileSystem::CopyToNewFile(const std::string& from, const std::string& to) {
+  const Node* source = Find(from);
+  if (!source || (source->attributes & platform::kAttrDirectory) || source->locked) return false;
+  const std::string bytes = source->contents;
+  return WriteNewFile(to, bytes);
 }
 
 void FakeFileSystem::ListAs(const std::string& path, const std::string& listed) {
@@ -206,11 +278,8 @@ std::int64_t FakeFileSystem::ExclusiveFileSize(const std::string& path) {
 bool FakeFileSystem::DeleteFile(const std::string& path) {
   const Node* node = Find(path);
   if (!node || node->locked || (node->attributes & (platform::kAttrDirectory | platform::kAttrReadOnly))) return false;
-  const std::string key = Key(path);
-  const std::string parentKey = Key(key.substr(0, key.find_last_of('\\') + 1));
-  auto& siblings = nodes_.at(parentKey).children;
-  siblings.erase(std::remove(siblings.begin(), siblings.end(), key), siblings.end());
-  nodes_.erase(key);
+  if (WriteDenied(path)) return false;
+  Unlink(Key(path));
   return true;
 }
 

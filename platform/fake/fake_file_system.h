@@ -30,6 +30,11 @@ class FakeFileSystem : public platform::FileSystem {
   // The entry at `path` is enumerated as `listed`, as the ANSI conversion of a
   // Unicode name can give it ("．．＼x.txt" comes back as "..\x.txt").
   void ListAs(const std::string& path, const std::string& listed);
+  // Folders and files cannot be made, written or removed at `path` or below it.
+  void DenyWrites(const std::string& path);
+  // The file's bytes (also its size); empty for a file made by AddFile.
+  void SetContents(const std::string& path, const std::string& bytes);
+  std::string Contents(const std::string& path) const;
   void SetEnvironment(const std::string& name, const std::string& value);
   void UnsetEnvironment(const std::string& name);
   void SetWindowsDirectory(const std::string& path) { windows_ = path; }
@@ -48,6 +53,10 @@ class FakeFileSystem : public platform::FileSystem {
   platform::Presence FindFile(const std::string& path) override;
   std::int64_t ExclusiveFileSize(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
+  bool CreateFolder(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
+  bool CopyToNewFile(const std::string& from, const std::string& to) override;
   std::string ExpandEnvironmentStrings(const std::string& text) override;
   std::string WindowsDirectory() override { return windows_; }
   std::uint32_t VolumeSerial(const std::string& root) override;
@@ -58,6 +67,7 @@ class FakeFileSystem : public platform::FileSystem {
     std::string listed;  // as enumerated, when it differs
     std::uint32_t attributes = 0;
     std::int64_t size = 0;
+    std::string contents;
     bool locked = false;
     std::vector<std::string> children;  // keys, in creation order
   };
@@ -67,10 +77,15 @@ class FakeFileSystem : public platform::FileSystem {
   const Node* Find(const std::string& path) const;
   Node& Make(const std::string& path, std::uint32_t attributes);
   void ListInto(const std::string& key, const std::string& shown, std::vector<std::string>& out) const;
+  bool WriteDenied(const std::string& path) const;
+  // Whether `path` may be made now: its parent is a folder, it is not there, writes are allowed.
+  bool CanMake(const std::string& path) const;
+  void Unlink(const std::string& key);
 
   std::map<std::string, Node> nodes_;  // by lower-cased path without trailing "\"
   std::map<char, std::uint32_t> volumes_;
   std::vector<std::string> denied_;                 // keys
+  std::vector<std::string> writeDenied_;            // keys
   std::map<std::string, std::string> environment_;  // by upper-cased name
   std::string windows_ = "C:\\WINDOWS";
 };

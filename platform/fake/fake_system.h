@@ -13,9 +13,11 @@ class FakeSystem : public platform::System {
  public:
   char decimalSeparator = ',';
   std::vector<unsigned> sleeps;  // every pause asked for, in order
+  platform::LocalTime now{2026, 12, 16, 20, 5, 9};
 
   char DecimalSeparator() override { return decimalSeparator; }
   void Sleep(unsigned milliseconds) override { sleeps.push_back(milliseconds); }
+  platform::LocalTime Now() override { return now; }
 };
 
 // Records every message box; `onShow` lets a test look at the window behind it.

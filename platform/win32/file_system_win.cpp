@@ -107,6 +107,59 @@ bool Win32FileSystem::DeleteFile(const std::string& path) {
   return ::DeleteFileA(path.c_str()) != 0;
 }
 
+bool Win32FileSystem::CreateFolder(const std::string& path) {
+  return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+}
+
+bool Win32FileSystem::RemoveFolder(const std::string& path) {
+  return ::RemoveDirectoryA(path.c_str()) != 0;
+}
+
+namespace {
+
+bool WriteAll(HANDLE file, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    const DWORD chunk = size > 0x100000 ? 0x100000 : static_cast<DWORD>(size);
+    DWORD written = 0;
+    if (!::WriteFile(file, bytes, chunk, &written, nullptr) || written == 0) return false;
+    bytes += written;
+    size -= written;
+  }
+  return true;
+}
+
+// A new file at `path` filled by `fill` and flushed; removed again when any step fails.
+template <class Fill>
+bool WriteNew(const std::string& path, Fill fill) {
+  UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  const bool written = fill(file.get()) && ::FlushFileBuffers(file.get());
+  file.reset();
+  if (!written) ::DeleteFileA(path.c_str());
+  return written;
+}
+
+}  // namespace
+
+bool Win32FileSystem::WriteNewFile(const std::string& path, const std::string& bytes) {
+  return WriteNew(path, [&](HANDLE file) { return WriteAll(file, bytes.data(), bytes.size()); });
+}
+
+bool Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& to) {
+  UniqueFile source(::CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!source) return false;
+  return WriteNew(to, [&](HANDLE file) {
+    std::vector<char> buffer(0x10000);
+    for (;;) {
+      DWORD read = 0;
+      if (!::ReadFile(source.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) return false;
+      if (read == 0) return true;
+      if (!WriteAll(file, buffer.data(), read)) return false;
+    }
+  });
+}
+
 std::string Win32FileSystem::ExpandEnvironmentStrings(const std::string& text) {
   std::vector<char> buffer(text.size() + 256);
   for (;;) {

@@ -12,4 +12,10 @@ void Win32System::Sleep(unsigned milliseconds) {
   ::Sleep(milliseconds);
 }
 
+LocalTime Win32System::Now() {
+  SYSTEMTIME now;
+  ::GetLocalTime(&now);
+  return LocalTime{now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond};
+}
+
 }  // namespace platform

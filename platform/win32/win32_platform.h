@@ -21,6 +21,10 @@ class Win32FileSystem : public FileSystem {
   Presence FindFile(const std::string& path) override;
   std::int64_t ExclusiveFileSize(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
+  bool CreateFolder(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
+  bool CopyToNewFile(const std::string& from, const std::string& to) override;
   std::string ExpandEnvironmentStrings(const std::string& text) override;
   std::string WindowsDirectory() override;
   std::uint32_t VolumeSerial(const std::string& root) override;
@@ -30,6 +34,7 @@ class Win32System : public System {
  public:
   char DecimalSeparator() override;
   void Sleep(unsigned milliseconds) override;
+  LocalTime Now() override;
 };
 
 class Win32Application;

@@ -254,5 +254,28 @@ TEST_F(FileSystemContract, ExpandsSetVariablesAndLeavesUnsetOnesAsWritten) {
   for (const ExpandCase& c : cases) EXPECT_EQ(Files().ExpandEnvironmentStrings(c.text), c.expanded) << c.text;
 }
 
+TEST_F(FileSystemContract, NewFoldersAndFilesAreMadeOnlyWhereNothingIsYet) {
+  arrange->AddFolder(In("Made"));
+  EXPECT_TRUE(Files().CreateFolder(In("Made\\Новая")));
+  EXPECT_TRUE(Files().DirectoryExists(In("Made\\Новая")));
+  EXPECT_FALSE(Files().CreateFolder(In("Made\\Новая"))) << "there already";
+  EXPECT_FALSE(Files().CreateFolder(In("Made\\none\\below"))) << "no parent";
+
+  const std::string bytes("REGEDIT4\r\n\0\xff", 12);
+  EXPECT_TRUE(Files().WriteNewFile(In("Made\\Новая\\a.reg"), bytes));
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Made\\Новая\\a.reg")), 12);
+  EXPECT_FALSE(Files().WriteNewFile(In("Made\\Новая\\a.reg"), "x")) << "a file there is left alone";
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Made\\Новая\\a.reg")), 12);
+  EXPECT_TRUE(Files().CopyToNewFile(In("Made\\Новая\\a.reg"), In("Made\\b.reg")));
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Made\\b.reg")), 12);
+  EXPECT_FALSE(Files().CopyToNewFile(In("Made\\gone.reg"), In("Made\\c.reg")));
+  EXPECT_FALSE(arrange->Exists(In("Made\\c.reg")));
+
+  EXPECT_FALSE(Files().RemoveFolder(In("Made\\Новая"))) << "not empty";
+  EXPECT_TRUE(Files().DeleteFile(In("Made\\Новая\\a.reg")));
+  EXPECT_TRUE(Files().RemoveFolder(In("Made\\Новая")));
+  EXPECT_FALSE(arrange->Exists(In("Made\\Новая")));
+}
+
 }  // namespace file_system_contract
 }  // namespace contract

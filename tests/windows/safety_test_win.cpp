@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
@@ -204,9 +205,14 @@ class Safety : public ::testing::Test {
   static std::set<std::string> Listing() {
     std::set<std::string> lines;
     ListDrive(L"C:\\", lines);
-    // Screenshots are written while the cleaner runs.
+    // Screenshots are written while the cleaner runs, and the fix writes its
+    // restore folder (looked at by a suite of its own).
+    char restore[MAX_PATH] = "";
+    ExpandEnvironmentStringsA("%APPDATA%\\Veltrana", restore, MAX_PATH);
     for (auto it = lines.begin(); it != lines.end();) {
-      it = it->rfind("C:\\shots\\", 0) == 0 ? lines.erase(it) : std::next(it);
+      const bool skipped =
+          it->rfind("C:\\shots\\", 0) == 0 || _strnicmp(it->c_str(), restore, std::strlen(restore)) == 0;
+      it = skipped ? lines.erase(it) : std::next(it);
     }
     for (const char* name : {kEmptyExtension, kGainsSubkey, kGainsValue}) {
       const std::set<std::string> listed = RegistryListing(HKEY_CLASSES_ROOT, "HKCR", name);

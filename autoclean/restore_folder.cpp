@@ -1,0 +1,257 @@
+#include "autoclean/restore_folder.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "autoclean/path_parts.h"
+#include "autoclean/temp_scan.h"
+#include "platform/text.h"
+
+namespace autoclean {
+namespace {
+
+const char kLineEnd[] = "\r\n";
+
+bool HasLineBreakOrNul(const std::string& text) {
+  return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
+}
+
+const char* RootName(platform::RootKey root) {
+  switch (root) {
+    case platform::RootKey::ClassesRoot: return "HKEY_CLASSES_ROOT";
+    case platform::RootKey::CurrentUser: return "HKEY_CURRENT_USER";
+    case platform::RootKey::LocalMachine: return "HKEY_LOCAL_MACHINE";
+  }
+  return "";
+}
+
+// Whether the component of `keyPath` that begins at `start` is `name`; `end` is where it ends.
+bool ComponentIs(const std::string& keyPath, std::size_t start, const char* name, std::size_t& end) {
+  end = keyPath.find('\\', start);
+  if (end == std::string::npos) end = keyPath.size();
+  return platform::EqualsAsciiNoCase(keyPath.substr(start, end - start), name);
+}
+
+std::string SectionName(const RegistryCopy& copy, bool wow64View) {
+  std::string path = copy.keyPath;
+  std::size_t end = 0;
+  if (wow64View && copy.root == platform::RootKey::LocalMachine && ComponentIs(path, 1, "SOFTWARE", end)) {
+    std::size_t next = 0;
+    // A path the program found below Wow6432Node itself is already where the import must go.
+    if (end == path.size() || !ComponentIs(path, end + 1, "Wow6432Node", next)) path.insert(end, "\\Wow6432Node");
+  }
+  return std::string(RootName(copy.root)) + path;
+}
+
+std::string Quoted(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '\\' || c == '"') out += '\\';
+    out += c;
+  }
+  return out + '"';
+}
+
+// `prefix` followed by the bytes as two-digit hexadecimal numbers, the lines
+// broken as the registry editor breaks them.
+std::string HexLines(std::string line, const std::string& bytes) {
+  std::string out;
+  char digits[4];
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(bytes[i]));
+    line += digits;
+    if (i + 1 < bytes.size()) {
+      line += ',';
+      if (line.size() > 76) {
+        out += line + "\\" + kLineEnd;
+        line = "  ";
+      }
+    }
+  }
+  return out + line;
+}
+
+std::string ValueLine(const RegistryCopy& copy) {
+  const std::string name = copy.name.empty() ? "@" : Quoted(copy.name);
+  if (copy.type == kRegSz) return name + "=" + Quoted(copy.data);
+  return HexLines(name + "=hex(" + std::to_string(copy.type) + "):", copy.data);
+}
+
+bool IsDigits(const std::string& text, std::size_t from, std::size_t count) {
+  if (text.size() < from + count) return false;
+  return std::all_of(text.begin() + from, text.begin() + from + count, [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// "YYYY-MM-DD HH-MM-SS", optionally followed by " (N)".
+bool IsRestoreFolderName(const std::string& name) {
+  static const char kShape[] = "0000-00-00 00-00-00";
+  for (std::size_t i = 0; i < sizeof kShape - 1; ++i) {
+    if (i >= name.size()) return false;
+    if (kShape[i] == '0' ? !IsDigits(name, i, 1) : name[i] != kShape[i]) return false;
+  }
+  const std::size_t rest = sizeof kShape - 1;
+  if (name.size() == rest) return true;
+  return name.size() > rest + 3 && name.compare(rest, 2, " (") == 0 && name.back() == ')' &&
+         IsDigits(name, rest + 2, name.size() - rest - 3);
+}
+
+// Removes the folder `folder` (ending in "\") with everything in it; links
+// to other folders are removed, not entered.
+void RemoveTree(platform::FileSystem& files, const std::string& folder) {
+  std::vector<platform::DirectoryEntry> entries;
+  files.ForEachEntry(folder + "*.*", [&](const platform::DirectoryEntry& entry) { entries.push_back(entry); });
+  for (const platform::DirectoryEntry& entry : entries) {
+    if (entry.name == "." || entry.name == ".." || !IsPlainEntryName(entry.name)) continue;
+    if (!entry.IsDirectory()) {
+      files.DeleteFile(folder + entry.name);
+    } else if (entry.IsReparsePoint()) {
+      files.RemoveFolder(folder + entry.name);
+    } else {
+      RemoveTree(files, folder + entry.name + "\\");
+    }
+  }
+  files.RemoveFolder(folder);
+}
+
+// Windows compares file names without regard to case, Cyrillic letters included.
+std::string LowerName(std::string name) {
+  for (char& c : name) {
+    const unsigned char u = static_cast<unsigned char>(c);
+    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) c = static_cast<char>(u + 0x20);
+    if (u == 0xA8) c = static_cast<char>(0xB8);
+  }
+  return name;
+}
+
+// Makes `folder` (ending in "\") and its missing parents; true when it is a folder then.
+bool MakeFolders(platform::FileSystem& files, const std::string& folder) {
+  for (std::size_t slash = folder.find('\\', 3); slash != std::string::npos; slash = folder.find('\\', slash + 1)) {
+    const std::string part = folder.substr(0, slash);
+    if (!files.DirectoryExists(part) && !files.CreateFolder(part)) return false;
+  }
+  return files.DirectoryExists(folder);
+}
+
+}  // namespace
+
+bool CanBeWritten(const RegistryCopy& copy) {
+  if (copy.keyPath.size() < 2 || copy.keyPath[0] != '\\' || HasLineBreakOrNul(copy.keyPath)) return false;
+  if (copy.wholeKey) return true;
+  return !HasLineBreakOrNul(copy.name) && (copy.type != kRegSz || !HasLineBreakOrNul(copy.data));
+}
+
+std::string RegistryFileText(const std::vector<RegistryCopy>& copies, bool wow64View) {
+  std::vector<std::string> sections;
+  std::vector<std::vector<std::string>> lines;
+  for (const RegistryCopy& copy : copies) {
+    const std::string section = SectionName(copy, wow64View);
+    auto it = std::find(sections.begin(), sections.end(), section);
+    if (it == sections.end()) {
+      sections.push_back(section);
+      lines.emplace_back();
+      it = sections.end() - 1;
+    }
+    if (!copy.wholeKey) lines[static_cast<std::size_t>(it - sections.begin())].push_back(ValueLine(copy));
+  }
+  std::string text = std::string("REGEDIT4") + kLineEnd;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    text += kLineEnd + ("[" + sections[i] + "]") + kLineEnd;
+    for (const std::string& line : lines[i]) text += line + kLineEnd;
+  }
+  return text + kLineEnd;
+}
+
+std::string RestoreFolderName(const platform::LocalTime& time) {
+  char name[64];
+  std::snprintf(name, sizeof name, "%04d-%02d-%02d %02d-%02d-%02d", time.year, time.month, time.day, time.hour,
+                time.minute, time.second);
+  return name;
+}
+
+std::string BackupFolderPath(platform::FileSystem& files) {
+  std::string appData = files.ExpandEnvironmentStrings("%APPDATA%");
+  const auto nul = appData.find('\0');
+  if (nul != std::string::npos) appData.resize(nul);
+  while (!appData.empty() && appData.back() == '\\') appData.pop_back();
+  appData += '\\';
+  if (!IsFolderOfItsOwn(appData)) return std::string();
+  return appData + "Veltrana\\autoclean\\Backup\\";
+}
+
+bool RestoreFolder::AddShortcut(const std::string& path) {
+  const std::string name = FilePart(path);
+  if (name.empty() || !IsPlainEntryName(name)) return false;
+  for (const Shortcut& shortcut : shortcuts_) {
+    if (shortcut.path == path) return true;
+  }
+  std::string copyName = name;
+  const std::string extension = ExtensionPart(name);
+  const std::string stem = name.substr(0, name.size() - extension.size());
+  for (int n = 2;; ++n) {
+    const bool taken = std::any_of(shortcuts_.begin(), shortcuts_.end(), [&](const Shortcut& shortcut) {
+      return LowerName(shortcut.copyName) == LowerName(copyName);
+    });
+    if (!taken) break;
+    copyName = stem + " (" + std::to_string(n) + ")" + extension;
+  }
+  shortcuts_.push_back({path, copyName});
+  return true;
+}
+
+bool RestoreFolder::AddRegistry(const RegistryCopy& copy) {
+  if (!CanBeWritten(copy)) return false;
+  registry_.push_back(copy);
+  return true;
+}
+
+bool RestoreFolder::Write(platform::FileSystem& files,
+                          const std::string& backup,
+                          const platform::LocalTime& now,
+                          bool wow64View) {
+  folder_.clear();
+  if (backup.empty() || !MakeFolders(files, backup)) return false;
+  const std::string name = RestoreFolderName(now);
+  // A fix in the same second as the last one gets a folder of its own.
+  for (int n = 1; folder_.empty(); ++n) {
+    const std::string candidate = backup + name + (n == 1 ? "" : " (" + std::to_string(n) + ")");
+    if (files.CreateFolder(candidate)) {
+      folder_ = candidate + "\\";
+    } else if (n == 99 || !files.DirectoryExists(candidate)) {
+      return false;
+    }
+  }
+  bool written = files.WriteNewFile(folder_ + "registry.reg", RegistryFileText(registry_, wow64View));
+  if (written && !shortcuts_.empty()) {
+    std::string list;
+    written = files.CreateFolder(folder_ + "shortcuts");
+    for (const Shortcut& shortcut : shortcuts_) {
+      if (!written) break;
+      written = files.CopyToNewFile(shortcut.path, folder_ + "shortcuts\\" + shortcut.copyName);
+      list += shortcut.copyName + "\t" + shortcut.path + kLineEnd;
+    }
+    written = written && files.WriteNewFile(folder_ + "shortcuts.txt", list);
+  }
+  if (!written) {
+    RemoveTree(files, folder_);
+    folder_.clear();
+  }
+  return written;
+}
+
+void RemoveOldRestoreFolders(platform::FileSystem& files, const std::string& backup, std::size_t keep) {
+  if (backup.empty()) return;
+  std::vector<std::string> names;
+  files.ForEachEntry(backup + "*.*", [&](const platform::DirectoryEntry& entry) {
+    if (entry.IsDirectory() && !entry.IsReparsePoint() && IsRestoreFolderName(entry.name)) names.push_back(entry.name);
+  });
+  if (names.size() <= keep) return;
+  // The names sort as their times do; " (N)" sorts after the plain name of its second.
+  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+    if (a.compare(0, 19, b, 0, 19) != 0) return a.compare(0, 19, b, 0, 19) < 0;
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+  });
+  for (std::size_t i = 0; i + keep < names.size(); ++i) RemoveTree(files, backup + names[i] + "\\");
+}
+
+}  // namespace autoclean

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/registry.h"
+#include "platform/system.h"
+
+namespace autoclean {
+
+// Registry value types with the platform's numbers.
+constexpr std::uint32_t kRegSz = 1;
+
+// One thing the fix command is about to remove from the registry, as the
+// registry file puts it back.
+struct RegistryCopy {
+  platform::RootKey root = platform::RootKey::CurrentUser;
+  std::string keyPath;    // absolute below `root`, beginning with "\"
+  bool wholeKey = false;  // an (empty) key, put back as a key; the rest is not used
+  std::string name;       // the value's name; empty: the key's default value
+  std::uint32_t type = kRegSz;
+  std::string data;  // a string's text without its NUL; the raw bytes of any other type
+};
+
+// Whether the registry file can hold `copy` so that importing it gives the same
+// key, name and data back: no line break or NUL in the key path, the name or a
+// string's text, and a key path with at least one component.
+bool CanBeWritten(const RegistryCopy& copy);
+
+// The REGEDIT4 file that puts `copies` back, in the program's ANSI code page:
+// one section per key in order of first appearance, "\" and """ escaped in
+// names and texts, "@" for a default value, strings as text and every other
+// type in its "hex(N):" form. With `wow64View` (the 32-bit program on 64-bit
+// Windows) a key below HKEY_LOCAL_MACHINE\SOFTWARE is written below its
+// Wow6432Node, where the 32-bit view keeps it, since the registry editor that
+// imports the file is a 64-bit program there.
+std::string RegistryFileText(const std::vector<RegistryCopy>& copies, bool wow64View);
+
+// "YYYY-MM-DD HH-MM-SS".
+std::string RestoreFolderName(const platform::LocalTime& time);
+
+// "%APPDATA%\Veltrana\autoclean\Backup\", or empty when APPDATA does not
+// expand to a path below a drive or share root.
+std::string BackupFolderPath(platform::FileSystem& files);
+
+// What one fix copies before it removes anything: the shortcut files and the
+// registry entries, written together into one new restore folder.
+class RestoreFolder {
+ public:
+  // Takes the shortcut at `path` into the copy (once per path); false when the
+  // path names no file.
+  bool AddShortcut(const std::string& path);
+  // False when the registry file cannot hold it (CanBeWritten).
+  bool AddRegistry(const RegistryCopy& copy);
+  bool Empty() const { return shortcuts_.empty() && registry_.empty(); }
+
+  // Makes `backup` and its missing parents, then a new folder below it named
+  // by `now`, and writes and flushes "registry.reg", "shortcuts\" with a
+  // byte-exact copy of each shortcut and "shortcuts.txt" (one line per copy:
+  // its name, a tab and the path it came from). True when all of it was
+  // written; otherwise what was written is removed again.
+  bool Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now, bool wow64View);
+
+  // The folder the last Write made, ending in "\".
+  const std::string& Folder() const { return folder_; }
+
+ private:
+  struct Shortcut {
+    std::string path;
+    std::string copyName;
+  };
+  std::vector<Shortcut> shortcuts_;
+  std::vector<RegistryCopy> registry_;
+  std::string folder_;
+};
+
+// How many restore folders are kept.
+constexpr std::size_t kRestoreFoldersKept = 10;
+
+// Removes, with what they hold, the restore folders below `backup` (those
+// named as RestoreFolderName names them, with an optional " (N)") beyond the
+// `keep` newest. Nothing else there is touched, and folder links inside are
+// removed as links, never entered.
+void RemoveOldRestoreFolders(platform::FileSystem& files,
+                             const std::string& backup,
+                             std::size_t keep = kRestoreFoldersKept);
+
+}  // namespace autoclean

@@ -1,0 +1,225 @@
+#include "autoclean/restore_folder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/fake/fake_file_system.h"
+
+namespace autoclean {
+namespace {
+
+using platform::RootKey;
+
+RegistryCopy Value(RootKey root, const std::string& key, const std::string& name, const std::string& text) {
+  RegistryCopy copy;
+  copy.root = root;
+  copy.keyPath = key;
+  copy.name = name;
+  copy.data = text;
+  return copy;
+}
+
+// The names and texts that are hard to write, and the line each must give.
+struct HardValue {
+  const char* name;
+  const char* text;
+  const char* line;
+};
+const HardValue kHardValues[] = {
+    {"", "C:\\Gone\\tool.exe", "@=\"C:\\\\Gone\\\\tool.exe\""},
+    {"Quote\"d", "\"C:\\Gone\\a b.exe\" -x", "\"Quote\\\"d\"=\"\\\"C:\\\\Gone\\\\a b.exe\\\" -x\""},
+    {"back\\slash\\", "C:\\Gone\\", "\"back\\\\slash\\\\\"=\"C:\\\\Gone\\\\\""},
+    {"Путь программы", "C:\\Удалено\\программа.exe", "\"Путь программы\"=\"C:\\\\Удалено\\\\программа.exe\""},
+    {"[x]=@", "=;\t#", "\"[x]=@\"=\"=;\t#\""},
+    {"empty", "", "\"empty\"=\"\""},
+};
+
+TEST(RegistryFileTextTest, WritesEachHardNameAndTextEscapedUnderItsKey) {
+  std::vector<RegistryCopy> copies;
+  std::string expected = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест]\r\n";
+  for (const HardValue& value : kHardValues) {
+    copies.push_back(Value(RootKey::CurrentUser, "\\SOFTWARE\\Veltrana Тест", value.name, value.text));
+    expected += std::string(value.line) + "\r\n";
+  }
+  EXPECT_EQ(RegistryFileText(copies, false), expected + "\r\n");
+}
+
+TEST(RegistryFileTextTest, GroupsValuesByKeyInOrderAndWritesEmptyKeysAsKeys) {
+  RegistryCopy extension;
+  extension.root = RootKey::ClassesRoot;
+  extension.keyPath = "\\.veltrana";
+  extension.wholeKey = true;
+  RegistryCopy binary = Value(RootKey::LocalMachine, "\\SOFTWARE\\A\\B", "Bin", std::string("\x00\xff\x10", 3));
+  binary.type = 3;
+  const std::vector<RegistryCopy> copies = {
+      Value(RootKey::LocalMachine, "\\SOFTWARE\\A\\B", "One", "C:\\1.exe"),
+      extension,
+      Value(RootKey::LocalMachine, "\\SOFTWARE\\A\\B", "Two", "C:\\2.exe"),
+      binary,
+  };
+  EXPECT_EQ(RegistryFileText(copies, false),
+            "REGEDIT4\r\n"
+            "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n"
+            "\"One\"=\"C:\\\\1.exe\"\r\n"
+            "\"Two\"=\"C:\\\\2.exe\"\r\n"
+            "\"Bin\"=hex(3):00,ff,10\r\n"
+            "\r\n[HKEY_CLASSES_ROOT\\.veltrana]\r\n"
+            "\r\n");
+}
+
+TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
+  RegistryCopy copy = Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "Expand", std::string(40, 'a') + '\0');
+  copy.type = 2;
+  const std::string text = RegistryFileText({copy}, false);
+  const std::string prefix = "\"Expand\"=hex(2):";
+  ASSERT_NE(text.find(prefix), std::string::npos);
+  const std::string body = text.substr(text.find(prefix) + prefix.size());
+  std::size_t lines = 0, digits = 0;
+  for (std::size_t start = 0; start < body.size();) {
+    const std::size_t end = body.find("\r\n", start);
+    const std::string line = body.substr(start, end - start);
+    if (line.empty()) break;
+    EXPECT_LE(line.size() + (lines == 0 ? prefix.size() : 0), 80u) << line;
+    for (char c : line) digits += (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+    ++lines;
+    start = end + 2;
+  }
+  EXPECT_GT(lines, 1u);
+  EXPECT_EQ(digits, 41u * 2) << "every byte";
+}
+
+TEST(RegistryFileTextTest, TheThirtyTwoBitViewOfTheMachineSoftwareKeyIsWrittenBelowWow6432Node) {
+  struct Case {
+    RootKey root;
+    const char* key;
+    bool wow64;
+    const char* section;
+  };
+  const Case cases[] = {
+      {RootKey::LocalMachine, "\\SOFTWARE\\Vendor\\App", true,
+       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Vendor\\App"},
+      {RootKey::LocalMachine, "\\Software\\Vendor", true, "HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Vendor"},
+      {RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Vendor", true,
+       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Vendor"},
+      {RootKey::LocalMachine, "\\SOFTWAREX\\Vendor", true, "HKEY_LOCAL_MACHINE\\SOFTWAREX\\Vendor"},
+      {RootKey::LocalMachine, "\\SOFTWARE\\Vendor\\App", false, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\App"},
+      {RootKey::CurrentUser, "\\SOFTWARE\\Vendor", true, "HKEY_CURRENT_USER\\SOFTWARE\\Vendor"},
+  };
+  for (const Case& c : cases) {
+    const std::string text = RegistryFileText({Value(c.root, c.key, "V", "C:\\x.exe")}, c.wow64);
+    EXPECT_NE(text.find(std::string("\r\n[") + c.section + "]\r\n"), std::string::npos) << c.key << "\n" << text;
+  }
+}
+
+TEST(RegistryFileTextTest, WhatAnImportCouldNotGiveBackIsRefused) {
+  EXPECT_TRUE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "")));
+  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "two\r\nlines", "C:\\x.exe")));
+  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "V", "C:\\x.exe\nmore")));
+  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A\nB", "V", "C:\\x.exe")));
+  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "", "V", "C:\\x.exe")));
+  RegistryCopy binary = Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "V", "\r\n");
+  binary.type = 3;
+  EXPECT_TRUE(CanBeWritten(binary));
+}
+
+TEST(RestoreFolderTest, NamesItsFolderByTheTimeAndFindsItBelowAppData) {
+  EXPECT_EQ(RestoreFolderName({2026, 1, 2, 3, 4, 5}), "2026-01-02 03-04-05");
+  fake::FakeFileSystem files;
+  files.SetEnvironment("APPDATA", "C:\\Users\\u\\AppData\\Roaming\\");
+  EXPECT_EQ(BackupFolderPath(files), "C:\\Users\\u\\AppData\\Roaming\\Veltrana\\autoclean\\Backup\\");
+  for (const char* hostile : {"", "C:", "C:\\", "relative\\dir", "C:\\Users\\..\\x", "\\\\?\\C:\\x"}) {
+    files.SetEnvironment("APPDATA", hostile);
+    EXPECT_EQ(BackupFolderPath(files), "") << hostile;
+  }
+  files.UnsetEnvironment("APPDATA");
+  EXPECT_EQ(BackupFolderPath(files), "");
+}
+
+TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheirList) {
+  fake::FakeFileSystem files;
+  files.AddVolume('C', 1);
+  files.AddFolder("C:\\AppData");
+  const std::string bytes("L\0\0\0\x01\x14\x02\xff", 8);
+  const char* paths[] = {"C:\\Desktop\\Старый.lnk", "C:\\Programs\\старый.LNK", "C:\\Desktop\\Other.lnk"};
+  for (const char* path : paths) {
+    files.AddFile(path);
+    files.SetContents(path, bytes + path);
+  }
+  RestoreFolder folder;
+  for (const char* path : paths) EXPECT_TRUE(folder.AddShortcut(path));
+  EXPECT_TRUE(folder.AddShortcut(paths[0])) << "listed twice, copied once";
+  EXPECT_TRUE(folder.AddRegistry(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "C:\\x.exe")));
+  const std::string backup = "C:\\AppData\\Veltrana\\autoclean\\Backup\\";
+  ASSERT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}, false));
+  const std::string made = backup + "2026-12-16 20-05-09\\";
+  EXPECT_EQ(folder.Folder(), made);
+  EXPECT_EQ(files.Contents(made + "registry.reg"),
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+  EXPECT_EQ(files.Contents(made + "shortcuts\\Старый.lnk"), bytes + paths[0]);
+  EXPECT_EQ(files.Contents(made + "shortcuts\\старый (2).LNK"), bytes + paths[1]) << "names differ in case only";
+  EXPECT_EQ(files.Contents(made + "shortcuts\\Other.lnk"), bytes + paths[2]);
+  EXPECT_EQ(files.Contents(made + "shortcuts.txt"),
+            "Старый.lnk\tC:\\Desktop\\Старый.lnk\r\n"
+            "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n"
+            "Other.lnk\tC:\\Desktop\\Other.lnk\r\n");
+
+  RestoreFolder second;
+  second.AddRegistry(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "C:\\x.exe"));
+  ASSERT_TRUE(second.Write(files, backup, {2026, 12, 16, 20, 5, 9}, false));
+  EXPECT_EQ(second.Folder(), backup + "2026-12-16 20-05-09 (2)\\") << "a second fix in the same second";
+}
+
+TEST(RestoreFolderTest, AFolderThatCannotBeWrittenWhollyLeavesNothingBehind) {
+  struct Case {
+    const char* what;
+    std::function<void(fake::FakeFileSystem&)> arrange;
+  };
+  const Case cases[] = {
+      {"no folder may be made", [](fake::FakeFileSystem& f) { f.DenyWrites("C:\\AppData"); }},
+      {"the shortcut copy fails", [](fake::FakeFileSystem& f) { f.Lock("C:\\Desktop\\a.lnk"); }},
+      {"the list cannot be written",
+       [](fake::FakeFileSystem& f) { f.DenyWrites("C:\\AppData\\Backup\\2026-12-16 20-05-09\\shortcuts.txt"); }},
+  };
+  for (const Case& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    files.AddFolder("C:\\AppData\\Backup");
+    files.AddFile("C:\\Desktop\\a.lnk");
+    c.arrange(files);
+    RestoreFolder folder;
+    folder.AddShortcut("C:\\Desktop\\a.lnk");
+    EXPECT_FALSE(folder.Write(files, "C:\\AppData\\Backup\\", {2026, 12, 16, 20, 5, 9}, false)) << c.what;
+    EXPECT_EQ(files.List("C:\\AppData\\Backup"), std::vector<std::string>{}) << c.what;
+  }
+}
+
+TEST(RestoreFolderTest, OnlyTheTenNewestRestoreFoldersAreKeptAndNothingElseIsTouched) {
+  fake::FakeFileSystem files;
+  files.AddVolume('C', 1);
+  const std::string backup = "C:\\B\\";
+  std::vector<std::string> made;
+  for (int i = 0; i < 12; ++i) {
+    // Made out of order: the names, not the making, say which are newest.
+    const std::string name = RestoreFolderName({2026, 12, 1 + (i * 7) % 12, 10, 0, 0});
+    files.AddFile(backup + name + "\\registry.reg");
+    files.AddFile(backup + name + "\\shortcuts\\x.lnk");
+  }
+  files.AddFile(backup + "2026-12-01 10-00-00 (2)\\registry.reg");
+  files.AddFile(backup + "notes.txt");
+  files.AddFile(backup + "2020-01-01 mine\\keep.txt");
+  files.AddFolder(backup + "2020-01-01 00-00-00", platform::kAttrDirectory | platform::kAttrReparsePoint);
+  RemoveOldRestoreFolders(files, backup);
+  for (int day = 1; day <= 12; ++day) {
+    const std::string name = RestoreFolderName({2026, 12, day, 10, 0, 0});
+    EXPECT_EQ(files.Exists(backup + name), day > 2) << name;  // 13 in all, the (2) among them
+  }
+  EXPECT_FALSE(files.Exists(backup + "2026-12-01 10-00-00 (2)"));
+  EXPECT_TRUE(files.Exists(backup + "notes.txt"));
+  EXPECT_TRUE(files.Exists(backup + "2020-01-01 mine\\keep.txt"));
+  EXPECT_TRUE(files.Exists(backup + "2020-01-01 00-00-00")) << "a folder link is no restore folder of ours";
+}
+
+}  // namespace
+}  // namespace autoclean

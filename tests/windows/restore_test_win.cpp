@@ -1,0 +1,309 @@
+// The restore folder of a fix, end to end: a prefix seeded with dead references
+// that are hard to write (a default value, quotes, backslashes, Cyrillic, a
+// long text, values deep in a tree) in HKCU and HKLM, an empty extension key
+// and broken shortcuts. The registry trees are exported and the shortcut
+// folder listed; the cleaner fixes; its registry.reg is imported with
+// "regedit /s" and its shortcut copies are put back; the exports and listings
+// then equal those from before, byte for byte. A run whose restore folder
+// cannot be written removes no shortcut and no registry value and says so.
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "autoclean/restore_folder.h"
+#include "tests/windows/scan_run_win.h"
+#include "tests/windows/seed_win.h"
+
+namespace wintest {
+namespace {
+
+using namespace autoclean;
+
+constexpr char kKey[] = "SOFTWARE\\VeltranaRestore";
+constexpr char kExtension[] = ".veltranarestore";
+constexpr char kGone[] = "C:\\veltrana-restore-gone\\";
+
+struct Seed {
+  HKEY root;
+  const char* key;  // below kKey
+  const char* name;
+  std::string text;
+};
+
+std::vector<Seed> Seeds() {
+  const std::string gone = kGone;
+  return {
+      {HKEY_CURRENT_USER, "", "", gone + "default.exe"},
+      // A text with a quote is no finding (a file name cannot hold one); the table
+      // test below imports such texts.
+      {HKEY_CURRENT_USER, "", "Quote\"d \\name\\", gone + "with space\\quoted.exe"},
+      {HKEY_CURRENT_USER, "\\Кириллица", "Путь", gone + "Программа\\запуск.exe"},
+      {HKEY_CURRENT_USER, "\\a\\b\\c\\d\\e\\f\\g", "Deep", gone + "deep.dll"},
+      {HKEY_CURRENT_USER, "", "Long", gone + std::string(200, 'x') + ".exe"},
+      {HKEY_LOCAL_MACHINE, "", "", gone + "machine.exe"},
+      {HKEY_LOCAL_MACHINE, "\\Глубоко\\ещё", "Имя \"в кавычках\"", gone + "Каталог\\файл.exe"},
+  };
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Runs `commandLine` and waits for it; its exit code, or -1.
+long RunAndWait(std::string commandLine) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return -1;
+  WaitForSingleObject(info.hProcess, 60000);
+  DWORD code = 0;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return static_cast<long>(code);
+}
+
+std::string Regedit() {
+  return WindowsFolder() + "regedit.exe";
+}
+
+// The three trees as "regedit /e" writes them, one after the other.
+std::string Export(const std::string& file) {
+  std::string all;
+  for (const char* tree : {"HKEY_CURRENT_USER\\SOFTWARE\\VeltranaRestore",
+                           "HKEY_LOCAL_MACHINE\\SOFTWARE\\VeltranaRestore", "HKEY_CLASSES_ROOT\\.veltranarestore"}) {
+    DeleteFileA(file.c_str());
+    RunAndWait("\"" + Regedit() + "\" /e \"" + file + "\" \"" + tree + "\"");
+    all += "==== " + std::string(tree) + "\n" + ReadWhole(file);
+  }
+  return all;
+}
+
+// Wine's menu builder writes a ".desktop" file beside a shortcut, in its own time.
+std::set<std::string> DesktopListing(const std::string& desktop) {
+  std::set<std::string> lines = FolderListing(desktop);
+  for (auto it = lines.begin(); it != lines.end();) {
+    const bool menuEntry = it->size() > 8 && it->compare(it->size() - 8, 8, ".desktop") == 0;
+    it = menuEntry ? lines.erase(it) : std::next(it);
+  }
+  return lines;
+}
+
+// Every shortcut file of the desktop with its bytes.
+std::string ShortcutBytes(const std::string& desktop) {
+  std::string all;
+  for (const std::string& line : DesktopListing(desktop)) {
+    all += line + "\n";
+    if (line.back() != '\\') all += ReadWhole(line) + "\n";
+  }
+  return all;
+}
+
+std::string PartialPrefix() {
+  return "Очистка завершена, но часть проблем устранить не удалось (осталось: ";
+}
+
+class Restore : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!InSandbox()) return;
+    problem_ = Seed();
+    if (!problem_.empty()) return;
+    exportBefore_ = Export("C:\\veltrana-export.reg");
+    listingBefore_ = SeedListing();
+    shortcutsBefore_ = ShortcutBytes(desktop_);
+    problem_ = Fix({{"APPDATA", std::nullopt}}, deniedRun_);
+    if (!problem_.empty()) return;
+    listingDenied_ = SeedListing();
+    problem_ = Fix({}, fixRun_);
+    if (!problem_.empty()) return;
+    listingFixed_ = SeedListing();
+    problem_ = PutBack();
+    exportAfter_ = Export("C:\\veltrana-export.reg");
+    listingAfter_ = SeedListing();
+    shortcutsAfter_ = ShortcutBytes(desktop_);
+  }
+
+  static std::string Seed() {
+    desktop_ = ReadShellFolders().desktop;
+    if (desktop_.empty()) return "no desktop folder";
+    if (!MakeFolders(desktop_) || !EmptyFolder(desktop_)) return "cannot empty the desktop";
+    for (const auto& seed : Seeds()) {
+      if (!SetStringValue(seed.root, std::string(kKey) + seed.key, seed.name, seed.text))
+        return std::string("cannot seed ") + seed.name;
+    }
+    if (!SetStringValue(HKEY_CURRENT_USER, kKey, "Live", WindowsFolder() + "regedit.exe")) return "cannot seed Live";
+    if (!CreateKey(HKEY_CLASSES_ROOT, kExtension)) return "cannot make the extension key";
+    ComApartment com;
+    const std::string target = std::string(kGone) + "target.exe";
+    if (!WriteFileOfSize(target, 10)) return "cannot write the target";
+    for (const char* name : {"Мёртвый ярлык.lnk", "dead.lnk"}) {
+      if (!WriteShortcut(desktop_ + name, target)) return std::string("cannot write ") + name;
+    }
+    if (!WriteShortcut(desktop_ + "live.lnk", Regedit())) return "cannot write live.lnk";
+    if (!EmptyFolder(kGone) || !RemoveDirectoryA(kGone)) return "cannot remove the target";
+    return std::string();
+  }
+
+  static std::set<std::string> SeedListing() {
+    std::set<std::string> lines = RegistryListing(HKEY_CURRENT_USER, "HKCU", kKey);
+    for (const std::string& line : RegistryListing(HKEY_LOCAL_MACHINE, "HKLM", kKey)) lines.insert(line);
+    for (const std::string& line : RegistryListing(HKEY_CLASSES_ROOT, "HKCR", kExtension)) lines.insert(line);
+    for (const std::string& line : DesktopListing(desktop_)) lines.insert(line);
+    return lines;
+  }
+
+  struct Run {
+    int registry = -1, shortcuts = -1;
+    std::string message;
+  };
+
+  static std::string Fix(const std::vector<EnvChange>& env, Run& run) {
+    Cleaner cleaner = StartCleaner(env);
+    if (!cleaner.main) return "the main window did not appear";
+    if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
+    run.registry = CountIn(Text(FindChild(cleaner.main, kIdLabel1)));
+    run.shortcuts = CountIn(Text(FindChild(cleaner.main, kIdLabel9)));
+    if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+    HWND box = nullptr;
+    if (!WaitUntil([&] { return (box = FindMessageBox(cleaner.program.Id())) != nullptr; }, 120000, 50))
+      return "no message box appeared";
+    run.message = MessageBoxText(box);
+    if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
+    if (!cleaner.program.WaitForExit(5000)) return "the cleaner did not end";
+    return std::string();
+  }
+
+  // Imports the newest restore folder's registry file and copies its shortcuts back.
+  static std::string PutBack() {
+    char appData[MAX_PATH];
+    if (!ExpandEnvironmentStringsA("%APPDATA%", appData, MAX_PATH)) return "no APPDATA";
+    const std::string backup = std::string(appData) + "\\Veltrana\\autoclean\\Backup\\";
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((backup + "2*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return "no restore folder in " + backup;
+    std::string newest;
+    do {
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < data.cFileName) newest = data.cFileName;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    folder_ = backup + newest + "\\";
+    registryFile_ = ReadWhole(folder_ + "registry.reg");
+    if (RunAndWait("\"" + Regedit() + "\" /s \"" + folder_ + "registry.reg\"") != 0) return "regedit /s failed";
+    std::istringstream list(ReadWhole(folder_ + "shortcuts.txt"));
+    std::string line;
+    while (std::getline(list, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      const auto tab = line.find('\t');
+      if (tab == std::string::npos) return "a line without a tab in shortcuts.txt: " + line;
+      const std::string copy = folder_ + "shortcuts\\" + line.substr(0, tab);
+      if (!CopyFileA(copy.c_str(), line.substr(tab + 1).c_str(), TRUE)) return "cannot copy back " + copy;
+    }
+    return std::string();
+  }
+
+  void SetUp() override {
+    if (!InSandbox()) GTEST_SKIP() << "deletes the desktop's shortcuts: runs only in a throw-away prefix";
+    ASSERT_EQ(problem_, "");
+  }
+
+  static std::string problem_, desktop_, folder_, registryFile_;
+  static std::string exportBefore_, exportAfter_, shortcutsBefore_, shortcutsAfter_;
+  static std::set<std::string> listingBefore_, listingDenied_, listingFixed_, listingAfter_;
+  static Run deniedRun_, fixRun_;
+};
+
+std::string Restore::problem_, Restore::desktop_, Restore::folder_, Restore::registryFile_;
+std::string Restore::exportBefore_, Restore::exportAfter_, Restore::shortcutsBefore_, Restore::shortcutsAfter_;
+std::set<std::string> Restore::listingBefore_, Restore::listingDenied_, Restore::listingFixed_, Restore::listingAfter_;
+Restore::Run Restore::deniedRun_, Restore::fixRun_;
+
+TEST_F(Restore, WithoutARestoreFolderNothingIsRemovedAndTheMessageSaysSo) {
+  EXPECT_EQ(ListingDifference(listingBefore_, listingDenied_), "");
+  EXPECT_EQ(deniedRun_.message, PartialPrefix() + std::to_string(deniedRun_.registry + deniedRun_.shortcuts) + ").");
+}
+
+TEST_F(Restore, TheFixRemovedTheSeedsAndTheImportPutsEveryByteBack) {
+  const std::size_t seeds = Seeds().size() + 1 + 2;  // the values, the extension key, the broken shortcuts
+  std::size_t removed = 0;
+  for (const std::string& line : listingBefore_) removed += listingFixed_.count(line) == 0;
+  EXPECT_GE(removed, seeds) << ListingDifference(listingBefore_, listingFixed_);
+  EXPECT_EQ(fixRun_.message, "Очистка завершена. Проблемы безопастно устранены.");
+  EXPECT_EQ(ListingDifference(listingBefore_, listingAfter_), "");
+  EXPECT_TRUE(exportBefore_ == exportAfter_) << "the exports differ:\n" << exportBefore_ << "\n----\n" << exportAfter_;
+  EXPECT_TRUE(shortcutsBefore_ == shortcutsAfter_) << "the shortcuts differ";
+}
+
+TEST_F(Restore, TheSixtyFourBitBuildWritesThePlainMachineKey) {
+  EXPECT_NE(registryFile_.find("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VeltranaRestore]\r\n"), std::string::npos)
+      << registryFile_;
+  EXPECT_EQ(registryFile_.find("Wow6432Node"), std::string::npos);
+  std::printf("[ restore  ] %sregistry.reg:\n%s\n", folder_.c_str(), registryFile_.substr(0, 1500).c_str());
+}
+
+// The writer's hard names and texts, imported by the registry editor and read back.
+TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
+  struct Hard {
+    const char* name;
+    const char* text;
+  };
+  const Hard cases[] = {
+      {"", "C:\\Gone\\tool.exe"},
+      {"Quote\"d", "\"C:\\Gone\\a b.exe\" -x"},
+      {"back\\slash\\", "C:\\Gone\\"},
+      {"Путь программы", "C:\\Удалено\\программа.exe"},
+      {"[x]=@", "=;\t#"},
+      {"empty", ""},
+  };
+  const std::string key = "SOFTWARE\\VeltranaRestoreTable\\Ключ";
+  std::vector<RegistryCopy> copies;
+  for (const Hard& c : cases) {
+    RegistryCopy copy;
+    copy.keyPath = "\\" + key;
+    copy.name = c.name;
+    copy.data = c.text;
+    copies.push_back(copy);
+  }
+  RegistryCopy wow = copies[1];
+  wow.root = platform::RootKey::LocalMachine;
+  wow.keyPath = "\\SOFTWARE\\VeltranaRestoreWow";
+  const std::string file = "C:\\veltrana-table.reg";
+  const std::string text = RegistryFileText(copies, false) + RegistryFileText({wow}, true).substr(10);
+  ASSERT_TRUE(std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size())));
+  ASSERT_EQ(RunAndWait("\"" + Regedit() + "\" /s \"" + file + "\""), 0);
+  HKEY opened = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+  for (const Hard& c : cases) {
+    char data[256] = {};
+    DWORD size = sizeof data - 1, type = 0;
+    EXPECT_EQ(RegQueryValueExA(opened, c.name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS)
+        << c.name;
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << c.name;
+    EXPECT_EQ(std::string(data), c.text) << c.name;
+  }
+  RegCloseKey(opened);
+  // Written below Wow6432Node, the value lands in the 32-bit view of the machine's software key.
+  HKEY view = nullptr;
+  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VeltranaRestoreWow", 0, KEY_READ | KEY_WOW64_32KEY, &view),
+            ERROR_SUCCESS);
+  char data[256] = {};
+  DWORD size = sizeof data - 1;
+  EXPECT_EQ(RegQueryValueExA(view, "Quote\"d", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
+  EXPECT_EQ(std::string(data), cases[1].text);
+  RegCloseKey(view);
+  HKEY native = nullptr;
+  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VeltranaRestoreWow", 0, KEY_READ | KEY_WOW64_64KEY, &native),
+            ERROR_SUCCESS)
+      << "not in the 64-bit view";
+  if (native) RegCloseKey(native);
+  DeleteKeyTree(HKEY_CURRENT_USER, "SOFTWARE\\VeltranaRestoreTable");
+}
+
+}  // namespace
+}  // namespace wintest
