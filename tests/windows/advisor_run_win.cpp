@@ -14,7 +14,7 @@ using advisor::ReportWindow;
 using advisor::WelcomeWindow;
 
 bool SetAdvisorWindowsVersion(const std::string& version) {
-  return Seed(StringValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\Advisor.exe", "Version", version));
+  return Plant(StringValue(HKEY_CURRENT_USER, "Software\\Wine\\AppDefaults\\Advisor.exe", "Version", version));
 }
 
 SeededValue DwordValue(HKEY root, const std::string& key, const std::string& name, DWORD value) {
@@ -25,7 +25,7 @@ SeededValue StringValue(HKEY root, const std::string& key, const std::string& na
   return {root, key, name, REG_SZ, text + '\0'};
 }
 
-bool Seed(const SeededValue& value) {
+bool Plant(const SeededValue& value) {
   HKEY opened = nullptr;
   if (RegCreateKeyExA(value.root, value.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
       ERROR_SUCCESS) {

@@ -18,7 +18,7 @@ namespace wintest {
 // advisor alone; true on success.
 bool SetAdvisorWindowsVersion(const std::string& version);
 
-// One registry value to seed: its data with its type, or absent.
+// One registry value to plant: its data with its type, or absent.
 struct SeededValue {
   HKEY root;
   std::string key;
@@ -30,7 +30,7 @@ SeededValue DwordValue(HKEY root, const std::string& key, const std::string& nam
 SeededValue StringValue(HKEY root, const std::string& key, const std::string& name, const std::string& text);
 
 // Writes the value (creating its key) or deletes it; true on success.
-bool Seed(const SeededValue& value);
+bool Plant(const SeededValue& value);
 
 // One message box as the user saw it, with the progress bar behind it.
 struct SeenMessage {

@@ -369,12 +369,12 @@ void SeedSettings(const Settings& s) {
       {s.autorun, DwordValue(HKEY_CURRENT_USER, kPoliciesKey, "NoDriveTypeAutoRun", 0x95),
        DwordValue(HKEY_CURRENT_USER, kPoliciesKey, "NoDriveTypeAutoRun", 0x91)},
   };
-  for (auto& seed : seeds) {
-    SeededValue value = seed.setting == Setting::Good ? seed.good : seed.off;
-    if (seed.setting == Setting::Absent) value.type = REG_NONE;
+  for (auto& item : seeds) {
+    SeededValue value = item.setting == Setting::Good ? item.good : item.off;
+    if (item.setting == Setting::Absent) value.type = REG_NONE;
     // Four bytes of binary data: the size of a double word, of the wrong type.
-    if (seed.setting == Setting::WrongType) value.type = REG_BINARY;
-    ASSERT_TRUE(Seed(value)) << value.name;
+    if (item.setting == Setting::WrongType) value.type = REG_BINARY;
+    ASSERT_TRUE(Plant(value)) << value.name;
   }
 }
 

@@ -25,14 +25,14 @@ constexpr char kKey[] = "SOFTWARE\\VeltranaRestore";
 constexpr char kExtension[] = ".veltranarestore";
 constexpr char kGone[] = "C:\\veltrana-restore-gone\\";
 
-struct Seed {
+struct Planted {
   HKEY root;
   const char* key;  // below kKey
   const char* name;
   std::string text;
 };
 
-std::vector<Seed> Seeds() {
+std::vector<Planted> PlantedItems() {
   const std::string gone = kGone;
   return {
       {HKEY_CURRENT_USER, "", "", gone + "default.exe"},
@@ -113,7 +113,7 @@ class Restore : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!InSandbox()) return;
-    problem_ = Seed();
+    problem_ = Plant();
     if (!problem_.empty()) return;
     exportBefore_ = Export("C:\\veltrana-export.reg");
     listingBefore_ = SeedListing();
@@ -130,15 +130,15 @@ class Restore : public ::testing::Test {
     shortcutsAfter_ = ShortcutBytes(desktop_);
   }
 
-  static std::string Seed() {
+  static std::string Plant() {
     desktop_ = ReadShellFolders().desktop;
     if (desktop_.empty()) return "no desktop folder";
     if (!MakeFolders(desktop_) || !EmptyFolder(desktop_)) return "cannot empty the desktop";
-    for (const auto& seed : Seeds()) {
-      if (!SetStringValue(seed.root, std::string(kKey) + seed.key, seed.name, seed.text))
-        return std::string("cannot seed ") + seed.name;
+    for (const auto& item : PlantedItems()) {
+      if (!SetStringValue(item.root, std::string(kKey) + item.key, item.name, item.text))
+        return std::string("cannot write ") + item.name;
     }
-    if (!SetStringValue(HKEY_CURRENT_USER, kKey, "Live", WindowsFolder() + "regedit.exe")) return "cannot seed Live";
+    if (!SetStringValue(HKEY_CURRENT_USER, kKey, "Live", WindowsFolder() + "regedit.exe")) return "cannot write Live";
     if (!CreateKey(HKEY_CLASSES_ROOT, kExtension)) return "cannot make the extension key";
     ComApartment com;
     const std::string target = std::string(kGone) + "target.exe";
@@ -230,7 +230,7 @@ TEST_F(Restore, WithoutARestoreFolderNothingIsRemovedAndTheMessageSaysSo) {
 }
 
 TEST_F(Restore, TheFixRemovedTheSeedsAndTheImportPutsEveryByteBack) {
-  const std::size_t seeds = Seeds().size() + 1 + 2;  // the values, the extension key, the broken shortcuts
+  const std::size_t seeds = PlantedItems().size() + 1 + 2;  // the values, the extension key, the broken shortcuts
   std::size_t removed = 0;
   for (const std::string& line : listingBefore_) removed += listingFixed_.count(line) == 0;
   EXPECT_GE(removed, seeds) << ListingDifference(listingBefore_, listingFixed_);

@@ -143,11 +143,11 @@ class Safety : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (!InSandbox()) return;
-    problem_ = Seed();
+    problem_ = Plant();
     if (problem_.empty()) problem_ = RunTheCommand();
   }
 
-  static std::string Seed() {
+  static std::string Plant() {
     const ShellFolders shell = ReadShellFolders();
     desktop_ = shell.desktop;
     windowsTemp_ = WindowsFolder() + "temp\\";
