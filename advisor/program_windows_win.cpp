@@ -9,9 +9,8 @@ namespace advisor {
 
 AdvisorWindows::AdvisorWindows(platform::ProgramContext& context)
     : application_(context.application),
-      services_(context.services),
-      registry_(context.registryValues),
-      machine_(system_, context.services.files),
+      dialogs_(context.dialogs),
+      machine_(system_, files_),
       reportFrame_(context.application, report_.form),
       welcomeFrame_(context.application, welcome_.form) {
   welcomeFrame_.OnCommand(WelcomeWindow::kButton1, [this] { WelcomeButton1Click(); });
@@ -42,14 +41,14 @@ void AdvisorWindows::ExitClick() {
 }
 
 void AdvisorWindows::ReportFormActivate() {
-  const Assessment run{report_, tallies_, machine_, services_.dialogs};
+  const Assessment run{report_, tallies_, machine_, dialogs_};
   FormActivate(run, [this] { return std::make_unique<RegistrySettings>(registry_); });
 }
 
 void AdvisorWindows::ReportLinkClick(int x, int y) {
   const forms::Control* link = LinkAt(report_.form, x, y);
   if (!link) return;
-  if (const LinkHandler handler = LinkHandlerOf(link->Name())) handler(services_.dialogs);
+  if (const LinkHandler handler = LinkHandlerOf(link->Name())) handler(dialogs_);
 }
 
 }  // namespace advisor

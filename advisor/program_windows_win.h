@@ -5,7 +5,9 @@
 #include "advisor/system_machine.h"
 #include "advisor/welcome_window.h"
 #include "platform/forms/form_window_win.h"
+#include "platform/win32/file_lookup_win.h"
 #include "platform/win32/program_win.h"
+#include "platform/win32/registry_values_win.h"
 #include "platform/win32/system_info_win.h"
 
 namespace advisor {
@@ -13,6 +15,7 @@ namespace advisor {
 // The advisor's windows after the splash: the report window `TForm4`, then the
 // welcome window `TForm1`, both made hidden, and the handlers that move the
 // user from one to the other, run the assessment and answer the advice links.
+// It changes nothing, so it looks at the machine through read-only seams alone.
 class AdvisorWindows : public platform::ProgramWindows {
  public:
   explicit AdvisorWindows(platform::ProgramContext& context);
@@ -29,8 +32,9 @@ class AdvisorWindows : public platform::ProgramWindows {
   void ReportLinkClick(int x, int y);
 
   platform::Win32Application& application_;
-  platform::Services& services_;
-  platform::RegistryValues& registry_;
+  platform::Dialogs& dialogs_;
+  platform::Win32RegistryValues registry_;
+  platform::Win32FileLookup files_;
   platform::Win32SystemInfo system_;
   SystemMachine machine_;
   AssessmentTallies tallies_;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "advisor/machine.h"
-#include "platform/file_system.h"
+#include "platform/file_lookup.h"
 #include "platform/system_info.h"
 
 namespace advisor {
@@ -10,7 +10,7 @@ namespace advisor {
 // and its memory, display, screen and files.
 class SystemMachine : public Machine {
  public:
-  SystemMachine(platform::SystemInfo& system, platform::FileSystem& files) : system_(system), files_(files) {}
+  SystemMachine(platform::SystemInfo& system, platform::FileLookup& files) : system_(system), files_(files) {}
 
   std::string OsName() override;
   double MeasureCpuMhz() override;
@@ -26,7 +26,7 @@ class SystemMachine : public Machine {
 
  private:
   platform::SystemInfo& system_;
-  platform::FileSystem& files_;
+  platform::FileLookup& files_;
 };
 
 }  // namespace advisor

@@ -18,7 +18,8 @@
 #include "advisor/system_machine.h"
 #include "bench/bench_timing_win.h"
 #include "bench/counted_dialogs_win.h"
-#include "platform/win32/registry_win.h"
+#include "platform/win32/file_lookup_win.h"
+#include "platform/win32/registry_values_win.h"
 #include "platform/win32/system_info_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
@@ -103,8 +104,8 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
   platform::Win32SystemInfo system;
-  platform::Win32FileSystem files;
-  platform::Win32Registry registry;
+  platform::Win32FileLookup files;
+  platform::Win32RegistryValues registry;
   ClockFixedMachine machine(system, files);
 
   const int messages = RunOnce(machine, registry);

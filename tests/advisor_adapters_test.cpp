@@ -1,5 +1,5 @@
 // The advisor's adapters over the platform: the settings source over the
-// registry's single reads, and the machine over the probes and the file system.
+// registry's single reads, and the machine over the probes and the file lookup.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +9,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_system_info.h"
+#include "platform/file_lookup.h"
 
 namespace advisor {
 namespace {
@@ -18,6 +19,21 @@ using platform::RootKey;
 constexpr char kFileSystem[] = "System\\CurrentControlSet\\Control\\FileSystem";
 constexpr char kDfrg[] = "SOFTWARE\\Microsoft\\Dfrg\\BootOptimizeFunction";
 constexpr char kPolicies[] = "Software\\Microsoft\\Windows\\CurrentVersion\\Policies\\Explorer";
+
+// The fake file system's existence test as the advisor's lookup, with paths
+// the system will not let us look at.
+class FakeLookup : public platform::FileLookup {
+ public:
+  explicit FakeLookup(platform::FileSystem& files) : files_(files) {}
+  platform::Presence FindFile(const std::string& path) override {
+    return path == kUnreadable ? platform::Presence::Unknown : files_.FindFile(path);
+  }
+
+  static constexpr char kUnreadable[] = "C:\\locked\\autorun.inf";
+
+ private:
+  platform::FileSystem& files_;
+};
 
 class RegistrySettingsTest : public ::testing::Test {
  protected:
@@ -96,7 +112,8 @@ TEST(SystemMachineTest, AnswersFromTheSystemAndFilesNeverFolders) {
   files.AddVolume('C', 1);
   files.AddFolder("C:\\autorun.inf");
   files.AddFile("C:\\x\\autorun.inf");
-  SystemMachine machine(system, files);
+  FakeLookup lookup(files);
+  SystemMachine machine(system, lookup);
   EXPECT_EQ(machine.OsName(), "Windows 7");
   EXPECT_EQ(machine.TotalPhysicalMemory(), 8ull << 30);
   EXPECT_FALSE(machine.FirstDisplayDevice().has_value());
@@ -105,6 +122,7 @@ TEST(SystemMachineTest, AnswersFromTheSystemAndFilesNeverFolders) {
   EXPECT_FALSE(machine.FileExists("C:\\autorun.inf"));
   EXPECT_TRUE(machine.FileExists("C:\\x\\autorun.inf"));
   EXPECT_FALSE(machine.FileExists("C:\\y.inf"));
+  EXPECT_FALSE(machine.FileExists(FakeLookup::kUnreadable));
 }
 
 }  // namespace

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "common/splash_win.h"
-#include "platform/win32/registry_win.h"
 
 namespace platform {
 namespace {
@@ -50,11 +49,7 @@ int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWin
   Win32Dialogs dialogs(application);
   application.SetDialogs(dialogs);
   application.SetTitle(info.title ? info.title : DefaultTitle());
-  Win32FileSystem files;
-  Win32System system;
-  Win32Registry registry;
-  Services services{files, system, dialogs, application};
-  ProgramContext context{application, services, registry, registry};
+  ProgramContext context{application, dialogs};
 
   std::unique_ptr<ProgramWindows> windows;
   common::Splash splash(application, *info.splash, info.splashIntervalMs, [&windows] {

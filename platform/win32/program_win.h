@@ -3,9 +3,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/dialogs.h"
 #include "platform/forms/layout.h"
-#include "platform/registry.h"
-#include "platform/services.h"
 #include "platform/win32/win32_platform.h"
 
 namespace platform {
@@ -19,12 +18,13 @@ struct ProgramInfo {
   unsigned splashIntervalMs = 1000;
 };
 
-// What the program's windows are made with; it outlives them.
+// What every program's windows are made with; it outlives them. The file
+// system, the registry and the rest each program makes for itself, as only
+// it knows how much of them it needs: the advisor, which changes nothing,
+// links no call that writes.
 struct ProgramContext {
   Win32Application& application;
-  Services& services;
-  Registry& registry;
-  RegistryValues& registryValues;  // single reads of the same registry
+  Dialogs& dialogs;
 };
 
 // The windows a program makes after its splash. They are destroyed when the

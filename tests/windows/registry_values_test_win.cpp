@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/win32/registry_win.h"
+#include "platform/win32/registry_values_win.h"
 #include "platform/win32/unique_handle.h"
 #include "tests/registry_values_cases.h"
 
@@ -28,7 +28,7 @@ class Win32RegistryValues : public ::testing::Test {
 
   static void TearDownTestSuite() { ::RegDeleteKeyA(HKEY_CURRENT_USER, registry_cases::kKey); }
 
-  platform::Win32Registry registry;
+  platform::Win32RegistryValues registry;
 };
 
 TEST_F(Win32RegistryValues, AnswerAsTheTableSays) {
