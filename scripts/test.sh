@@ -26,7 +26,7 @@ failed_parts=""
 finish() {
     echo "==== test: $(($(date +%s) - begin)) s in all"
     [ -n "$failed_parts" ] && echo "test: FAILED:$failed_parts"
-    echo "counted: host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases"
+    echo "counted: the import check, host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases"
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ] && [ -z "$failed_parts" ]
     exit $?
@@ -79,6 +79,14 @@ run_gtest() {
         return 1
     fi
 }
+
+step "import tables of the shipped programs"
+if sh scripts/check-imports.sh "build/${build_prefix}win32/bin"; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    failed_parts="$failed_parts imports"
+fi
 
 step "host unit tests"
 run_gtest "$logs/unit-tests.log" "build/${build_prefix}host/bin/unit_tests" || failed_parts="$failed_parts unit-tests"
