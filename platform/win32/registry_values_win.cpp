@@ -30,12 +30,6 @@ ValueType TypeOf(DWORD type) {
   return ValueType::Other;
 }
 
-}  // namespace
-}  // namespace platform
-
-namespace platform {
-namespace {
-
 // Every read-only open the access objects try includes the right to query
 // values, so asking for that alone opens whatever they would open.
 UniqueKey OpenForQuery(RootKey root, const std::string& path) {

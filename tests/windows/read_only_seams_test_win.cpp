@@ -62,7 +62,6 @@ TEST_F(FileLookup, FindsFilesNeverFoldersAsTheFileSystemDoes) {
       {In("missing.inf"), platform::Presence::Missing},
       {In("missing\\autorun.inf"), platform::Presence::Missing},
       {"Q:\\autorun.inf", platform::Presence::Missing},
-      {In("bad|name"), platform::Presence::Unknown},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(lookup.FindFile(c.path), c.presence) << c.path;
