@@ -49,6 +49,7 @@ class LoggingSystem : public fake::FakeSystem {
 const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
 const char kRestore[] = "C:\\Users\\u\\AppData\\Roaming\\Veltrana\\autoclean\\Backup\\2026-12-16 20-05-09\\";
 const char kShortcut[] = "C:\\Users\\u\\Desktop\\Old.lnk";
+const char kTemp[] = "C:\\Users\\u\\Temp\\";
 const char kTempA[] = "C:\\Users\\u\\Temp\\a.tmp";
 const char kTempB[] = "C:\\Users\\u\\Temp\\b.tmp";
 
@@ -89,9 +90,12 @@ class FixCommandTest : public ::testing::Test {
     };
   }
 
+  // The files as the scan of the temporary folder kTemp lists them.
   void SetTempFiles(const TextList& paths) {
     window.TempFileList = paths;
     window.TempFileCount = paths.size();
+    window.TempScanFolders = {TempScanFolder{kTemp, false}};
+    window.TempFileFolder.assign(paths.size(), 0);
     window.TempFileList.push_back("");
     window.TempFileList.push_back(kTempSummaryRule);
     window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
@@ -365,6 +369,8 @@ TEST_F(FixCommandTest, WithoutARestoreFolderNoShortcutOrRegistryFindingIsRemoved
     w.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
     w.TempFileList = {kTempA, "", kTempSummaryRule, "0,00Мб. возможно освободить. (Приблизительно)"};
     w.TempFileCount = 1;
+    w.TempScanFolders = {TempScanFolder{kTemp, false}};
+    w.TempFileFolder = {0};
     w.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
                           ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Gone")};
     fake::FakeDialogs d;

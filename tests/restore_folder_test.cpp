@@ -210,7 +210,7 @@ TEST(RestoreFolderTest, OnlyTheTenNewestRestoreFoldersAreKeptAndNothingElseIsTou
   files.AddFile(backup + "notes.txt");
   files.AddFile(backup + "2020-01-01 mine\\keep.txt");
   files.AddFolder(backup + "2020-01-01 00-00-00", platform::kAttrDirectory | platform::kAttrReparsePoint);
-  RemoveOldRestoreFolders(files, backup);
+  RemoveOldRestoreFolders(files, backup, "");
   for (int day = 1; day <= 12; ++day) {
     const std::string name = RestoreFolderName({2026, 12, day, 10, 0, 0});
     EXPECT_EQ(files.Exists(backup + name), day > 2) << name;  // 13 in all, the (2) among them

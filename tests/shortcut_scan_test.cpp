@@ -281,10 +281,10 @@ TEST(ResolveShortcutTest, AMissingShortcutFileIsNotHandedToTheShell) {
   files.AddVolume('C', 1);
   fake::FakeShellLinks links;
   links.Add("C:\\ghost.lnk", "C:\\target.exe");
-  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk"), "");
+  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk").path, "");
   EXPECT_TRUE(links.resolved.empty());
   files.AddFile("C:\\ghost.lnk");
-  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk"), "C:\\target.exe");
+  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk").path, "C:\\target.exe");
 }
 
 }  // namespace

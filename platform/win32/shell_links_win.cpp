@@ -1,8 +1,11 @@
 #include "platform/win32/shell_links_win.h"
 
 #include <cstdio>
+#include <cwchar>
+#include <optional>
 #include <vector>
 
+#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows.h"
 
@@ -30,7 +33,7 @@ std::vector<wchar_t> ToWide(const std::string& text) {
 
 }  // namespace
 
-std::string Win32ShellLinks::TargetPath(const std::string& path) {
+ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
   ComPtr<IShellLinkA> link;
   HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
                                       reinterpret_cast<void**>(link.GetAddressOf()));
@@ -48,7 +51,25 @@ std::string Win32ShellLinks::TargetPath(const std::string& path) {
   WIN32_FIND_DATAA findData;
   link->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
   target[MAX_PATH - 1] = '\0';
-  return target;
+  ShortcutTarget result{target, true};
+  if (result.path.empty()) return result;
+
+  // The same object read through the wide interface: the ANSI text is exact
+  // only when it is the exact conversion of the wide one. Without the wide
+  // interface (shells before Windows 2000) there is nothing to tell.
+  ComPtr<IShellLinkW> wide;
+  if (FAILED(link->QueryInterface(IID_IShellLinkW, reinterpret_cast<void**>(wide.GetAddressOf()))) || !wide)
+    return result;
+  wchar_t wideTarget[MAX_PATH] = {};
+  WIN32_FIND_DATAW wideFindData;
+  if (FAILED(wide->GetPath(wideTarget, MAX_PATH, &wideFindData, SLGP_UNCPRIORITY))) {
+    result.exact = false;
+    return result;
+  }
+  wideTarget[MAX_PATH - 1] = L'\0';
+  const std::optional<std::string> exact = ExactAnsi(wideTarget, std::wcslen(wideTarget));
+  result.exact = exact && *exact == result.path;
+  return result;
 }
 
 }  // namespace platform

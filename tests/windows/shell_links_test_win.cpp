@@ -80,15 +80,15 @@ TEST_F(ShellLinksTest, ReadsTheTargetsOfShortcuts) {
     if (c.removeTarget) {
       ASSERT_TRUE(::DeleteFileA(target.c_str())) << c.what;
     }
-    EXPECT_TRUE(platform::EqualsAsciiNoCase(links_.TargetPath(folder_ + c.link), target))
-        << c.what << ": " << links_.TargetPath(folder_ + c.link);
+    EXPECT_TRUE(platform::EqualsAsciiNoCase(links_.TargetPath(folder_ + c.link).path, target))
+        << c.what << ": " << links_.TargetPath(folder_ + c.link).path;
   }
 }
 
 TEST_F(ShellLinksTest, WhatDoesNotLoadHasNoTarget) {
   ASSERT_TRUE(WriteFileOfSize(folder_ + "garbage.lnk", 300));
-  EXPECT_EQ(links_.TargetPath(folder_ + "garbage.lnk"), "");
-  EXPECT_EQ(links_.TargetPath(folder_ + "missing.lnk"), "");
+  EXPECT_EQ(links_.TargetPath(folder_ + "garbage.lnk").path, "");
+  EXPECT_EQ(links_.TargetPath(folder_ + "missing.lnk").path, "");
 }
 
 TEST_F(ShellLinksTest, WithoutComTheObjectCannotBeMadeAndThatIsRaised) {
