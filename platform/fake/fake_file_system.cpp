@@ -54,6 +54,13 @@ std::string Normalised(const std::string& path) {
   }
 }
 
+// "\\server" names a computer, no folder: only its shares can be reached.
+bool NamesAServerOnly(const std::string& path) {
+  if (path.compare(0, 2, "\\\\") != 0) return false;
+  const std::size_t end = path.find_last_not_of('\\');
+  return end == std::string::npos || path.find('\\', 2) > end;
+}
+
 }  // namespace
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
@@ -210,7 +217,7 @@ void FakeFileSystem::Unlink(const std::string& key) {
 
 bool FakeFileSystem::CreateFolder(const std::string& asked) {
   const std::string path = Reach(asked);
-  if (!CanMake(path)) return false;
+  if (NamesAServerOnly(path) || !CanMake(path)) return false;
   Make(path, platform::kAttrDirectory);
   return true;
 }
@@ -315,6 +322,7 @@ platform::Presence FakeFileSystem::FindDirectory(const std::string& asked) {
   queries.push_back("DirectoryExists " + asked);
   const std::string path = Reach(asked);
   if (Denied(path)) return platform::Presence::Unknown;
+  if (NamesAServerOnly(path)) return platform::Presence::Missing;
   const Node* node = Find(path);
   return node && (node->attributes & platform::kAttrDirectory) ? platform::Presence::Present
                                                                : platform::Presence::Missing;
@@ -322,7 +330,7 @@ platform::Presence FakeFileSystem::FindDirectory(const std::string& asked) {
 
 std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::string& asked) {
   const std::string path = Reach(asked);
-  if (Denied(path)) return std::nullopt;
+  if (Denied(path) || NamesAServerOnly(path)) return std::nullopt;
   const Node* node = Find(path);
   if (!node) return std::nullopt;
   return node->attributes;

@@ -51,25 +51,25 @@ ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
   WIN32_FIND_DATAA findData;
   link->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
   target[MAX_PATH - 1] = '\0';
-  ShortcutTarget result{target, true};
-  if (result.path.empty()) return result;
+  ShortcutTarget resolved{target, true};
+  if (resolved.path.empty()) return resolved;
 
   // The same object read through the wide interface: the ANSI text is exact
   // only when it is the exact conversion of the wide one. Without the wide
   // interface (shells before Windows 2000) there is nothing to tell.
   ComPtr<IShellLinkW> wide;
   if (FAILED(link->QueryInterface(IID_IShellLinkW, reinterpret_cast<void**>(wide.GetAddressOf()))) || !wide)
-    return result;
+    return resolved;
   wchar_t wideTarget[MAX_PATH] = {};
   WIN32_FIND_DATAW wideFindData;
   if (FAILED(wide->GetPath(wideTarget, MAX_PATH, &wideFindData, SLGP_UNCPRIORITY))) {
-    result.exact = false;
-    return result;
+    resolved.exact = false;
+    return resolved;
   }
   wideTarget[MAX_PATH - 1] = L'\0';
   const std::optional<std::string> exact = ExactAnsi(wideTarget, std::wcslen(wideTarget));
-  result.exact = exact && *exact == result.path;
-  return result;
+  resolved.exact = exact && *exact == resolved.path;
+  return resolved;
 }
 
 }  // namespace platform
