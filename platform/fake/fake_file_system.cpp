@@ -34,9 +34,10 @@ bool HasWildcard(const std::string& s) {
   return s.find_first_of("*?") != std::string::npos;
 }
 
-// `path` with the trailing dots and spaces of its components dropped, as the
-// platform drops them; "." and "..", wildcard names and components that are
-// nothing else are kept.
+// `path` as the platform reads it: trailing dots dropped from every
+// component, and trailing spaces too from the last one (as Wine does; Windows
+// is said to drop them everywhere). "." and "..", wildcard names and
+// components that are nothing else are kept.
 std::string Normalised(const std::string& path) {
   std::string out;
   std::size_t start = 0;
@@ -44,7 +45,7 @@ std::string Normalised(const std::string& path) {
     const std::size_t end = std::min(path.find('\\', start), path.size());
     std::string component = path.substr(start, end - start);
     if (component != "." && component != ".." && !HasWildcard(component)) {
-      const std::size_t last = component.find_last_not_of(". ");
+      const std::size_t last = component.find_last_not_of(end == path.size() ? ". " : ".");
       if (last != std::string::npos) component.resize(last + 1);
     }
     out += component;

@@ -10,6 +10,7 @@
 #include "platform/win32/windows.h"
 
 #include <objbase.h>
+#include <shlobj.h>
 #include <objidl.h>
 #include <shlguid.h>
 #include <shobjidl.h>
@@ -69,6 +70,16 @@ ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
   wideTarget[MAX_PATH - 1] = L'\0';
   const std::optional<std::string> exact = ExactAnsi(wideTarget, std::wcslen(wideTarget));
   resolved.exact = exact && *exact == resolved.path;
+  // Wine's wide path of a loaded shortcut is already the look-alike; the item
+  // list keeps the Unicode names. Its path may name a mapped drive where the
+  // link's path is a share, so only its conversion is asked, not its equality.
+  LPITEMIDLIST items = nullptr;
+  if (resolved.exact && SUCCEEDED(wide->GetIDList(&items)) && items) {
+    wchar_t itemsTarget[MAX_PATH] = {};
+    if (::SHGetPathFromIDListW(items, itemsTarget))
+      resolved.exact = ExactAnsi(itemsTarget, std::wcslen(itemsTarget)).has_value();
+    ::CoTaskMemFree(items);
+  }
   return resolved;
 }
 
