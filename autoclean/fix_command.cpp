@@ -80,7 +80,8 @@ struct Copies {
 // Copies every shortcut and registry entry that still qualifies into a new
 // restore folder; none has its copy when the folder cannot be written.
 Copies WriteRestoreFolder(MainWindow& window, platform::Services& services, const FixSeams& seams) {
-  Copies copies{std::vector<bool>(window.ShortcutFindings.size()), std::vector<bool>(window.RegistryFindings.size()), {}};
+  Copies copies{
+      std::vector<bool>(window.ShortcutFindings.size()), std::vector<bool>(window.RegistryFindings.size()), {}};
   RestoreFolder folder;
   for (std::size_t i = 0; i < window.ShortcutFindings.size(); ++i) {
     const ListRow& row = window.ShortcutFindings[i];

@@ -46,8 +46,8 @@ using RowList = std::vector<ListRow>;
 
 // A folder the temporary-file scan walked, as the fix command checks it again.
 struct TempScanFolder {
-  std::string folder;          // the walked folder, ending in "\"
-  bool reparsePoint = false;   // whether the folder itself was a reparse point then
+  std::string folder;         // the walked folder, ending in "\"
+  bool reparsePoint = false;  // whether the folder itself was a reparse point then
 };
 
 // The main window `TForm1` as the procedures see it: its visible controls and

@@ -43,9 +43,10 @@ class FileSystem {
 
   // Calls `visit` for every entry matching `pattern` (a folder followed by a
   // wildcard name), hidden and system entries included, in the order the file
-  // system returns them, each flagged when its listed name is not exact. The enumeration stays open while `visit` runs, so a
-  // visitor may walk a subfolder before the next entry is read. Does nothing
-  // when the pattern cannot be enumerated.
+  // system returns them, each flagged when its listed name is not exact. The
+  // enumeration stays open while `visit` runs, so a visitor may walk a
+  // subfolder before the next entry is read. Does nothing when the pattern
+  // cannot be enumerated.
   virtual void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) = 0;
 
   // Present when the attributes of `path` can be read and include the

@@ -431,8 +431,7 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
       {"a subfolder swapped for a link",
        [](fake::FakeFileSystem& f) { f.MakeLink("C:\\Users\\u\\Temp\\sub", "C:\\Victim"); }, false, false, true},
       {"a deeper folder swapped for a link",
-       [](fake::FakeFileSystem& f) { f.MakeLink("C:\\Users\\u\\Temp\\sub\\deep", "C:\\Victim"); }, false, true,
-       true},
+       [](fake::FakeFileSystem& f) { f.MakeLink("C:\\Users\\u\\Temp\\sub\\deep", "C:\\Victim"); }, false, true, true},
       {"the scanned folder swapped for a link",
        [](fake::FakeFileSystem& f) { f.MakeLink("C:\\Users\\u\\Temp", "C:\\Victim"); }, false, false, false},
   };
@@ -441,12 +440,12 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
     f.AddVolume('C', 1);
     f.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
     f.SetWindowsDirectory("C:\\NoWindows");
-    for (const char* path : {"C:\\Users\\u\\Temp\\sub\\deep\\d.tmp", "C:\\Users\\u\\Temp\\sub\\s.tmp",
-                             "C:\\Users\\u\\Temp\\t.tmp"})
+    for (const char* path :
+         {"C:\\Users\\u\\Temp\\sub\\deep\\d.tmp", "C:\\Users\\u\\Temp\\sub\\s.tmp", "C:\\Users\\u\\Temp\\t.tmp"})
       f.AddFile(path);
     // The names a deletion through a link would reach.
-    for (const char* path : {"C:\\Victim\\d.tmp", "C:\\Victim\\s.tmp", "C:\\Victim\\t.tmp",
-                             "C:\\Victim\\deep\\d.tmp", "C:\\Victim\\sub\\s.tmp", "C:\\Victim\\sub\\deep\\d.tmp"})
+    for (const char* path : {"C:\\Victim\\d.tmp", "C:\\Victim\\s.tmp", "C:\\Victim\\t.tmp", "C:\\Victim\\deep\\d.tmp",
+                             "C:\\Victim\\sub\\s.tmp", "C:\\Victim\\sub\\deep\\d.tmp"})
       f.AddFile(path);
     platform::Services s{f, system, dialogs, application};
     MainWindow w;
@@ -455,8 +454,8 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
     ASSERT_EQ(w.TempFileCount, 3u) << c.what;
     c.change(f);
     const std::vector<std::string> victims = f.List("C:\\Victim");
-    const bool existed[] = {f.Exists("C:\\Users\\u\\Temp\\sub\\deep\\d.tmp"), f.Exists("C:\\Users\\u\\Temp\\sub\\s.tmp"),
-                            f.Exists("C:\\Users\\u\\Temp\\t.tmp")};
+    const bool existed[] = {f.Exists("C:\\Users\\u\\Temp\\sub\\deep\\d.tmp"),
+                            f.Exists("C:\\Users\\u\\Temp\\sub\\s.tmp"), f.Exists("C:\\Users\\u\\Temp\\t.tmp")};
     w.Button2.SetEnabled(true);
     dialogs.shown.clear();
     dialogs.onShow = nullptr;

@@ -172,8 +172,8 @@ TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheir
 }
 
 TEST(RestoreFolderTest, CopyNamesThatDifferOnlyInTheCaseOfAnyLetterOfTheCodePageGetNumbers) {
-  const char* pairs[][2] = {{"Ї.lnk", "ї.lnk"}, {"Інші.lnk", "інші.lnk"}, {"Ўзор.lnk", "ўзор.lnk"},
-                            {"Ґанок.lnk", "ґанок.lnk"}, {"Єва.lnk", "єва.lnk"}, {"Љуба.lnk", "љуба.lnk"}};
+  const char* pairs[][2] = {{"Ї.lnk", "ї.lnk"},         {"Інші.lnk", "інші.lnk"}, {"Ўзор.lnk", "ўзор.lnk"},
+                            {"Ґанок.lnk", "ґанок.lnk"}, {"Єва.lnk", "єва.lnk"},   {"Љуба.lnk", "љуба.lnk"}};
   for (const auto& pair : pairs) {
     fake::FakeFileSystem files;
     files.AddVolume('C', 1);

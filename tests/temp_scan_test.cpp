@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/fake/fake_file_system.h"
-#include "platform/proxy_file_system.h"
 #include "platform/fake/fake_system.h"
+#include "platform/proxy_file_system.h"
 
 namespace autoclean {
 namespace {
@@ -258,8 +258,8 @@ class StaleListing : public platform::ProxyFileSystem {
 TEST_F(TempScanTest, AWalkEntersOnlyTheFolderItListedByItsOwnExactName) {
   struct Case {
     const char* what;
-    const char* link;  // the name of the link beside
-    const char* made;  // the entry as made, and
+    const char* link;    // the name of the link beside
+    const char* made;    // the entry as made, and
     const char* listed;  // how it is listed (nullptr: by its name)
     bool folder;
     bool staleListing;
@@ -313,7 +313,8 @@ TEST_F(TempScanTest, RecordsTheFolderEachFileWasFoundBelow) {
   EXPECT_EQ(window.TempScanFolders[1].folder, "C:\\WINDOWS\\temp\\");
   EXPECT_EQ(window.TempScanFolders[2].folder, "C:\\WINDOWS\\Prefetch\\");
   EXPECT_FALSE(window.TempScanFolders[1].reparsePoint);
-  EXPECT_TRUE(window.TempScanFolders[2].reparsePoint) << "a scanned folder that is a link is walked, and said to be one";
+  EXPECT_TRUE(window.TempScanFolders[2].reparsePoint)
+      << "a scanned folder that is a link is walked, and said to be one";
   EXPECT_EQ(window.TempFileFolder, (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(FileRows()[2], "C:\\WINDOWS\\Prefetch\\c.pf");
 }

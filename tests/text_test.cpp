@@ -13,15 +13,9 @@ TEST(Cp1251LowerTest, LowersEveryUpperCaseLetterOfTheCodePageAndNothingElse) {
     const char* lower;
   };
   const Case cases[] = {
-      {"ABCXYZ", "abcxyz"},
-      {"АБВЮЯ", "абвюя"},
-      {"Ё", "ё"},
-      {"ІЇЄҐ", "іїєґ"},  // Ukrainian
-      {"Ў", "ў"},        // Belarusian
-      {"ЈЉЊЋЏЂ", "јљњћџђ"},
-      {"ЃЌЅ", "ѓќѕ"},
-      {"ї.lnk", "ї.lnk"},
-      {"0-9 .,;№«»—€µ", "0-9 .,;№«»—€µ"},
+      {"ABCXYZ", "abcxyz"}, {"АБВЮЯ", "абвюя"}, {"Ё", "ё"},         {"ІЇЄҐ", "іїєґ"},  // Ukrainian
+      {"Ў", "ў"},                                                                      // Belarusian
+      {"ЈЉЊЋЏЂ", "јљњћџђ"}, {"ЃЌЅ", "ѓќѕ"},     {"ї.lnk", "ї.lnk"}, {"0-9 .,;№«»—€µ", "0-9 .,;№«»—€µ"},
   };
   for (const Case& c : cases) EXPECT_EQ(Cp1251Lower(c.upper), c.lower) << c.upper;
   for (int byte = 0; byte < 256; ++byte) {

@@ -10,9 +10,9 @@
 #include "platform/win32/windows.h"
 
 #include <objbase.h>
-#include <shlobj.h>
 #include <objidl.h>
 #include <shlguid.h>
+#include <shlobj.h>
 #include <shobjidl.h>
 
 namespace platform {

@@ -49,7 +49,8 @@ void DeleteFolderTree(const std::wstring& folder) {
       const std::wstring name = data.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring path = folder + L"\\" + name;
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
         wintest::RemoveFolderLink(path.substr(4));
         continue;
       }

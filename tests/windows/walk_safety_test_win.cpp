@@ -46,8 +46,7 @@ bool WriteWideShortcut(const std::wstring& link, const std::wstring& target) {
     return false;
   if (FAILED(shellLink->SetPath(target.c_str()))) return false;
   platform::ComPtr<IPersistFile> file;
-  if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf()))))
-    return false;
+  if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf())))) return false;
   return SUCCEEDED(file->Save(link.c_str(), TRUE));
 }
 
@@ -68,8 +67,8 @@ class WalkSafety : public ::testing::Test {
   static std::string Plant() {
     const ShellFolders shell = ReadShellFolders();
     desktop_ = shell.desktop;
-    for (const std::string& folder :
-         {shell.desktop, shell.programs, shell.quickLaunch, WindowsFolder() + "temp\\", WindowsFolder() + "Prefetch\\"}) {
+    for (const std::string& folder : {shell.desktop, shell.programs, shell.quickLaunch, WindowsFolder() + "temp\\",
+                                      WindowsFolder() + "Prefetch\\"}) {
       if (folder.empty() || !MakeFolders(folder) || !EmptyFolder(folder)) return "cannot empty " + folder;
     }
     if (!MakeFolders(Utf8(kTemp)) || !MakeFolders(Utf8(kVictim))) return "cannot make the folders";
@@ -127,7 +126,8 @@ class WalkSafety : public ::testing::Test {
     std::set<std::string> lines;
     WideListing(L"C:\\", lines);
     // Screenshots are written while the cleaner runs.
-    for (auto it = lines.begin(); it != lines.end();) it = it->rfind("C:\\shots\\", 0) == 0 ? lines.erase(it) : std::next(it);
+    for (auto it = lines.begin(); it != lines.end();)
+      it = it->rfind("C:\\shots\\", 0) == 0 ? lines.erase(it) : std::next(it);
     return lines;
   }
 
