@@ -57,6 +57,7 @@ std::string Cp1251Lower(std::string text) {
       c = static_cast<char>(u + 0x20);
       continue;
     }
+    if (u < 0x80) continue;
     for (const CaseDifference& letter : kOtherCp1251Letters) {
       if (letter.upper == u) c = static_cast<char>(letter.lower);
     }

@@ -15,8 +15,9 @@ namespace fake {
 // them: case-insensitive names, "." and ".." listed first in every folder that
 // is not a drive root, entries listed in the order they were made, a locked
 // file that cannot be opened exclusively nor deleted, read-only files that
-// cannot be deleted, trailing dots and spaces of path components dropped
-// ("b.\x" reaches "b\x"), and folder links whose paths lead into their target.
+// cannot be deleted, trailing dots of path components dropped ("b.\x" reaches
+// "b\x") and trailing spaces of the last one, a server name alone ("\\server")
+// that is no folder, and folder links whose paths lead into their target.
 // The current drive is C:. What the tests set up (AddFolder, AddFile, ...) is
 // named as written, as the wide "\\?\" calls would name it.
 class FakeFileSystem : public platform::FileSystem {
