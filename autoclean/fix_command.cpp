@@ -74,12 +74,14 @@ bool StillAFinding(const FixSeams& seams, const Finding& finding) {
 struct Copies {
   std::vector<bool> shortcuts;
   std::vector<bool> registry;
+  std::string folder;  // the name of the restore folder written; empty: none
 };
 
 // Copies every shortcut and registry entry that still qualifies into a new
 // restore folder; none has its copy when the folder cannot be written.
 Copies WriteRestoreFolder(MainWindow& window, platform::Services& services, const FixSeams& seams) {
-  Copies copies{std::vector<bool>(window.ShortcutFindings.size()), std::vector<bool>(window.RegistryFindings.size())};
+  Copies copies{
+      std::vector<bool>(window.ShortcutFindings.size()), std::vector<bool>(window.RegistryFindings.size()), {}};
   RestoreFolder folder;
   for (std::size_t i = 0; i < window.ShortcutFindings.size(); ++i) {
     const ListRow& row = window.ShortcutFindings[i];
@@ -109,7 +111,8 @@ Copies WriteRestoreFolder(MainWindow& window, platform::Services& services, cons
   }
   if (folder.Empty()) return copies;
   if (!folder.Write(services.files, BackupFolderPath(services.files), services.system.Now(), seams.wow64View))
-    return Copies{std::vector<bool>(copies.shortcuts.size()), std::vector<bool>(copies.registry.size())};
+    return Copies{std::vector<bool>(copies.shortcuts.size()), std::vector<bool>(copies.registry.size()), {}};
+  copies.folder = folder.Name();
   return copies;
 }
 
@@ -158,12 +161,15 @@ void Button2Click(MainWindow& window, platform::Services& services, const FixSea
       if (row.subItems.empty()) continue;
       if (!FixShortcutRow(services, seams, row.subItems[0], copies.shortcuts[i])) ++left;
     }
-    // Files in use are no problems the user was told about.
+    // Files in use are no problems the user was told about, and neither are
+    // files whose folders changed: the user saw only their megabytes.
     const TextList& temp = window.TempFileList;
     const std::size_t fileRows = std::min(window.TempFileCount, temp.size());
-    for (std::size_t i = 0; i < fileRows; ++i) DeleteFileRow(services.files, temp[i]);
+    for (std::size_t i = 0; i < fileRows; ++i) {
+      if (StillBelowItsScannedFolder(services.files, window, i)) DeleteFileRow(services.files, temp[i]);
+    }
     left += DeleteRegistryRows(window, services, seams, copies.registry);
-    if (left == 0) RemoveOldRestoreFolders(services.files, BackupFolderPath(services.files));
+    if (left == 0) RemoveOldRestoreFolders(services.files, BackupFolderPath(services.files), copies.folder);
   } catch (...) {
     window.Button2.SetEnabled(true);
     throw;

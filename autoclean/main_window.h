@@ -44,6 +44,12 @@ struct ListRow {
 };
 using RowList = std::vector<ListRow>;
 
+// A folder the temporary-file scan walked, as the fix command checks it again.
+struct TempScanFolder {
+  std::string folder;         // the walked folder, ending in "\"
+  bool reparsePoint = false;  // whether the folder itself was a reparse point then
+};
+
 // The main window `TForm1` as the procedures see it: its visible controls and
 // the four hidden work lists it owns.
 struct MainWindow {
@@ -72,6 +78,11 @@ struct MainWindow {
   TextList TempFileList;
   // How many leading rows of TempFileList name files; its summary rows follow.
   std::size_t TempFileCount = 0;
+  // The folders the temporary-file scan walked, and for each file row of
+  // TempFileList the one it was found below (an index into TempScanFolders).
+  // A file row without one is not deleted.
+  std::vector<TempScanFolder> TempScanFolders;
+  std::vector<std::size_t> TempFileFolder;
   TextList ShortcutFileList;
   RowList ShortcutFindings;
   RowList RegistryFindings;

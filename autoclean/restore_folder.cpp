@@ -101,7 +101,7 @@ void RemoveTree(platform::FileSystem& files, const std::string& folder) {
   std::vector<platform::DirectoryEntry> entries;
   files.ForEachEntry(folder + "*.*", [&](const platform::DirectoryEntry& entry) { entries.push_back(entry); });
   for (const platform::DirectoryEntry& entry : entries) {
-    if (entry.name == "." || entry.name == ".." || !IsPlainEntryName(entry.name)) continue;
+    if (entry.name == "." || entry.name == ".." || !NamesExactlyItself(entry)) continue;
     if (!entry.IsDirectory()) {
       files.DeleteFile(folder + entry.name);
     } else if (entry.IsReparsePoint()) {
@@ -113,19 +113,20 @@ void RemoveTree(platform::FileSystem& files, const std::string& folder) {
   files.RemoveFolder(folder);
 }
 
-// Windows compares file names without regard to case, Cyrillic letters included.
-std::string LowerName(std::string name) {
-  for (char& c : name) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) c = static_cast<char>(u + 0x20);
-    if (u == 0xA8) c = static_cast<char>(0xB8);
-  }
-  return name;
+// Where the first folder below the root of `folder` begins: after "C:\", or
+// after "\\server\share\", whose parts cannot be made.
+std::size_t BelowRoot(const std::string& folder) {
+  if (folder.compare(0, 2, "\\\\") != 0) return 3;
+  const std::size_t server = folder.find('\\', 2);
+  if (server == std::string::npos) return folder.size();
+  const std::size_t share = folder.find('\\', server + 1);
+  return share == std::string::npos ? folder.size() : share + 1;
 }
 
 // Makes `folder` (ending in "\") and its missing parents; true when it is a folder then.
 bool MakeFolders(platform::FileSystem& files, const std::string& folder) {
-  for (std::size_t slash = folder.find('\\', 3); slash != std::string::npos; slash = folder.find('\\', slash + 1)) {
+  for (std::size_t slash = folder.find('\\', BelowRoot(folder)); slash != std::string::npos;
+       slash = folder.find('\\', slash + 1)) {
     const std::string part = folder.substr(0, slash);
     if (!files.DirectoryExists(part) && !files.CreateFolder(part)) return false;
   }
@@ -189,13 +190,19 @@ bool RestoreFolder::AddShortcut(const std::string& path) {
   const std::string stem = name.substr(0, name.size() - extension.size());
   for (int n = 2;; ++n) {
     const bool taken = std::any_of(shortcuts_.begin(), shortcuts_.end(), [&](const Shortcut& shortcut) {
-      return LowerName(shortcut.copyName) == LowerName(copyName);
+      // Windows compares file names without regard to case, in every letter of the code page.
+      return platform::Cp1251Lower(shortcut.copyName) == platform::Cp1251Lower(copyName);
     });
     if (!taken) break;
     copyName = stem + " (" + std::to_string(n) + ")" + extension;
   }
   shortcuts_.push_back({path, copyName});
   return true;
+}
+
+std::string RestoreFolder::Name() const {
+  if (folder_.empty()) return std::string();
+  return FilePart(folder_.substr(0, folder_.size() - 1));
 }
 
 bool RestoreFolder::AddRegistry(const RegistryCopy& copy) {
@@ -238,20 +245,30 @@ bool RestoreFolder::Write(platform::FileSystem& files,
   return written;
 }
 
-void RemoveOldRestoreFolders(platform::FileSystem& files, const std::string& backup, std::size_t keep) {
+void RemoveOldRestoreFolders(platform::FileSystem& files,
+                             const std::string& backup,
+                             const std::string& current,
+                             std::size_t keep) {
   if (backup.empty()) return;
   std::vector<std::string> names;
   files.ForEachEntry(backup + "*.*", [&](const platform::DirectoryEntry& entry) {
-    if (entry.IsDirectory() && !entry.IsReparsePoint() && IsRestoreFolderName(entry.name)) names.push_back(entry.name);
+    if (entry.IsDirectory() && !entry.IsReparsePoint() && entry.exact && IsRestoreFolderName(entry.name))
+      names.push_back(entry.name);
   });
   if (names.size() <= keep) return;
   // The names sort as their times do; " (N)" sorts after the plain name of its second.
-  std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
+  const auto older = [](const std::string& a, const std::string& b) {
     if (a.compare(0, 19, b, 0, 19) != 0) return a.compare(0, 19, b, 0, 19) < 0;
     if (a.size() != b.size()) return a.size() < b.size();
     return a < b;
-  });
-  for (std::size_t i = 0; i + keep < names.size(); ++i) RemoveTree(files, backup + names[i] + "\\");
+  };
+  std::sort(names.begin(), names.end(), older);
+  for (std::size_t i = 0; i + keep < names.size(); ++i) {
+    // A clock set back names the new folder before older ones: it and what
+    // sorts after it stay, however many there are.
+    if (!current.empty() && !older(names[i], current)) break;
+    RemoveTree(files, backup + names[i] + "\\");
+  }
 }
 
 }  // namespace autoclean

@@ -64,8 +64,10 @@ class RestoreFolder {
   // written; otherwise what was written is removed again.
   bool Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now, bool wow64View);
 
-  // The folder the last Write made, ending in "\".
+  // The folder the last Write made, ending in "\"; empty when it made none.
   const std::string& Folder() const { return folder_; }
+  // That folder's own name.
+  std::string Name() const;
 
  private:
   struct Shortcut {
@@ -82,10 +84,12 @@ constexpr std::size_t kRestoreFoldersKept = 10;
 
 // Removes, with what they hold, the restore folders below `backup` (those
 // named as RestoreFolderName names them, with an optional " (N)") beyond the
-// `keep` newest. Nothing else there is touched, and folder links inside are
-// removed as links, never entered.
+// `keep` newest, but only those named older than `current`, the name of the
+// folder this fix wrote (empty: none), which is always kept. Nothing else
+// there is touched, and folder links inside are removed as links, never entered.
 void RemoveOldRestoreFolders(platform::FileSystem& files,
                              const std::string& backup,
+                             const std::string& current,
                              std::size_t keep = kRestoreFoldersKept);
 
 }  // namespace autoclean

@@ -35,8 +35,10 @@ bool TargetMissingIn(platform::FileSystem& files, const std::string& target) {
 
 }  // namespace
 
-std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& links, const std::string& path) {
-  if (!files.FileExists(path)) return std::string();
+platform::ShortcutTarget ResolveShortcut(platform::FileSystem& files,
+                                         platform::ShellLinks& links,
+                                         const std::string& path) {
+  if (!files.FileExists(path)) return platform::ShortcutTarget{};
   return links.TargetPath(path);
 }
 
@@ -44,8 +46,11 @@ bool IsBrokenShortcut(platform::FileSystem& files,
                       platform::ShellLinks& links,
                       const FileViews& targets,
                       const std::string& path) {
-  const std::string target = ResolveShortcut(files, links, path);
-  if (target.empty()) return false;
+  const platform::ShortcutTarget resolved = ResolveShortcut(files, links, path);
+  // A look-alike of the target names another file or none: whether the
+  // target is there cannot be told, so the shortcut counts as sound.
+  if (resolved.path.empty() || !resolved.exact) return false;
+  const std::string& target = resolved.path;
   return TargetMissingIn(targets.own, target) && (!targets.native || TargetMissingIn(*targets.native, target));
 }
 

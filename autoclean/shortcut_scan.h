@@ -31,13 +31,17 @@ extern const char kShellFoldersKey[];
 // The caption of every ShortcutFindings row.
 extern const char kShortcutFindingCaption[];
 
-// The target path of the shortcut file at `path`; empty when no such file exists
-// or the shortcut has no file-system target. Raises what the shortcut object raises.
-std::string ResolveShortcut(platform::FileSystem& files, platform::ShellLinks& links, const std::string& path);
+// The target of the shortcut file at `path`; an empty path when no such file
+// exists or the shortcut has no file-system target. Raises what the shortcut
+// object raises.
+platform::ShortcutTarget ResolveShortcut(platform::FileSystem& files,
+                                         platform::ShellLinks& links,
+                                         const std::string& path);
 
 // Whether the shortcut file at `path` is broken: it resolves to a target that
-// is neither a file nor a folder in any view. A file that is gone, or resolves
-// to nothing, is not. Raises what the shortcut object raises.
+// is exact and is neither a file nor a folder in any view. A file that is gone,
+// resolves to nothing or to a look-alike of a Unicode target, is not. Raises
+// what the shortcut object raises.
 bool IsBrokenShortcut(platform::FileSystem& files,
                       platform::ShellLinks& links,
                       const FileViews& targets,

@@ -1,5 +1,6 @@
 #include "autoclean/temp_scan.h"
 
+#include <optional>
 #include <vector>
 
 #include "autoclean/path_parts.h"
@@ -68,6 +69,22 @@ bool IsPlainEntryName(const std::string& name) {
   return !name.empty() && name.find_first_of("\\/:*?\"<>|") == std::string::npos;
 }
 
+bool NamesExactlyItself(const platform::DirectoryEntry& entry) {
+  if (!entry.exact || !IsPlainEntryName(entry.name)) return false;
+  const char last = entry.name.back();
+  return last != '.' && last != ' ';
+}
+
+std::string WithoutTrailingBackslash(const std::string& folder) {
+  if (folder.size() <= 3 || folder.back() != '\\') return folder;
+  return folder.substr(0, folder.size() - 1);
+}
+
+bool IsPlainFolder(platform::FileSystem& files, const std::string& path) {
+  const std::optional<std::uint32_t> attributes = files.Attributes(path);
+  return attributes && (*attributes & platform::kAttrDirectory) && !(*attributes & platform::kAttrReparsePoint);
+}
+
 std::string GetSpecialFolder(platform::FileSystem& files, SpecialFolder folder) {
   std::string path =
       folder == SpecialFolder::Temporary ? files.ExpandEnvironmentStrings("%TEMP%") : files.WindowsDirectory();
@@ -96,11 +113,13 @@ void CollectFiles(platform::FileSystem& files,
                   double* total) {
   const std::string wantedExtension = platform::AsciiLower(filter);
   files.ForEachEntry(folder + "*.*", [&](const platform::DirectoryEntry& entry) {
-    if (!IsPlainEntryName(entry.name)) return;
+    if (entry.IsDirectory() && (entry.name == "." || entry.name == "..")) return;
+    if (!NamesExactlyItself(entry)) return;
     if (entry.IsDirectory()) {
-      if (entry.name == "." || entry.name == "..") return;
-      // A junction or directory link leads out of the folder being cleaned.
-      if (entry.IsReparsePoint()) return;
+      // A junction or directory link leads out of the folder being cleaned;
+      // the folder's own attributes are asked too, since the listing may be
+      // older than the folder that is there now.
+      if (entry.IsReparsePoint() || !IsPlainFolder(files, folder + entry.name)) return;
       CollectFiles(files, folder + entry.name + "\\", filter, target, total);
       return;
     }
@@ -111,9 +130,30 @@ void CollectFiles(platform::FileSystem& files,
   });
 }
 
+bool StillBelowItsScannedFolder(platform::FileSystem& files, const MainWindow& window, std::size_t row) {
+  if (row >= window.TempFileList.size() || row >= window.TempFileFolder.size()) return false;
+  const std::size_t index = window.TempFileFolder[row];
+  if (index >= window.TempScanFolders.size()) return false;
+  const TempScanFolder& scanned = window.TempScanFolders[index];
+  const std::string& path = window.TempFileList[row];
+  const std::string& folder = scanned.folder;
+  if (!IsFolderOfItsOwn(folder) || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
+    return false;
+  const std::optional<std::uint32_t> own = files.Attributes(WithoutTrailingBackslash(folder));
+  if (!own || !(*own & platform::kAttrDirectory)) return false;
+  if ((*own & platform::kAttrReparsePoint) && !scanned.reparsePoint) return false;
+  for (std::size_t slash = path.find('\\', folder.size()); slash != std::string::npos;
+       slash = path.find('\\', slash + 1)) {
+    if (!IsPlainFolder(files, path.substr(0, slash))) return false;
+  }
+  return true;
+}
+
 void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values) {
   platform::FileSystem& files = services.files;
   values.TempTotalMb = 0;
+  window.TempScanFolders.clear();
+  window.TempFileFolder.assign(window.TempFileList.size(), kNoTempScanFolder);
 
   const std::string temporary = GetSpecialFolder(files, SpecialFolder::Temporary);
   const std::string windows = GetSpecialFolder(files, SpecialFolder::Windows);
@@ -133,7 +173,11 @@ void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanVal
     if (!IsFolderOfItsOwn(walk.base)) continue;
     if (!files.DirectoryExists(walk.folder)) continue;
     values.ExtensionFilter = walk.filter;
+    const std::optional<std::uint32_t> attributes = files.Attributes(WithoutTrailingBackslash(walk.folder));
+    window.TempScanFolders.push_back(
+        TempScanFolder{walk.folder, attributes && (*attributes & platform::kAttrReparsePoint) != 0});
     CollectFiles(files, walk.folder, values.ExtensionFilter, window.TempFileList, &values.TempTotalMb);
+    window.TempFileFolder.resize(window.TempFileList.size(), window.TempScanFolders.size() - 1);
     window.Panel1.SetText(kSearchingCaption);
     window.ProgressBar1.SetPosition(20);
   }

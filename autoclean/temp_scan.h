@@ -32,6 +32,27 @@ bool IsFolderOfItsOwn(const std::string& folder);
 // syntax: "．．＼x.txt" comes back as "..\x.txt", which names a file elsewhere.
 bool IsPlainEntryName(const std::string& name);
 
+// Whether the listed `entry` can be reached by its name and by nothing else: a
+// plain name that is the entry's exact name and does not end in "." or " "
+// (which Windows drops, so that "b." opens "b").
+bool NamesExactlyItself(const platform::DirectoryEntry& entry);
+
+// Whether `path` is, by its own attributes, a folder and not a reparse point.
+bool IsPlainFolder(platform::FileSystem& files, const std::string& path);
+
+// `folder` without its trailing "\", unless it is a drive root ("C:\").
+std::string WithoutTrailingBackslash(const std::string& folder);
+
+// The TempFileFolder entry of a row that no walk found.
+constexpr std::size_t kNoTempScanFolder = static_cast<std::size_t>(-1);
+
+// Whether file row `row` of TempFileList is still where the scan found it:
+// its scanned folder still qualifies (IsFolderOfItsOwn, still a folder, and a
+// reparse point only if it was one then), and every folder between it and the
+// file is still a plain folder (IsPlainFolder). A folder swapped for a
+// junction after the scan would send the deletion into the junction's target.
+bool StillBelowItsScannedFolder(platform::FileSystem& files, const MainWindow& window, std::size_t row);
+
 // The file's size in bytes; -1 when it cannot be opened for exclusive reading.
 std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path);
 
@@ -44,8 +65,9 @@ double FileMegabytes(long long bytes);
 // Appends to `target` the full path of every file below `folder` (a path ending
 // in "\") whose extension equals `filter` ignoring ASCII case, or every file
 // when `filter` is empty; adds each taken file's megabytes to `total` when it is
-// given. Directories that are reparse points are not entered, and entries
-// whose names are not plain (IsPlainEntryName) are neither listed nor entered.
+// given. Entries whose names do not name exactly themselves
+// (NamesExactlyItself) are neither listed nor entered, and a folder is entered
+// only when neither its listing nor its own attributes say it is a reparse point.
 void CollectFiles(platform::FileSystem& files,
                   const std::string& folder,
                   const std::string& filter,
@@ -53,9 +75,10 @@ void CollectFiles(platform::FileSystem& files,
                   double* total);
 
 // Lists the temporary, Windows temporary and prefetch files into TempFileList
-// (leaving out a folder that is not a folder of its own), sets TempFileCount to
-// the rows it then holds, appends the three summary rows and shows the total in
-// Label2.
+// (leaving out a folder that is not a folder of its own), records each walked
+// folder in TempScanFolders and each file row's folder in TempFileFolder, sets
+// TempFileCount to the rows it then holds, appends the three summary rows and
+// shows the total in Label2.
 void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values);
 
 // The separator row of TempFileList's summary.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -19,6 +20,10 @@ enum FileAttribute : std::uint32_t {
 struct DirectoryEntry {
   std::string name;
   std::uint32_t attributes = 0;
+  // Whether `name` is exactly the entry's own name. The ANSI form of a Unicode
+  // name the code page cannot hold is a look-alike ("Café" listed as "Cafe",
+  // "ａ" as "a") that names another entry or none.
+  bool exact = true;
 
   bool IsDirectory() const { return (attributes & kAttrDirectory) != 0; }
   bool IsReparsePoint() const { return (attributes & kAttrReparsePoint) != 0; }
@@ -38,9 +43,10 @@ class FileSystem {
 
   // Calls `visit` for every entry matching `pattern` (a folder followed by a
   // wildcard name), hidden and system entries included, in the order the file
-  // system returns them. The enumeration stays open while `visit` runs, so a
-  // visitor may walk a subfolder before the next entry is read. Does nothing
-  // when the pattern cannot be enumerated.
+  // system returns them, each flagged when its listed name is not exact. The
+  // enumeration stays open while `visit` runs, so a visitor may walk a
+  // subfolder before the next entry is read. Does nothing when the pattern
+  // cannot be enumerated.
   virtual void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) = 0;
 
   // Present when the attributes of `path` can be read and include the
@@ -50,6 +56,10 @@ class FileSystem {
   // Present when an entry that is not a directory matches `path` (wildcards in
   // the last element match as in find-first), Missing when only directories do.
   virtual Presence FindFile(const std::string& path) = 0;
+
+  // The attributes of `path` itself (a folder link's own, not its target's);
+  // nullopt when they cannot be read.
+  virtual std::optional<std::uint32_t> Attributes(const std::string& path) = 0;
 
   bool DirectoryExists(const std::string& path) { return FindDirectory(path) == Presence::Present; }
   bool FileExists(const std::string& path) { return FindFile(path) == Presence::Present; }

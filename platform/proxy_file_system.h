@@ -15,6 +15,7 @@ class ProxyFileSystem : public FileSystem {
   }
   Presence FindDirectory(const std::string& path) override { return inner_.FindDirectory(path); }
   Presence FindFile(const std::string& path) override { return inner_.FindFile(path); }
+  std::optional<std::uint32_t> Attributes(const std::string& path) override { return inner_.Attributes(path); }
   std::int64_t ExclusiveFileSize(const std::string& path) override { return inner_.ExclusiveFileSize(path); }
   bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
   bool CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }

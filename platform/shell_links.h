@@ -11,16 +11,25 @@ class ShellLinkError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A shortcut's target as the ANSI interface gives it.
+struct ShortcutTarget {
+  std::string path;
+  // Whether `path` is exactly the target's Unicode path. A target the code
+  // page cannot hold comes back as a look-alike ("C:\Résumé.txt" as
+  // "C:\Resume.txt") that names another file or none.
+  bool exact = true;
+};
+
 // The shell's shortcut (.lnk) object.
 class ShellLinks {
  public:
   virtual ~ShellLinks() = default;
 
   // The file-system target of the shortcut file at `path`, UNC form preferred,
-  // up to the platform's maximum path length; empty when the file does not load
-  // as a shortcut or its target is not a file-system object. Raises
+  // up to the platform's maximum path length; an empty path when the file does
+  // not load as a shortcut or its target is not a file-system object. Raises
   // ShellLinkError for failures of the shortcut object itself.
-  virtual std::string TargetPath(const std::string& path) = 0;
+  virtual ShortcutTarget TargetPath(const std::string& path) = 0;
 };
 
 }  // namespace platform

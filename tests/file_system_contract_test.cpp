@@ -24,6 +24,12 @@ class FakeFileSystemArranger : public FileSystemArranger {
   void AddFile(const std::string& path, std::int64_t size, std::uint32_t attributes) override {
     files_.AddFile(path, size, attributes | platform::kAttrArchive);
   }
+  // The Unicode name stays as its UTF-8 bytes, which no ANSI name reaches.
+  void AddUnicodeFile(const std::string& folder, const std::string& utf8Name, const std::string& lookAlike) override {
+    files_.AddFile(folder + "\\" + utf8Name, 0, platform::kAttrArchive);
+    files_.ListAs(folder + "\\" + utf8Name, lookAlike);
+  }
+  void AddFolderLink(const std::string& link, const std::string& target) override { files_.MakeLink(link, target); }
   void Lock(const std::string& path) override { files_.Lock(path); }
   bool Exists(const std::string& path) override { return files_.Exists(path); }
 

@@ -49,6 +49,7 @@ class LoggingSystem : public fake::FakeSystem {
 const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
 const char kRestore[] = "C:\\Users\\u\\AppData\\Roaming\\Veltrana\\autoclean\\Backup\\2026-12-16 20-05-09\\";
 const char kShortcut[] = "C:\\Users\\u\\Desktop\\Old.lnk";
+const char kTemp[] = "C:\\Users\\u\\Temp\\";
 const char kTempA[] = "C:\\Users\\u\\Temp\\a.tmp";
 const char kTempB[] = "C:\\Users\\u\\Temp\\b.tmp";
 
@@ -89,9 +90,12 @@ class FixCommandTest : public ::testing::Test {
     };
   }
 
+  // The files as the scan of the temporary folder kTemp lists them.
   void SetTempFiles(const TextList& paths) {
     window.TempFileList = paths;
     window.TempFileCount = paths.size();
+    window.TempScanFolders = {TempScanFolder{kTemp, false}};
+    window.TempFileFolder.assign(paths.size(), 0);
     window.TempFileList.push_back("");
     window.TempFileList.push_back(kTempSummaryRule);
     window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
@@ -365,6 +369,8 @@ TEST_F(FixCommandTest, WithoutARestoreFolderNoShortcutOrRegistryFindingIsRemoved
     w.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
     w.TempFileList = {kTempA, "", kTempSummaryRule, "0,00Мб. возможно освободить. (Приблизительно)"};
     w.TempFileCount = 1;
+    w.TempScanFolders = {TempScanFolder{kTemp, false}};
+    w.TempFileFolder = {0};
     w.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
                           ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Gone")};
     fake::FakeDialogs d;
@@ -404,6 +410,100 @@ TEST_F(FixCommandTest, OnlyASuccessfulFixRemovesTheOlderRestoreFolders) {
   EXPECT_FALSE(files.Exists(backup + "2026-11-02 09-00-00"));
   EXPECT_TRUE(files.Exists(backup + "2026-11-03 09-00-00"));
   EXPECT_TRUE(files.Exists(kRestore));
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// What changes in the temporary folder while the program waits in the tray,
+// and which of the scanned files the fix may still delete.
+TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone) {
+  struct Case {
+    const char* what;
+    std::function<void(fake::FakeFileSystem&)> change;
+    bool deep, inner, top;  // whether Temp\sub\deep\d.tmp, Temp\sub\s.tmp and Temp\t.tmp go
+  };
+  const Case cases[] = {
+      {"nothing", [](fake::FakeFileSystem&) {}, true, true, true},
+      {"a subfolder swapped for a link",
+       [](fake::FakeFileSystem& f) { f.MakeLink("C:\\Users\\u\\Temp\\sub", "C:\\Victim"); }, false, false, true},
+      {"a deeper folder swapped for a link",
+       [](fake::FakeFileSystem& f) { f.MakeLink("C:\\Users\\u\\Temp\\sub\\deep", "C:\\Victim"); }, false, true, true},
+      {"the scanned folder swapped for a link",
+       [](fake::FakeFileSystem& f) { f.MakeLink("C:\\Users\\u\\Temp", "C:\\Victim"); }, false, false, false},
+  };
+  for (const Case& c : cases) {
+    LoggingFiles f{log};
+    f.AddVolume('C', 1);
+    f.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
+    f.SetWindowsDirectory("C:\\NoWindows");
+    for (const char* path :
+         {"C:\\Users\\u\\Temp\\sub\\deep\\d.tmp", "C:\\Users\\u\\Temp\\sub\\s.tmp", "C:\\Users\\u\\Temp\\t.tmp"})
+      f.AddFile(path);
+    // The names a deletion through a link would reach.
+    for (const char* path : {"C:\\Victim\\d.tmp", "C:\\Victim\\s.tmp", "C:\\Victim\\t.tmp", "C:\\Victim\\deep\\d.tmp",
+                             "C:\\Victim\\sub\\s.tmp", "C:\\Victim\\sub\\deep\\d.tmp"})
+      f.AddFile(path);
+    platform::Services s{f, system, dialogs, application};
+    MainWindow w;
+    TempScanValues values;
+    ScanTempFiles(w, s, values);
+    ASSERT_EQ(w.TempFileCount, 3u) << c.what;
+    c.change(f);
+    const std::vector<std::string> victims = f.List("C:\\Victim");
+    const bool existed[] = {f.Exists("C:\\Users\\u\\Temp\\sub\\deep\\d.tmp"),
+                            f.Exists("C:\\Users\\u\\Temp\\sub\\s.tmp"), f.Exists("C:\\Users\\u\\Temp\\t.tmp")};
+    w.Button2.SetEnabled(true);
+    dialogs.shown.clear();
+    dialogs.onShow = nullptr;
+    Button2Click(w, s, FixSeams{registry, links, f});
+    EXPECT_EQ(f.List("C:\\Victim"), victims) << c.what;
+    // A folder swapped away took its files with it; those still there stay unless they go.
+    const std::pair<const char*, bool> scanned[] = {
+        {"C:\\Users\\u\\Temp\\sub\\deep\\d.tmp", c.deep},
+        {"C:\\Users\\u\\Temp\\sub\\s.tmp", c.inner},
+        {"C:\\Users\\u\\Temp\\t.tmp", c.top},
+    };
+    for (std::size_t i = 0; i < 3; ++i) {
+      EXPECT_EQ(f.Exists(scanned[i].first), existed[i] && !scanned[i].second) << c.what << ": " << scanned[i].first;
+    }
+    ASSERT_EQ(dialogs.shown.size(), 1u) << c.what;
+    EXPECT_EQ(dialogs.shown[0].text, kFixDoneMessage) << c.what << ": a temporary file left is no problem left";
+  }
+}
+
+TEST_F(FixCommandTest, AFileRowWithoutItsScannedFolderIsNotDeleted) {
+  SetTempFiles({kTempA, kTempB});
+  window.TempFileFolder = {0};
+  window.TempScanFolders.push_back(TempScanFolder{"C:\\", false});
+  window.TempFileList.insert(window.TempFileList.begin() + 2, "C:\\Users\\u\\Temp\\c.tmp");
+  ++window.TempFileCount;
+  window.TempFileFolder.push_back(kNoTempScanFolder);
+  window.TempFileFolder.push_back(1);
+  files.AddFile("C:\\Users\\u\\Temp\\c.tmp");
+  Fix();
+  EXPECT_FALSE(files.Exists(kTempA));
+  EXPECT_TRUE(files.Exists(kTempB)) << "no folder recorded";
+  EXPECT_TRUE(files.Exists("C:\\Users\\u\\Temp\\c.tmp")) << "a drive root is no folder of its own";
+}
+
+TEST_F(FixCommandTest, TheRestoreFolderOfThisFixIsKeptWhenTheClockWasSetBack) {
+  const std::string backup = std::string(kAppData) + "\\Veltrana\\autoclean\\Backup\\";
+  for (int year = 2030; year < 2030 + 12; ++year)
+    files.AddFile(backup + RestoreFolderName({year, 1, 1, 0, 0, 0}) + "\\registry.reg");
+  files.AddFile(backup + RestoreFolderName({2026, 1, 1, 0, 0, 0}) + "\\registry.reg");
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
+  SetTempFiles({});
+  Fix();
+  EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
+  EXPECT_EQ(files.Contents(std::string(kRestore) + "registry.reg"),
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n\r\n");
+  EXPECT_FALSE(files.Exists(backup + "2026-01-01 00-00-00")) << "older than this fix's folder";
+  for (int year = 2030; year < 2030 + 12; ++year)
+    EXPECT_TRUE(files.Exists(backup + RestoreFolderName({year, 1, 1, 0, 0, 0}))) << "named later: kept";
 }
 
 }  // namespace

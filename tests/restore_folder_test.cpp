@@ -171,6 +171,35 @@ TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheir
   EXPECT_EQ(second.Folder(), backup + "2026-12-16 20-05-09 (2)\\") << "a second fix in the same second";
 }
 
+TEST(RestoreFolderTest, CopyNamesThatDifferOnlyInTheCaseOfAnyLetterOfTheCodePageGetNumbers) {
+  const char* pairs[][2] = {{"Ї.lnk", "ї.lnk"},         {"Інші.lnk", "інші.lnk"}, {"Ўзор.lnk", "ўзор.lnk"},
+                            {"Ґанок.lnk", "ґанок.lnk"}, {"Єва.lnk", "єва.lnk"},   {"Љуба.lnk", "љуба.lnk"}};
+  for (const auto& pair : pairs) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    files.AddFile(std::string("C:\\Desktop\\") + pair[0]);
+    files.AddFile(std::string("C:\\Programs\\") + pair[1]);
+    RestoreFolder folder;
+    EXPECT_TRUE(folder.AddShortcut(std::string("C:\\Desktop\\") + pair[0]));
+    EXPECT_TRUE(folder.AddShortcut(std::string("C:\\Programs\\") + pair[1]));
+    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}, false)) << pair[0];
+    const std::string stem(pair[1], std::string(pair[1]).size() - 4);
+    EXPECT_TRUE(files.Exists(folder.Folder() + "shortcuts\\" + stem + " (2).lnk")) << pair[1];
+  }
+}
+
+TEST(RestoreFolderTest, AnAppDataOnAShareIsMadeBelowTheSharesRoot) {
+  fake::FakeFileSystem files;
+  files.AddFolder("\\\\server\\share");
+  files.SetEnvironment("APPDATA", "\\\\server\\share\\u\\AppData");
+  const std::string backup = BackupFolderPath(files);
+  ASSERT_EQ(backup, "\\\\server\\share\\u\\AppData\\Veltrana\\autoclean\\Backup\\");
+  RestoreFolder folder;
+  ASSERT_TRUE(folder.AddRegistry(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "C:\\x.exe")));
+  EXPECT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}, false));
+  EXPECT_TRUE(files.Exists(backup + "2026-12-16 20-05-09\\registry.reg"));
+}
+
 TEST(RestoreFolderTest, AFolderThatCannotBeWrittenWhollyLeavesNothingBehind) {
   struct Case {
     const char* what;
@@ -195,6 +224,38 @@ TEST(RestoreFolderTest, AFolderThatCannotBeWrittenWhollyLeavesNothingBehind) {
   }
 }
 
+// Names compare as times; the folder just written may be named before older
+// ones when the clock was set back.
+TEST(RestoreFolderTest, PruningKeepsTheFolderJustWrittenAndWhatIsNamedAfterIt) {
+  struct Case {
+    const char* what;
+    int before, after;  // folders named before and after the current one
+    int removed;        // how many of the first are removed
+  };
+  const Case cases[] = {
+      {"ten named later", 0, 10, 0},
+      {"twelve named later, three before", 3, 12, 3},
+      {"five later, eight before", 8, 5, 4},
+      {"all before", 12, 0, 3},
+  };
+  for (const Case& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    const std::string backup = "C:\\B\\";
+    const std::string current = RestoreFolderName({2026, 6, 15, 12, 0, 0});
+    files.AddFile(backup + current + "\\registry.reg");
+    for (int i = 0; i < c.before; ++i) files.AddFile(backup + RestoreFolderName({2026, 1, 1 + i, 0, 0, 0}) + "\\r");
+    for (int i = 0; i < c.after; ++i) files.AddFile(backup + RestoreFolderName({2027, 1, 1 + i, 0, 0, 0}) + "\\r");
+    RemoveOldRestoreFolders(files, backup, current);
+    EXPECT_TRUE(files.Exists(backup + current)) << c.what;
+    for (int i = 0; i < c.before; ++i) {
+      EXPECT_EQ(files.Exists(backup + RestoreFolderName({2026, 1, 1 + i, 0, 0, 0})), i >= c.removed) << c.what << i;
+    }
+    for (int i = 0; i < c.after; ++i)
+      EXPECT_TRUE(files.Exists(backup + RestoreFolderName({2027, 1, 1 + i, 0, 0, 0}))) << c.what << i;
+  }
+}
+
 TEST(RestoreFolderTest, OnlyTheTenNewestRestoreFoldersAreKeptAndNothingElseIsTouched) {
   fake::FakeFileSystem files;
   files.AddVolume('C', 1);
@@ -210,7 +271,7 @@ TEST(RestoreFolderTest, OnlyTheTenNewestRestoreFoldersAreKeptAndNothingElseIsTou
   files.AddFile(backup + "notes.txt");
   files.AddFile(backup + "2020-01-01 mine\\keep.txt");
   files.AddFolder(backup + "2020-01-01 00-00-00", platform::kAttrDirectory | platform::kAttrReparsePoint);
-  RemoveOldRestoreFolders(files, backup);
+  RemoveOldRestoreFolders(files, backup, "");
   for (int day = 1; day <= 12; ++day) {
     const std::string name = RestoreFolderName({2026, 12, day, 10, 0, 0});
     EXPECT_EQ(files.Exists(backup + name), day > 2) << name;  // 13 in all, the (2) among them

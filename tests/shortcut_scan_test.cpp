@@ -276,15 +276,39 @@ TEST_F(ShortcutScanTest, AShellFolderValueThatIsNotTextEndsTheScanWithAnError) {
   EXPECT_EQ(registry.OpenKeyCount(), 0);
 }
 
+// Shortcuts and folders whose Unicode names or targets the code page cannot
+// hold, and names Windows reads as another: none is a finding, whatever is
+// missing under the look-alike name.
+TEST_F(ShortcutScanTest, LookAlikeNamesAndTargetsAreNeverFindings) {
+  const std::string desktop = std::string(kDesktop) + "\\";
+  // The target "C:\Résumé.txt" is there; IShellLinkA gives "C:\Resume.txt".
+  files.AddFile("C:\\Resume-e-acute.txt");
+  files.AddFile(desktop + "Resume.lnk", 500);
+  links.Add(desktop + "Resume.lnk", "C:\\Resume.txt", false);
+  // A shortcut named "Café.lnk", listed as "Cafe.lnk", beside a broken "Cafe.lnk".
+  files.AddFile(desktop + "Cafe-e-acute.lnk");
+  files.ListAs(desktop + "Cafe-e-acute.lnk", "Cafe.lnk");
+  // A folder "b." beside a folder link "b" to where broken shortcuts live.
+  AddShortcut("C:\\Elsewhere\\other.lnk", "C:\\gone.exe");
+  files.MakeLink(desktop + "b", "C:\\Elsewhere");
+  files.AddFolder(desktop + "b.");
+  const std::string broken = desktop + "Broken.lnk";
+  AddShortcut(broken, "C:\\gone.exe");
+  Scan();
+  EXPECT_EQ(window.ShortcutFileList, (TextList{desktop + "Resume.lnk", broken}));
+  EXPECT_EQ(FindingPaths(), TextList{broken});
+  EXPECT_EQ(values.BrokenShortcutCount, 1);
+}
+
 TEST(ResolveShortcutTest, AMissingShortcutFileIsNotHandedToTheShell) {
   fake::FakeFileSystem files;
   files.AddVolume('C', 1);
   fake::FakeShellLinks links;
   links.Add("C:\\ghost.lnk", "C:\\target.exe");
-  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk"), "");
+  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk").path, "");
   EXPECT_TRUE(links.resolved.empty());
   files.AddFile("C:\\ghost.lnk");
-  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk"), "C:\\target.exe");
+  EXPECT_EQ(ResolveShortcut(files, links, "C:\\ghost.lnk").path, "C:\\target.exe");
 }
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_system.h"
+#include "platform/proxy_file_system.h"
 
 namespace autoclean {
 namespace {
@@ -233,6 +236,87 @@ TEST_F(TempScanTest, ReparsePointsAreNotEntered) {
   files.AddFile("C:\\Users\\u\\Temp\\real\\t.tmp");
   Scan();
   EXPECT_EQ(FileRows(), TextList{"C:\\Users\\u\\Temp\\real\\t.tmp"});
+}
+
+// The listing as it was a moment before: a folder since swapped for a link
+// still shows as a plain folder.
+class StaleListing : public platform::ProxyFileSystem {
+ public:
+  using ProxyFileSystem::ProxyFileSystem;
+  void ForEachEntry(const std::string& pattern,
+                    const std::function<void(const platform::DirectoryEntry&)>& visit) override {
+    Inner().ForEachEntry(pattern, [&](platform::DirectoryEntry entry) {
+      entry.attributes &= ~kAttrReparsePoint;
+      visit(entry);
+    });
+  }
+};
+
+// Every case puts a folder link "C:\Users\u\Temp\<name>" to C:\Victim,
+// which holds precious.doc, and something beside it whose listed name leads
+// there or to another entry than itself.
+TEST_F(TempScanTest, AWalkEntersOnlyTheFolderItListedByItsOwnExactName) {
+  struct Case {
+    const char* what;
+    const char* link;    // the name of the link beside
+    const char* made;    // the entry as made, and
+    const char* listed;  // how it is listed (nullptr: by its name)
+    bool folder;
+    bool staleListing;
+  };
+  const Case cases[] = {
+      {"a fullwidth a (U+FF41) listed as a", "a", "fullwidth-a", "a", true, false},
+      {"Cafe with an e acute listed as Cafe", "Cafe", "Cafe-e-acute", "Cafe", true, false},
+      {"a trailing dot, which Windows drops", "b", "b.", nullptr, true, false},
+      {"a trailing space, which Windows drops", "c", "c ", nullptr, true, false},
+      {"a file listed by a look-alike", "d", "d-look-alike.tmp", "plain.tmp", false, false},
+      {"a link the listing shows as a folder", "e", "unused", nullptr, true, true},
+  };
+  for (const Case& c : cases) {
+    fake::FakeFileSystem fs;
+    fs.AddVolume('C', 1);
+    fs.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
+    fs.AddFile("C:\\Victim\\precious.doc");
+    fs.AddFile("C:\\Users\\u\\Temp\\plain.tmp");
+    const std::string temp = "C:\\Users\\u\\Temp\\";
+    fs.MakeLink(temp + c.link, "C:\\Victim");
+    if (c.folder) {
+      fs.AddFile(temp + c.made + "\\inner.tmp");
+    } else {
+      fs.AddFile(temp + c.made);
+    }
+    if (c.listed) fs.ListAs(temp + c.made, c.listed);
+    StaleListing stale(fs);
+    platform::FileSystem& walked = c.staleListing ? static_cast<platform::FileSystem&>(stale) : fs;
+    fake::FakeSystem sys;
+    platform::Services s{walked, sys, dialogs, application};
+    MainWindow w;
+    TempScanValues v;
+    ScanTempFiles(w, s, v);
+    const TextList rows(w.TempFileList.begin(), w.TempFileList.begin() + w.TempFileCount);
+    TextList expected = {temp + "plain.tmp"};
+    // A folder named exactly by itself is walked, whatever its neighbours.
+    if (c.staleListing) expected.push_back(temp + c.made + "\\inner.tmp");
+    EXPECT_EQ(rows, expected) << c.what;
+  }
+}
+
+TEST_F(TempScanTest, RecordsTheFolderEachFileWasFoundBelow) {
+  files.AddFile("C:\\Users\\u\\Temp\\a.tmp");
+  files.AddFile("C:\\WINDOWS\\temp\\sub\\b.tmp");
+  files.AddFile("C:\\WINDOWS\\Prefetch\\c.pf");
+  files.MakeLink("C:\\WINDOWS\\Prefetch", "C:\\Elsewhere");
+  files.AddFile("C:\\Elsewhere\\c.pf");
+  Scan();
+  ASSERT_EQ(window.TempScanFolders.size(), 3u);
+  EXPECT_EQ(window.TempScanFolders[0].folder, "C:\\Users\\u\\Temp\\");
+  EXPECT_EQ(window.TempScanFolders[1].folder, "C:\\WINDOWS\\temp\\");
+  EXPECT_EQ(window.TempScanFolders[2].folder, "C:\\WINDOWS\\Prefetch\\");
+  EXPECT_FALSE(window.TempScanFolders[1].reparsePoint);
+  EXPECT_TRUE(window.TempScanFolders[2].reparsePoint)
+      << "a scanned folder that is a link is walked, and said to be one";
+  EXPECT_EQ(window.TempFileFolder, (std::vector<std::size_t>{0, 1, 2}));
+  EXPECT_EQ(FileRows()[2], "C:\\WINDOWS\\Prefetch\\c.pf");
 }
 
 TEST(GetSpecialFolderTest, LongPathsAreReadWhole) {

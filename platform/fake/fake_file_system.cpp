@@ -34,6 +34,34 @@ bool HasWildcard(const std::string& s) {
   return s.find_first_of("*?") != std::string::npos;
 }
 
+// `path` as the platform reads it: trailing dots dropped from every
+// component, and trailing spaces too from the last one (as Wine does; Windows
+// is said to drop them everywhere). "." and "..", wildcard names and
+// components that are nothing else are kept.
+std::string Normalised(const std::string& path) {
+  std::string out;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(path.find('\\', start), path.size());
+    std::string component = path.substr(start, end - start);
+    if (component != "." && component != ".." && !HasWildcard(component)) {
+      const std::size_t last = component.find_last_not_of(end == path.size() ? ". " : ".");
+      if (last != std::string::npos) component.resize(last + 1);
+    }
+    out += component;
+    if (end == path.size()) return out;
+    out += '\\';
+    start = end + 1;
+  }
+}
+
+// "\\server" names a computer, no folder: only its shares can be reached.
+bool NamesAServerOnly(const std::string& path) {
+  if (path.compare(0, 2, "\\\\") != 0) return false;
+  const std::size_t end = path.find_last_not_of('\\');
+  return end == std::string::npos || path.find('\\', 2) > end;
+}
+
 }  // namespace
 
 bool WildcardMatch(const std::string& pattern, const std::string& name) {
@@ -59,6 +87,37 @@ FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) {
 const FakeFileSystem::Node* FakeFileSystem::Find(const std::string& path) const {
   auto it = nodes_.find(Key(path));
   return it == nodes_.end() ? nullptr : &it->second;
+}
+
+std::string FakeFileSystem::Reach(const std::string& path) const {
+  std::string reached = Normalised(path);
+  // As Key reads it, so that positions in the key are positions in the path.
+  if (!reached.empty() && reached[0] == '\\' && (reached.size() == 1 || reached[1] != '\\')) reached = "C:" + reached;
+  // Bounded, as the platform bounds the links it follows.
+  for (int hop = 0; hop < 32; ++hop) {
+    const std::string key = platform::AsciiLower(reached);
+    bool followed = false;
+    for (std::size_t slash = key.find('\\', 3); slash != std::string::npos; slash = key.find('\\', slash + 1)) {
+      const Node* node = Find(key.substr(0, slash));
+      if (node && !node->linkTarget.empty() && slash + 1 < key.size()) {
+        reached = node->linkTarget + reached.substr(slash);
+        followed = true;
+        break;
+      }
+    }
+    if (!followed) return reached;
+  }
+  return reached;
+}
+
+std::string FakeFileSystem::ReachFolder(const std::string& path) const {
+  std::string reached = Reach(path);
+  for (int hop = 0; hop < 32; ++hop) {
+    const Node* node = Find(reached);
+    if (!node || node->linkTarget.empty()) return reached;
+    reached = Reach(node->linkTarget + "\\");
+  }
+  return reached;
 }
 
 void FakeFileSystem::AddVolume(char letter, std::uint32_t serial) {
@@ -157,13 +216,15 @@ void FakeFileSystem::Unlink(const std::string& key) {
   nodes_.erase(key);
 }
 
-bool FakeFileSystem::CreateFolder(const std::string& path) {
-  if (!CanMake(path)) return false;
+bool FakeFileSystem::CreateFolder(const std::string& asked) {
+  const std::string path = Reach(asked);
+  if (NamesAServerOnly(path) || !CanMake(path)) return false;
   Make(path, platform::kAttrDirectory);
   return true;
 }
 
-bool FakeFileSystem::RemoveFolder(const std::string& path) {
+bool FakeFileSystem::RemoveFolder(const std::string& asked) {
+  const std::string path = Reach(asked);
   const Node* node = Find(path);
   if (!node || !(node->attributes & platform::kAttrDirectory) || WriteDenied(path) || Key(path).size() <= 3)
     return false;
@@ -172,7 +233,8 @@ bool FakeFileSystem::RemoveFolder(const std::string& path) {
   return true;
 }
 
-bool FakeFileSystem::WriteNewFile(const std::string& path, const std::string& bytes) {
+bool FakeFileSystem::WriteNewFile(const std::string& asked, const std::string& bytes) {
+  const std::string path = Reach(asked);
   if (!CanMake(path)) return false;
   Node& node = Make(path, platform::kAttrArchive);
   node.contents = bytes;
@@ -181,7 +243,7 @@ bool FakeFileSystem::WriteNewFile(const std::string& path, const std::string& by
 }
 
 bool FakeFileSystem::CopyToNewFile(const std::string& from, const std::string& to) {
-  const Node* source = Find(from);
+  const Node* source = Find(Reach(from));
   if (!source || (source->attributes & platform::kAttrDirectory) || source->locked) return false;
   const std::string bytes = source->contents;
   return WriteNewFile(to, bytes);
@@ -189,6 +251,20 @@ bool FakeFileSystem::CopyToNewFile(const std::string& from, const std::string& t
 
 void FakeFileSystem::ListAs(const std::string& path, const std::string& listed) {
   if (Node* node = Find(path)) node->listed = listed;
+}
+
+void FakeFileSystem::RemoveTree(const std::string& key) {
+  const std::vector<std::string> children = nodes_.at(key).children;
+  for (const std::string& child : children) RemoveTree(child);
+  Unlink(key);
+}
+
+void FakeFileSystem::MakeLink(const std::string& path, const std::string& target) {
+  if (Find(path)) RemoveTree(Key(path));
+  Node& link = Make(path, platform::kAttrDirectory | platform::kAttrReparsePoint);
+  std::string to = target;
+  while (to.size() > 3 && to.back() == '\\') to.pop_back();
+  link.linkTarget = to;
 }
 
 void FakeFileSystem::SetEnvironment(const std::string& name, const std::string& value) {
@@ -223,7 +299,7 @@ void FakeFileSystem::ForEachEntry(const std::string& pattern,
                                   const std::function<void(const platform::DirectoryEntry&)>& visit) {
   const auto slash = pattern.find_last_of('\\');
   if (slash == std::string::npos) return;
-  const std::string folder = pattern.substr(0, slash + 1);
+  const std::string folder = ReachFolder(pattern.substr(0, slash + 1));
   const std::string mask = pattern.substr(slash + 1);
   const Node* dir = Find(folder);
   if (!dir || !(dir->attributes & platform::kAttrDirectory)) return;
@@ -238,21 +314,32 @@ void FakeFileSystem::ForEachEntry(const std::string& pattern,
   for (const std::string& child : dir->children) {
     const Node& c = nodes_.at(child);
     const std::string& name = c.listed.empty() ? c.name : c.listed;
-    if (WildcardMatch(mask, name)) entries.push_back({name, c.attributes});
+    if (WildcardMatch(mask, name)) entries.push_back({name, c.attributes, c.listed.empty()});
   }
   for (const auto& entry : entries) visit(entry);
 }
 
-platform::Presence FakeFileSystem::FindDirectory(const std::string& path) {
-  queries.push_back("DirectoryExists " + path);
+platform::Presence FakeFileSystem::FindDirectory(const std::string& asked) {
+  queries.push_back("DirectoryExists " + asked);
+  const std::string path = Reach(asked);
   if (Denied(path)) return platform::Presence::Unknown;
+  if (NamesAServerOnly(path)) return platform::Presence::Missing;
   const Node* node = Find(path);
   return node && (node->attributes & platform::kAttrDirectory) ? platform::Presence::Present
                                                                : platform::Presence::Missing;
 }
 
-platform::Presence FakeFileSystem::FindFile(const std::string& path) {
-  queries.push_back("FileExists " + path);
+std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::string& asked) {
+  const std::string path = Reach(asked);
+  if (Denied(path) || NamesAServerOnly(path)) return std::nullopt;
+  const Node* node = Find(path);
+  if (!node) return std::nullopt;
+  return node->attributes;
+}
+
+platform::Presence FakeFileSystem::FindFile(const std::string& asked) {
+  queries.push_back("FileExists " + asked);
+  const std::string path = Reach(asked);
   if (Denied(path)) return platform::Presence::Unknown;
   const auto slash = path.find_last_of('\\');
   const std::string last = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -260,7 +347,7 @@ platform::Presence FakeFileSystem::FindFile(const std::string& path) {
   if (!HasWildcard(last)) {
     const Node* node = Find(path);
     found = node && !(node->attributes & platform::kAttrDirectory);
-  } else if (const Node* dir = slash == std::string::npos ? nullptr : Find(path.substr(0, slash + 1))) {
+  } else if (const Node* dir = slash == std::string::npos ? nullptr : Find(ReachFolder(path.substr(0, slash + 1)))) {
     found = std::any_of(dir->children.begin(), dir->children.end(), [&](const std::string& child) {
       const Node& c = nodes_.at(child);
       return !(c.attributes & platform::kAttrDirectory) && WildcardMatch(last, c.name);
@@ -269,13 +356,14 @@ platform::Presence FakeFileSystem::FindFile(const std::string& path) {
   return found ? platform::Presence::Present : platform::Presence::Missing;
 }
 
-std::int64_t FakeFileSystem::ExclusiveFileSize(const std::string& path) {
-  const Node* node = Find(path);
+std::int64_t FakeFileSystem::ExclusiveFileSize(const std::string& asked) {
+  const Node* node = Find(Reach(asked));
   if (!node || node->locked || (node->attributes & platform::kAttrDirectory)) return -1;
   return node->size;
 }
 
-bool FakeFileSystem::DeleteFile(const std::string& path) {
+bool FakeFileSystem::DeleteFile(const std::string& asked) {
+  const std::string path = Reach(asked);
   const Node* node = Find(path);
   if (!node || node->locked || (node->attributes & (platform::kAttrDirectory | platform::kAttrReadOnly))) return false;
   if (WriteDenied(path)) return false;

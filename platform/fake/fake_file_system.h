@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,11 @@ namespace fake {
 // them: case-insensitive names, "." and ".." listed first in every folder that
 // is not a drive root, entries listed in the order they were made, a locked
 // file that cannot be opened exclusively nor deleted, read-only files that
-// cannot be deleted. The current drive is C:.
+// cannot be deleted, trailing dots of path components dropped ("b.\x" reaches
+// "b\x") and trailing spaces of the last one, a server name alone ("\\server")
+// that is no folder, and folder links whose paths lead into their target.
+// The current drive is C:. What the tests set up (AddFolder, AddFile, ...) is
+// named as written, as the wide "\\?\" calls would name it.
 class FakeFileSystem : public platform::FileSystem {
  public:
   // Adds a drive ("C") with a volume serial; paths on other drives do not exist.
@@ -27,9 +32,15 @@ class FakeFileSystem : public platform::FileSystem {
   void Lock(const std::string& path, bool locked = true);
   // Existence tests of `path` and of everything below it cannot look (access denied).
   void Deny(const std::string& path);
-  // The entry at `path` is enumerated as `listed`, as the ANSI conversion of a
-  // Unicode name can give it ("．．＼x.txt" comes back as "..\x.txt").
+  // The entry at `path` stands for one whose Unicode name the code page cannot
+  // hold: it is enumerated as the look-alike `listed`, flagged as not exact,
+  // and is not reached by that name ("．．＼x.txt" comes back as "..\x.txt",
+  // "Café" as "Cafe").
   void ListAs(const std::string& path, const std::string& listed);
+  // Makes `path` a folder link (a junction) to the folder `target`, in place of
+  // whatever was at `path`: paths through it lead into `target`, while the
+  // link itself is listed and read as a reparse point.
+  void MakeLink(const std::string& path, const std::string& target);
   // Folders and files cannot be made, written or removed at `path` or below it.
   void DenyWrites(const std::string& path);
   // The file's bytes (also its size); empty for a file made by AddFile.
@@ -51,6 +62,7 @@ class FakeFileSystem : public platform::FileSystem {
                     const std::function<void(const platform::DirectoryEntry&)>& visit) override;
   platform::Presence FindDirectory(const std::string& path) override;
   platform::Presence FindFile(const std::string& path) override;
+  std::optional<std::uint32_t> Attributes(const std::string& path) override;
   std::int64_t ExclusiveFileSize(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
   bool CreateFolder(const std::string& path) override;
@@ -69,12 +81,19 @@ class FakeFileSystem : public platform::FileSystem {
     std::int64_t size = 0;
     std::string contents;
     bool locked = false;
+    std::string linkTarget;             // a folder link's target, as a full path
     std::vector<std::string> children;  // keys, in creation order
   };
 
   static std::string Key(const std::string& path);
   Node* Find(const std::string& path);
   const Node* Find(const std::string& path) const;
+  // The path the platform reaches for `path`: trailing dots and spaces of its
+  // components dropped and the links before its last component followed.
+  std::string Reach(const std::string& path) const;
+  // Reach, with a link at the last component followed too.
+  std::string ReachFolder(const std::string& path) const;
+  void RemoveTree(const std::string& key);
   Node& Make(const std::string& path, std::uint32_t attributes);
   void ListInto(const std::string& key, const std::string& shown, std::vector<std::string>& out) const;
   bool WriteDenied(const std::string& path) const;
@@ -102,6 +121,9 @@ class Wow64View : public platform::ProxyFileSystem {
   }
   platform::Presence FindDirectory(const std::string& path) override { return native_.FindDirectory(Redirect(path)); }
   platform::Presence FindFile(const std::string& path) override { return native_.FindFile(Redirect(path)); }
+  std::optional<std::uint32_t> Attributes(const std::string& path) override {
+    return native_.Attributes(Redirect(path));
+  }
   std::int64_t ExclusiveFileSize(const std::string& path) override { return native_.ExclusiveFileSize(Redirect(path)); }
   bool DeleteFile(const std::string& path) override { return native_.DeleteFile(Redirect(path)); }
 

@@ -1,5 +1,7 @@
+#include <cwchar>
 #include <vector>
 
+#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
 
@@ -63,16 +65,41 @@ Presence AfterFailure(DWORD error) {
   }
 }
 
+// `text` from the ANSI code page in UTF-16, as the ANSI entry points convert
+// it; every byte of the code page has its character, so nothing is lost.
+std::wstring Widened(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  if (size <= 0) return std::wstring();
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
+  return wide;
+}
+
+// The name as FindFirstFileA would have given it: look-alikes and "?" included.
+std::string BestFit(const wchar_t* name) {
+  const int size = ::WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
+  if (size <= 1) return std::string();
+  std::string ansi(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, name, -1, &ansi[0], size, nullptr, nullptr);
+  ansi.resize(static_cast<std::size_t>(size) - 1);
+  return ansi;
+}
+
 }  // namespace
 
 void Win32FileSystem::ForEachEntry(const std::string& pattern,
                                    const std::function<void(const DirectoryEntry&)>& visit) {
-  WIN32_FIND_DATAA data;
-  UniqueFind find(::FindFirstFileA(pattern.c_str(), &data));
+  const std::wstring widePattern = Widened(pattern);
+  if (widePattern.empty()) return;
+  WIN32_FIND_DATAW data;
+  UniqueFind find(::FindFirstFileW(widePattern.c_str(), &data));
   if (!find) return;
   do {
-    visit(DirectoryEntry{data.cFileName, data.dwFileAttributes});
-  } while (::FindNextFileA(find.get(), &data));
+    const std::optional<std::string> exact = ExactAnsi(data.cFileName, std::wcslen(data.cFileName));
+    visit(exact ? DirectoryEntry{*exact, data.dwFileAttributes, true}
+                : DirectoryEntry{BestFit(data.cFileName), data.dwFileAttributes, false});
+  } while (::FindNextFileW(find.get(), &data));
 }
 
 // The existence tests ask about paths read from the registry and from
@@ -82,6 +109,13 @@ Presence Win32FileSystem::FindDirectory(const std::string& path) {
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return AfterFailure(::GetLastError());
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Present : Presence::Missing;
+}
+
+std::optional<std::uint32_t> Win32FileSystem::Attributes(const std::string& path) {
+  NoCriticalErrorPrompt quiet;
+  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
+  return attributes;
 }
 
 Presence Win32FileSystem::FindFile(const std::string& path) {

@@ -7,10 +7,11 @@
 namespace platform {
 
 // The shell's shortcut object (CLSID_ShellLink through IPersistFile and
-// IShellLinkA). The calling thread must have initialised COM.
+// IShellLinkA; IShellLinkW only to tell whether the ANSI target is exact).
+// The calling thread must have initialised COM.
 class Win32ShellLinks : public ShellLinks {
  public:
-  std::string TargetPath(const std::string& path) override;
+  ShortcutTarget TargetPath(const std::string& path) override;
 };
 
 }  // namespace platform

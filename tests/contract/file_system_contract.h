@@ -31,9 +31,15 @@ class FileSystemArranger {
   virtual platform::FileSystem& FileSystem() = 0;
 
   // Makes a folder (a file) with these attributes besides the directory bit,
-  // its parent folders first.
+  // its parent folders first. Names are taken as written: a trailing dot or
+  // space stays.
   virtual void AddFolder(const std::string& path, std::uint32_t attributes = 0) = 0;
   virtual void AddFile(const std::string& path, std::int64_t size = 0, std::uint32_t attributes = 0) = 0;
+  // Makes a file in `folder` named `utf8Name`, a Unicode name the code page
+  // cannot hold, which the platform's ANSI listing gives as `lookAlike`.
+  virtual void AddUnicodeFile(const std::string& folder, const std::string& utf8Name, const std::string& lookAlike) = 0;
+  // Makes `link` a link to the existing folder `target`.
+  virtual void AddFolderLink(const std::string& link, const std::string& target) = 0;
   // Another holder keeps the file open, sharing nothing, while the arranger lives.
   virtual void Lock(const std::string& path) = 0;
   virtual bool Exists(const std::string& path) = 0;
@@ -275,6 +281,79 @@ TEST_F(FileSystemContract, NewFoldersAndFilesAreMadeOnlyWhereNothingIsYet) {
   EXPECT_TRUE(Files().DeleteFile(In("Made\\Новая\\a.reg")));
   EXPECT_TRUE(Files().RemoveFolder(In("Made\\Новая")));
   EXPECT_FALSE(arrange->Exists(In("Made\\Новая")));
+}
+
+TEST_F(FileSystemContract, NamesTheCodePageCannotHoldAreListedAsNotExactAndReachNothing) {
+  AddMixedFolder();
+  for (const auto& entry : Entries(In("Mixed\\*.*"))) EXPECT_TRUE(entry.exact) << entry.name;
+  arrange->AddFolder(In("Lossy"));
+  // "Café.txt", which the best-fit table reads as "Cafe.txt".
+  arrange->AddUnicodeFile(In("Lossy"), "Caf\xC3\xA9.txt", "Cafe.txt");
+  const auto entries = Entries(In("Lossy\\*.*"));
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[2].name, "Cafe.txt");
+  EXPECT_FALSE(entries[2].exact);
+  EXPECT_FALSE(Files().FileExists(In("Lossy\\Cafe.txt")));
+  EXPECT_FALSE(Files().Attributes(In("Lossy\\Cafe.txt")));
+}
+
+TEST_F(FileSystemContract, AttributesAreThoseOfTheEntryItself) {
+  arrange->AddFile(In("Attr\\file.txt"), 1, platform::kAttrHidden);
+  arrange->AddFile(In("Attr\\read-only.txt"), 1, platform::kAttrReadOnly);
+  arrange->AddFolder(In("Attr\\folder"));
+  const auto hidden = Files().Attributes(In("Attr\\file.txt"));
+  ASSERT_TRUE(hidden);
+  EXPECT_EQ(*hidden & (platform::kAttrHidden | platform::kAttrDirectory), platform::kAttrHidden);
+  const auto readOnly = Files().Attributes(In("Attr\\READ-ONLY.TXT"));
+  ASSERT_TRUE(readOnly);
+  EXPECT_TRUE(*readOnly & platform::kAttrReadOnly);
+  const auto folder = Files().Attributes(In("Attr\\folder"));
+  ASSERT_TRUE(folder);
+  EXPECT_EQ(*folder & (platform::kAttrDirectory | platform::kAttrReparsePoint), platform::kAttrDirectory);
+  EXPECT_FALSE(Files().Attributes(In("Attr\\missing.txt")));
+  EXPECT_FALSE(Files().Attributes(In("Attr\\missing\\below.txt")));
+}
+
+// Windows drops trailing dots of every path component and trailing spaces of
+// the last one, so a folder made as "c." cannot be reached by that name, and
+// "b." reaches "b". (Wine keeps a trailing space of a folder on the way.)
+TEST_F(FileSystemContract, TrailingDotsAndSpacesOfComponentsAreDropped) {
+  arrange->AddFile(In("Dots\\b\\in.txt"));
+  arrange->AddFolder(In("Dots\\c."));
+  EXPECT_TRUE(Files().FileExists(In("Dots\\b.\\in.txt")));
+  EXPECT_TRUE(Files().FileExists(In("Dots\\b\\in.txt. ")));
+  EXPECT_TRUE(Files().DirectoryExists(In("Dots\\b ")));
+  EXPECT_EQ(Sorted(Listed(In("Dots\\b.\\*.*"))), Sorted({".", "..", "in.txt"}));
+  const auto b = Files().Attributes(In("Dots\\b."));
+  ASSERT_TRUE(b);
+  EXPECT_TRUE(*b & platform::kAttrDirectory);
+  EXPECT_EQ(Sorted(Listed(In("Dots\\*.*"))), Sorted({".", "..", "b", "c."}));
+  EXPECT_FALSE(Files().Attributes(In("Dots\\c.")));
+  EXPECT_FALSE(Files().DirectoryExists(In("Dots\\c.")));
+}
+
+TEST_F(FileSystemContract, AFolderLinkIsListedAsAReparsePointAndLeadsIntoItsTarget) {
+  arrange->AddFile(In("Links\\target\\x.txt"));
+  arrange->AddFile(In("Links\\target\\y.txt"));
+  arrange->AddFolderLink(In("Links\\link"), In("Links\\target"));
+  bool listed = false;
+  for (const auto& entry : Entries(In("Links\\*.*"))) {
+    if (entry.name != "link") continue;
+    listed = true;
+    EXPECT_TRUE(entry.IsDirectory());
+    EXPECT_TRUE(entry.IsReparsePoint());
+  }
+  EXPECT_TRUE(listed);
+  const auto own = Files().Attributes(In("Links\\link"));
+  ASSERT_TRUE(own);
+  EXPECT_EQ(*own & (platform::kAttrDirectory | platform::kAttrReparsePoint),
+            platform::kAttrDirectory | platform::kAttrReparsePoint);
+  EXPECT_TRUE(Files().DirectoryExists(In("Links\\link")));
+  EXPECT_EQ(Sorted(Listed(In("Links\\link\\*.*"))), Sorted({".", "..", "x.txt", "y.txt"}));
+  EXPECT_TRUE(Files().FileExists(In("Links\\link\\x.txt")));
+  EXPECT_TRUE(Files().DeleteFile(In("Links\\link\\x.txt")));
+  EXPECT_FALSE(arrange->Exists(In("Links\\target\\x.txt")));
+  EXPECT_TRUE(arrange->Exists(In("Links\\target\\y.txt")));
 }
 
 }  // namespace file_system_contract

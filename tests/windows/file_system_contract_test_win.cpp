@@ -10,6 +10,7 @@
 
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
+#include "tests/windows/wide_files_win.h"
 
 namespace contract {
 namespace {
@@ -33,7 +34,13 @@ std::string Narrow(const std::wstring& text) {
   return narrow;
 }
 
-// Deletes everything in `folder` (attributes cleared first), then the folder.
+// `path` as the wide calls take it without dropping trailing dots and spaces.
+std::wstring Verbatim(const std::string& path) {
+  return L"\\\\?\\" + Wide(path);
+}
+
+// Deletes everything in `folder` (a "\\?\" path; attributes cleared first),
+// then the folder; folder links are removed, not entered.
 void DeleteFolderTree(const std::wstring& folder) {
   WIN32_FIND_DATAW data;
   platform::UniqueFind find(::FindFirstFileW((folder + L"\\*").c_str(), &data));
@@ -42,6 +49,11 @@ void DeleteFolderTree(const std::wstring& folder) {
       const std::wstring name = data.cFileName;
       if (name == L"." || name == L"..") continue;
       const std::wstring path = folder + L"\\" + name;
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+          (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        wintest::RemoveFolderLink(path.substr(4));
+        continue;
+      }
       ::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         DeleteFolderTree(path);
@@ -56,12 +68,12 @@ void DeleteFolderTree(const std::wstring& folder) {
 class Win32FileSystemArranger : public FileSystemArranger {
  public:
   Win32FileSystemArranger() {
-    DeleteFolderTree(Wide(kScratchFolder));
+    DeleteFolderTree(Verbatim(kScratchFolder));
     EXPECT_TRUE(::CreateDirectoryW(Wide(kScratchFolder).c_str(), nullptr));
   }
   ~Win32FileSystemArranger() override {
     locks_.clear();
-    DeleteFolderTree(Wide(kScratchFolder));
+    DeleteFolderTree(Verbatim(kScratchFolder));
     for (const auto& [name, value] : environment_) {
       ::SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
     }
@@ -71,9 +83,9 @@ class Win32FileSystemArranger : public FileSystemArranger {
 
   void AddFolder(const std::string& path, std::uint32_t attributes) override {
     AddParents(path);
-    EXPECT_TRUE(::CreateDirectoryW(Wide(path).c_str(), nullptr)) << path;
+    EXPECT_TRUE(::CreateDirectoryW(Verbatim(path).c_str(), nullptr)) << path;
     if (attributes) {
-      EXPECT_TRUE(::SetFileAttributesW(Wide(path).c_str(), attributes)) << path;
+      EXPECT_TRUE(::SetFileAttributesW(Verbatim(path).c_str(), attributes)) << path;
     }
   }
 
@@ -81,7 +93,7 @@ class Win32FileSystemArranger : public FileSystemArranger {
     AddParents(path);
     {
       platform::UniqueFile file(
-          ::CreateFileW(Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+          ::CreateFileW(Verbatim(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
       ASSERT_TRUE(file) << path;
       const std::string data(static_cast<std::size_t>(size), 'x');
       DWORD written = 0;
@@ -89,8 +101,17 @@ class Win32FileSystemArranger : public FileSystemArranger {
       ASSERT_EQ(written, data.size());
     }
     if (attributes) {
-      EXPECT_TRUE(::SetFileAttributesW(Wide(path).c_str(), attributes)) << path;
+      EXPECT_TRUE(::SetFileAttributesW(Verbatim(path).c_str(), attributes)) << path;
     }
+  }
+
+  void AddUnicodeFile(const std::string& folder, const std::string& utf8Name, const std::string&) override {
+    EXPECT_TRUE(wintest::WriteWide(Wide(folder) + L"\\" + wintest::FromUtf8(utf8Name))) << utf8Name;
+  }
+
+  void AddFolderLink(const std::string& link, const std::string& target) override {
+    AddParents(link);
+    EXPECT_EQ(wintest::MakeFolderLink(Wide(link), Wide(target)), "");
   }
 
   void Lock(const std::string& path) override {
@@ -100,7 +121,7 @@ class Win32FileSystemArranger : public FileSystemArranger {
   }
 
   bool Exists(const std::string& path) override {
-    return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
+    return ::GetFileAttributesW(Verbatim(path).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
 
   std::vector<std::string> PlatformListing(const std::string& pattern) override {
@@ -129,7 +150,7 @@ class Win32FileSystemArranger : public FileSystemArranger {
   void AddParents(const std::string& path) {
     for (auto slash = path.find('\\', sizeof kScratchFolder); slash != std::string::npos;
          slash = path.find('\\', slash + 1)) {
-      ::CreateDirectoryW(Wide(path.substr(0, slash)).c_str(), nullptr);
+      ::CreateDirectoryW(Verbatim(path.substr(0, slash)).c_str(), nullptr);
     }
   }
 

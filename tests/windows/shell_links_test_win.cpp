@@ -80,15 +80,50 @@ TEST_F(ShellLinksTest, ReadsTheTargetsOfShortcuts) {
     if (c.removeTarget) {
       ASSERT_TRUE(::DeleteFileA(target.c_str())) << c.what;
     }
-    EXPECT_TRUE(platform::EqualsAsciiNoCase(links_.TargetPath(folder_ + c.link), target))
-        << c.what << ": " << links_.TargetPath(folder_ + c.link);
+    EXPECT_TRUE(platform::EqualsAsciiNoCase(links_.TargetPath(folder_ + c.link).path, target))
+        << c.what << ": " << links_.TargetPath(folder_ + c.link).path;
+  }
+}
+
+// A target with a Unicode name the code page cannot hold comes back through
+// IShellLinkA as a look-alike, which must not pass for the target.
+TEST_F(ShellLinksTest, TellsAnExactTargetFromALookAlike) {
+  struct Case {
+    const wchar_t* target;
+    bool exact;
+  };
+  const Case cases[] = {
+      {L"plain.txt", true},
+      {L"\x0414\x043e\x043a\x0443\x043c\x0435\x043d\x0442.txt", true},  // Cyrillic, in the code page
+      {L"R\x00e9sum\x00e9.txt", false},
+      {L"\x4e2d.txt", false},
+      {L"\xff41.txt", false},  // a fullwidth a
+  };
+  const std::wstring folder = Wide(folder_);
+  for (const Case& c : cases) {
+    const std::wstring target = folder + c.target;
+    platform::UniqueFile file(
+        ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(file);
+    file.reset();
+    platform::ComPtr<IShellLinkW> link;
+    ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                             reinterpret_cast<void**>(link.GetAddressOf()))));
+    ASSERT_TRUE(SUCCEEDED(link->SetPath(target.c_str())));
+    platform::ComPtr<IPersistFile> persist;
+    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(persist.GetAddressOf()))));
+    ASSERT_TRUE(SUCCEEDED(persist->Save((folder + L"link.lnk").c_str(), TRUE)));
+    const platform::ShortcutTarget read = links_.TargetPath(folder_ + "link.lnk");
+    EXPECT_FALSE(read.path.empty());
+    EXPECT_EQ(read.exact, c.exact) << read.path;
+    ::DeleteFileW(target.c_str());
   }
 }
 
 TEST_F(ShellLinksTest, WhatDoesNotLoadHasNoTarget) {
   ASSERT_TRUE(WriteFileOfSize(folder_ + "garbage.lnk", 300));
-  EXPECT_EQ(links_.TargetPath(folder_ + "garbage.lnk"), "");
-  EXPECT_EQ(links_.TargetPath(folder_ + "missing.lnk"), "");
+  EXPECT_EQ(links_.TargetPath(folder_ + "garbage.lnk").path, "");
+  EXPECT_EQ(links_.TargetPath(folder_ + "missing.lnk").path, "");
 }
 
 TEST_F(ShellLinksTest, WithoutComTheObjectCannotBeMadeAndThatIsRaised) {
