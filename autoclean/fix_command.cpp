@@ -70,7 +70,7 @@ bool StillAFinding(const FixSeams& seams, const Finding& finding) {
   }
   if (text != finding.text || !IsDeadFileReference(text, seams.files)) return false;
   const std::optional<platform::ExactValue> exact = key->ReadExactValue(finding.valueName);
-  return exact && exact->type == platform::kRegSz && TextOf(exact->data) == text;
+  return exact && HoldsText(*exact, text);
 }
 
 // The user's hive as the registry names it, "" when it cannot be had.
@@ -99,7 +99,7 @@ std::optional<RegistryCopy> CopyOf(const FixSeams& seams,
   copy.wholeKey = wholeKey;
   if (!wholeKey) {
     const std::optional<platform::ExactValue>& value = examined->value;
-    if (!value || value->type != platform::kRegSz || TextOf(value->data) != finding.text) return std::nullopt;
+    if (!value || !HoldsText(*value, finding.text)) return std::nullopt;
     copy.name = finding.valueName;
     copy.type = value->type;
     copy.data = value->data;

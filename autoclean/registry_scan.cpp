@@ -50,6 +50,11 @@ std::string TextOf(const std::string& data) {
   return data.substr(0, data.find('\0'));
 }
 
+bool HoldsText(const platform::ExactValue& value, const std::string& text) {
+  return value.type == platform::kRegSz && !value.data.empty() && value.data.back() == '\0' &&
+         TextOf(value.data) == text;
+}
+
 const char* HiveName(RootKey root) {
   switch (root) {
     case RootKey::ClassesRoot: return "HKCR";
@@ -241,7 +246,7 @@ void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::st
     // What the code page cannot hold was read as a look-alike: the file looked
     // for is not the one named, and the value counts as live.
     const std::optional<platform::ExactValue> exact = key.ReadExactValue(name);
-    if (!exact || exact->type != platform::kRegSz || TextOf(exact->data) != asRead) continue;
+    if (!exact || !HoldsText(*exact, asRead)) continue;
 
     ++FileReferenceCount;
     AppendRow({kFileReferenceCaption, {asRead, HiveName(root), keyPath, name}, root});

@@ -38,6 +38,12 @@ bool SameOrNested(const std::string& a, const std::string& b);
 // The text of a string value's data: up to its first NUL.
 std::string TextOf(const std::string& data);
 
+// Whether `value` is a plain string whose text is `text` and whose data ends
+// in a NUL. A string without one cannot be put back as it was (the registry's
+// calls that write it, the registry editor's included, add the NUL), so it is
+// never removed.
+bool HoldsText(const platform::ExactValue& value, const std::string& text);
+
 // Asks each volume serial of the inner file system once: a volume query costs
 // far more than reading a value.
 class VolumeCache : public platform::ProxyFileSystem {

@@ -404,7 +404,8 @@ TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
 }
 
 // The text before the first NUL is what the scan tested; the rest of the data
-// is the user's too, and comes back with it.
+// is the user's too, and comes back with it. A string without its NUL could
+// not come back as it was (writing it adds one), so it stays.
 TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
   registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", fake::reg::kSz,
                     std::string("C:\\gone.exe\0tail\0", 17));
@@ -417,10 +418,9 @@ TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
             "REGEDIT4\r\n"
             "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n"
             "\"Tail\"=hex(1):43,3a,5c,67,6f,6e,65,2e,65,78,65,00,74,61,69,6c,00\r\n"
-            "\"NoEnd\"=hex(1):43,3a,5c,67,6f,6e,65,2e,65,78,65\r\n"
             "\r\n");
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"));
-  EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd"));
+  EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd"));
 }
 
 // What is deleted is exactly what was copied: a value whose bytes changed after

@@ -297,7 +297,6 @@ TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExac
   arrange->SetLossyText("Lossy", "Text", "C:\\Caf");
   arrange->SetString("Lossy", "Good", "C:\\a.exe");
   arrange->SetValue("Lossy", "Tail", reg::kSz, std::string("a\0b\0", 4));
-  arrange->SetValue("Lossy", "NoEnd", reg::kSz, "ab");
   auto key = Reader();
   ASSERT_TRUE(key->OpenKeyReadOnly(At("Lossy")));
   Names names;
@@ -314,7 +313,6 @@ TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExac
   EXPECT_EQ(key->ReadExactValue("Name"), std::nullopt);
   EXPECT_EQ(key->ReadExactValue("Good"), (platform::ExactValue{reg::kSz, std::string("C:\\a.exe\0", 9)}));
   EXPECT_EQ(key->ReadExactValue("Tail"), (platform::ExactValue{reg::kSz, std::string("a\0b\0", 4)}));
-  EXPECT_EQ(key->ReadExactValue("NoEnd"), (platform::ExactValue{reg::kSz, "ab"}));
   EXPECT_EQ(key->ReadExactValue("Missing"), std::nullopt);
   EXPECT_FALSE(key->OpenKeyReadOnly(At("Lossy\\Cafe"))) << "a look-alike name opens no key";
 }

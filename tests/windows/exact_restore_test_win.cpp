@@ -85,12 +85,26 @@ void ListDrive(const std::wstring& folder, std::set<std::string>& lines) {
   FindClose(find);
 }
 
+struct CountedString {
+  USHORT length;
+  USHORT maximumLength;
+  const wchar_t* buffer;
+};
+using NtSetValueKeyFn = LONG(WINAPI*)(HANDLE, const CountedString*, ULONG, ULONG, const void*, ULONG);
+
+// Sets the value with exactly these bytes: RegSetValueExW would add a NUL that
+// a string lacks (Wine does), so the registry's own call is used.
 bool SetWide(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const std::wstring& data) {
+  static const auto setValue = reinterpret_cast<NtSetValueKeyFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetValueKey")));
   HKEY key = nullptr;
-  if (RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+  if (!setValue ||
+      RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return false;
-  const bool set = RegSetValueExW(key, name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
-                                  static_cast<DWORD>(data.size() * sizeof(wchar_t))) == ERROR_SUCCESS;
+  const CountedString counted{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                              static_cast<USHORT>(name.size() * sizeof(wchar_t)), name.c_str()};
+  const bool set =
+      setValue(key, &counted, 0, type, data.data(), static_cast<ULONG>(data.size() * sizeof(wchar_t))) >= 0;
   RegCloseKey(key);
   return set;
 }
@@ -152,7 +166,8 @@ std::vector<Seed> Seeds() {
        "in a key whose name the ANSI calls convert"},
       {HKEY_CURRENT_USER, kUserKey, L"Tail", gone + L"tail.exe" + L'\0' + L"more text" + L'\0', true,
        "data after the first NUL"},
-      {HKEY_CURRENT_USER, kUserKey, L"NoEnd", gone + L"noend.exe", true, "no terminating NUL"},
+      // Writing it back would add the NUL (the registry editor does), so it stays.
+      {HKEY_CURRENT_USER, kUserKey, L"NoEnd", gone + L"noend.exe", false, "no terminating NUL"},
       {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\VeltranaExact.App\\DefaultIcon", L"", gone + L"icon.dll,0" + L'\0',
        true, "in the machine's classes tree"},
   };
@@ -206,7 +221,8 @@ class ExactRestore : public ::testing::Test {
     Cleaner cleaner = StartCleaner({});
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
-    if (!PostMessageA(FindChild(cleaner.main, autoclean::kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+    if (!PostMessageA(FindChild(cleaner.main, autoclean::kIdButton2), BM_CLICK, 0, 0))
+      return "cannot click the fix button";
     HWND box = nullptr;
     if (!WaitUntil([&] { return (box = FindMessageBox(cleaner.program.Id())) != nullptr; }, 120000, 50))
       return "no message box appeared";
@@ -265,7 +281,7 @@ TEST_F(ExactRestore, ExactlyTheFindingsAreGone) {
 TEST_F(ExactRestore, TheImportGivesEveryByteBackWhereItWas) {
   EXPECT_EQ(ListingDifference(before_, imported_), "");
   EXPECT_NE(registryFile_.find("\"Tail\"=hex(1):"), std::string::npos) << registryFile_;
-  EXPECT_NE(registryFile_.find("\"NoEnd\"=hex(1):"), std::string::npos) << registryFile_;
+  EXPECT_EQ(registryFile_.find("\"NoEnd\""), std::string::npos) << registryFile_;
   std::string lower = registryFile_;
   for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   EXPECT_NE(lower.find("[hkey_local_machine\\software\\classes\\veltranaexact.app\\defaulticon]"), std::string::npos)
