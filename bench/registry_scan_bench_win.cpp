@@ -338,9 +338,11 @@ int main(int argc, char** argv) {
   struct Size {
     int vendors;
     const char* label;
+    int rounds;
   };
-  std::vector<Size> steps = {{10, "with 10 000 more"}, {100, "with 100 000 more"}};
-  if (huge && std::string(huge) == "1") steps.push_back({1000, "with 1 000 000 more"});
+  // A round of the largest size takes minutes: two of them say enough.
+  std::vector<Size> steps = {{10, "with 10 000 more", rounds}, {100, "with 100 000 more", rounds}};
+  if (huge && std::string(huge) == "1") steps.push_back({1000, "with 1 000 000 more", std::min(rounds, 2)});
   int made = 0;
   bool ok = true;
   for (const Size& step : steps) {
@@ -353,7 +355,7 @@ int main(int argc, char** argv) {
     }
     made = step.vendors;
     std::printf("created %ld more keys below HKCU\\%s in %.0f ms\n", keys, kBenchKey, NowMs() - start);
-    results.emplace_back(step.label, Measure(step.label, rounds, registry, files));
+    results.emplace_back(step.label, Measure(step.label, step.rounds, registry, files));
   }
 
   const double start = NowMs();

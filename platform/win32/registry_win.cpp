@@ -249,6 +249,7 @@ class Win32RegistryKey : public RegistryKey {
     std::vector<char> name(counts->maxValueNameLength + 1);
     std::vector<char> data(std::max<DWORD>(counts->maxValueDataLength, 1));
     bool link = false;
+    bool allListed = true;
     for (DWORD i = 0; i < counts->values; ++i) {
       DWORD length = static_cast<DWORD>(name.size());
       DWORD type = 0;
@@ -263,12 +264,14 @@ class Win32RegistryKey : public RegistryKey {
       }
       // Typically data that grew since the count was taken: the name alone,
       // and the value is asked of the registry when it is read.
+      allListed = false;
       length = static_cast<DWORD>(name.size());
       const bool named =
           ::RegEnumValueA(Current(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
       names.push_back(named ? std::string(name.data(), length) : std::string());
     }
-    if (link || counts->subKeys > 0) counts->link = link && counts->subKeys == 0;
+    // Listing every value tells whether the key is a link, which the walk asks next.
+    if (link || allListed || counts->subKeys > 0) counts->link = link && counts->subKeys == 0;
   }
 
   ValueType GetDataType(const std::string& name) override {
