@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "autoclean/registry_location.h"
 #include "autoclean/registry_repair.h"
 #include "autoclean/registry_scan.h"
 #include "autoclean/restore_folder.h"
@@ -67,21 +68,60 @@ bool StillAFinding(const FixSeams& seams, const Finding& finding) {
   } catch (const platform::RegistryError&) {
     return false;
   }
-  return text == finding.text && IsDeadFileReference(text, seams.files);
+  if (text != finding.text || !IsDeadFileReference(text, seams.files)) return false;
+  const std::optional<platform::ExactValue> exact = key->ReadExactValue(finding.valueName);
+  return exact && HoldsText(*exact, text);
 }
 
-// Which rows of ShortcutFindings and RegistryFindings have their copy in the restore folder.
+// The user's hive as the registry names it, "" when it cannot be had.
+std::string UserHive(platform::Registry& registry) {
+  const auto key = registry.Make(platform::RootKey::CurrentUser, platform::RegistryAccess::Read);
+  if (!key->OpenKeyReadOnly("")) return std::string();
+  return key->RealName().value_or(std::string());
+}
+
+// The copy of a row that still qualifies, as the key its deletion opens shows
+// it: where that key really lives and, for a value, all of its bytes. Nothing
+// when the key's home cannot be named, or the value read there is not the
+// finding's.
+std::optional<RegistryCopy> CopyOf(const FixSeams& seams,
+                                   const Finding& finding,
+                                   const std::string& userHive,
+                                   RegistryTarget& target) {
+  const bool wholeKey = finding.root == platform::RootKey::ClassesRoot;
+  std::optional<RegistryTarget> examined =
+      ExamineRegistryEntry(seams.registry, finding.root, finding.keyPath, finding.valueName, wholeKey);
+  if (!examined) return std::nullopt;
+  RegistryCopy copy;
+  const std::optional<std::string> key = RegistryFileKey(examined->realName, userHive);
+  if (!key) return std::nullopt;
+  copy.key = *key;
+  copy.wholeKey = wholeKey;
+  if (!wholeKey) {
+    const std::optional<platform::ExactValue>& value = examined->value;
+    if (!value || !HoldsText(*value, finding.text)) return std::nullopt;
+    copy.name = finding.valueName;
+    copy.type = value->type;
+    copy.data = value->data;
+  }
+  target = std::move(*examined);
+  return copy;
+}
+
+// Which rows of ShortcutFindings have their copy in the restore folder, and
+// what the deletion of each registry row must find again (none: no copy).
 struct Copies {
   std::vector<bool> shortcuts;
-  std::vector<bool> registry;
+  std::vector<std::optional<RegistryTarget>> registry;
   std::string folder;  // the name of the restore folder written; empty: none
 };
 
 // Copies every shortcut and registry entry that still qualifies into a new
 // restore folder; none has its copy when the folder cannot be written.
 Copies WriteRestoreFolder(MainWindow& window, platform::Services& services, const FixSeams& seams) {
-  Copies copies{
-      std::vector<bool>(window.ShortcutFindings.size()), std::vector<bool>(window.RegistryFindings.size()), {}};
+  Copies copies{std::vector<bool>(window.ShortcutFindings.size()),
+                std::vector<std::optional<RegistryTarget>>(window.RegistryFindings.size()),
+                {}};
   RestoreFolder folder;
   for (std::size_t i = 0; i < window.ShortcutFindings.size(); ++i) {
     const ListRow& row = window.ShortcutFindings[i];
@@ -93,25 +133,22 @@ Copies WriteRestoreFolder(MainWindow& window, platform::Services& services, cons
       // Without its copy the row is not deleted.
     }
   }
+  const std::string userHive = window.RegistryFindings.empty() ? std::string() : UserHive(seams.registry);
   for (std::size_t i = 0; i < window.RegistryFindings.size(); ++i) {
     const ListRow& row = window.RegistryFindings[i];
     // A row that lacks a field raises when the deletions reach it.
     if (row.subItems.size() < 4) continue;
     const Finding finding = FindingOf(row);
     if (!StillAFinding(seams, finding)) continue;
-    RegistryCopy copy;
-    copy.root = finding.root;
-    copy.keyPath = finding.keyPath;
-    copy.wholeKey = finding.root == platform::RootKey::ClassesRoot;
-    if (!copy.wholeKey) {
-      copy.name = finding.valueName;
-      copy.data = finding.text;
-    }
-    copies.registry[i] = folder.AddRegistry(copy);
+    RegistryTarget target;
+    const std::optional<RegistryCopy> copy = CopyOf(seams, finding, userHive, target);
+    if (copy && folder.AddRegistry(*copy)) copies.registry[i] = std::move(target);
   }
   if (folder.Empty()) return copies;
-  if (!folder.Write(services.files, BackupFolderPath(services.files), services.system.Now(), seams.wow64View))
-    return Copies{std::vector<bool>(copies.shortcuts.size()), std::vector<bool>(copies.registry.size()), {}};
+  if (!folder.Write(services.files, BackupFolderPath(services.files), services.system.Now()))
+    return Copies{std::vector<bool>(copies.shortcuts.size()),
+                  std::vector<std::optional<RegistryTarget>>(copies.registry.size()),
+                  {}};
   copies.folder = folder.Name();
   return copies;
 }
@@ -120,7 +157,7 @@ Copies WriteRestoreFolder(MainWindow& window, platform::Services& services, cons
 int DeleteRegistryRows(MainWindow& window,
                        platform::Services& services,
                        const FixSeams& seams,
-                       const std::vector<bool>& copied) {
+                       const std::vector<std::optional<RegistryTarget>>& copied) {
   int left = 0;
   // By index and by copy: the messages processed below run other handlers.
   for (std::size_t i = 0; i < window.RegistryFindings.size(); ++i) {
@@ -130,17 +167,18 @@ int DeleteRegistryRows(MainWindow& window,
     services.application.ProcessMessages();
     services.system.Sleep(kRegistryRowPauseMs);
     const bool qualifies = StillAFinding(seams, finding);
-    // The list may have grown while messages were processed; a new row has no copy.
-    const bool mayDelete = i < copied.size() && copied[i];
+    // The list may have grown while messages were processed; a new row has no
+    // copy. The deletion acts only on the key and the bytes that were copied.
+    const RegistryTarget* copy = i < copied.size() && copied[i] ? &*copied[i] : nullptr;
     if (finding.root == platform::RootKey::ClassesRoot) {
       if (!qualifies) continue;
-      if (mayDelete && DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, std::string(), true))
+      if (copy && DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, std::string(), true, copy))
         window.ProgressBar1.SetPosition(75);
       else
         ++left;
     } else {
       if (qualifies &&
-          !(mayDelete && DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, finding.valueName, false)))
+          !(copy && DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath, finding.valueName, false, copy)))
         ++left;
       window.ProgressBar1.SetPosition(100);
     }

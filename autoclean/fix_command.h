@@ -24,9 +24,6 @@ struct FixSeams {
   platform::ShellLinks& links;
   // Where file references and shortcut targets are looked for, as the scans look.
   FileViews files;
-  // The program is a 32-bit one on 64-bit Windows (IsWow64Process), so its
-  // HKLM\SOFTWARE is the 32-bit view, which the registry file must name.
-  bool wow64View = false;
 };
 
 // "Устранить проблемы": deletes every broken shortcut file, every listed
@@ -37,7 +34,12 @@ struct FixSeams {
 // deletion a restore folder (RestoreFolder) receives a copy of every shortcut
 // and registry entry that still qualifies; a row without its copy there is not
 // deleted and counts as left, so a restore folder that cannot be written leaves
-// every shortcut and registry finding in place. After a fix with nothing left,
+// every shortcut and registry finding in place. A registry entry is copied as
+// the key its deletion opens shows it, under the name of the hive where that
+// key really lives (not always the root the row names: the classes root is
+// two hives, and the 32-bit view redirects and shares keys); one whose home
+// cannot be named, or whose text the code page cannot hold, has no copy. The
+// deletion then acts only on that same key and on exactly the bytes copied. After a fix with nothing left,
 // only the newest restore folders are kept. An error raised by a
 // registry row ends the command there, leaving the program running and Button2
 // enabled again. Button2 is disabled while the command runs, and a call while it

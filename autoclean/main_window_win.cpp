@@ -16,9 +16,7 @@ MainForm::MainForm(platform::Win32Application& application, platform::Services& 
       frame_(application, window_.form),
       dpTrayIcon1(application) {
   frame_.OnCommand(kIdButton1, [this] { Button1Click(); });
-  frame_.OnCommand(kIdButton2, [this] {
-    Button2Click(window_, services_, FixSeams{registry_, shellLinks_, views_, nativeFiles_.Redirects()});
-  });
+  frame_.OnCommand(kIdButton2, [this] { Button2Click(window_, services_, FixSeams{registry_, shellLinks_, views_}); });
   frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
   // Without a main window of the application, closing this one only hides it

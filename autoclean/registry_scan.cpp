@@ -23,7 +23,37 @@ int DepthOf(const std::string& keyPath) {
   return static_cast<int>(std::count(keyPath.begin(), keyPath.end(), '\\'));
 }
 
+// Registry names compare without case, the Cyrillic letters of code page 1251 included.
+char Folded(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) return static_cast<char>(u + 32);
+  if (u == 0xA8) return static_cast<char>(0xB8);
+  return c;
+}
+
+// Whether `prefix` begins `name` and ends there or at a backslash of it.
+bool IsPrefixKey(const std::string& prefix, const std::string& name) {
+  if (name.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (Folded(prefix[i]) != Folded(name[i])) return false;
+  }
+  return name.size() == prefix.size() || name[prefix.size()] == '\\';
+}
+
 }  // namespace
+
+bool SameOrNested(const std::string& a, const std::string& b) {
+  return IsPrefixKey(a, b) || IsPrefixKey(b, a);
+}
+
+std::string TextOf(const std::string& data) {
+  return data.substr(0, data.find('\0'));
+}
+
+bool HoldsText(const platform::ExactValue& value, const std::string& text) {
+  return value.type == platform::kRegSz && !value.data.empty() && value.data.back() == '\0' &&
+         TextOf(value.data) == text;
+}
 
 const char* HiveName(RootKey root) {
   switch (root) {
@@ -121,27 +151,67 @@ void TCleanThread::RunPass(RootKey root, const std::string& top) {
   WalkRegistry = registry_.Make(root, platform::RegistryAccess::Read);
   walkRoot_ = root;
   ownView_.Clear();
+  levels_.clear();
+  walkedTrees_.clear();
   WalkSubkeys(top, top, "");
   WalkRegistry.reset();
+}
+
+bool TCleanThread::EnterKey(const std::string& keyPath, const std::string& openName) {
+  if (!WalkRegistry->OpenKeyReadOnly(openName)) return false;
+  // A link holds no subkeys of its own. It is followed by the absolute path,
+  // the way every later open below it goes.
+  bool followed = false;
+  if (!WalkRegistry->HasSubKeys() && WalkRegistry->IsLink()) {
+    if (walkedTrees_.empty() || !WalkRegistry->OpenLinkTargetReadOnly(keyPath)) return false;
+    followed = true;
+  }
+  std::optional<std::string> realName;
+  if (followed || levels_.empty()) {
+    realName = WalkRegistry->RealName();
+    if (followed) {
+      const bool walked =
+          !realName || std::any_of(walkedTrees_.begin(), walkedTrees_.end(),
+                                   [&](const std::string& tree) { return SameOrNested(tree, *realName); });
+      if (walked) return false;
+    }
+    if (realName) walkedTrees_.push_back(*realName);
+  } else if (levels_.back().realName) {
+    realName = *levels_.back().realName + "\\" + openName;
+  }
+  levels_.push_back(WalkLevel{realName, followed});
+  return true;
 }
 
 void TCleanThread::WalkSubkeys(const std::string& keyPath, const std::string& openName, const std::string& parentPath) {
   if (!Running) return;
   const std::string restorePath = WithTrailingBackslash(parentPath);
   const bool childrenTooDeep = DepthOf(keyPath) + 1 > kMaxKeyDepth;
-  if (!childrenTooDeep && WalkRegistry->OpenKeyReadOnly(openName) && WalkRegistry->HasSubKeys()) {
-    std::vector<std::string> names;
-    WalkRegistry->GetKeyNames(names);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      // A stopped level leaves the current key where it is: nobody walks on.
-      if (!Running) return;
-      if (names[i].empty()) names[i] = IndexName(i);
-      const std::string child = keyPath + "\\" + names[i];
-      CheckKey(child, names[i], walkRoot_);
-      if (walkRoot_ != RootKey::ClassesRoot) WalkSubkeys(child, names[i], restorePath + openName);
+  const bool parentFollowed = !levels_.empty() && levels_.back().followed;
+  if (!childrenTooDeep && EnterKey(keyPath, openName)) {
+    if (WalkRegistry->HasSubKeys()) {
+      std::vector<std::string> names;
+      std::vector<bool> exact;
+      WalkRegistry->GetKeyNames(names, exact);
+      for (std::size_t i = 0; i < names.size(); ++i) {
+        // A stopped level leaves the current key where it is: nobody walks on.
+        if (!Running) return;
+        // Opening a name the code page could not hold would reach another key, or none.
+        if (!exact[i]) continue;
+        if (names[i].empty()) names[i] = IndexName(i);
+        const std::string child = keyPath + "\\" + names[i];
+        CheckKey(child, names[i], walkRoot_);
+        if (walkRoot_ != RootKey::ClassesRoot) WalkSubkeys(child, names[i], restorePath + openName);
+      }
     }
+    levels_.pop_back();
   }
-  WalkRegistry->OpenKeyReadOnly(restorePath);
+  // Returning to a key reached through a link follows the link again.
+  if (parentFollowed) {
+    WalkRegistry->OpenLinkTargetReadOnly(restorePath);
+  } else {
+    WalkRegistry->OpenKeyReadOnly(restorePath);
+  }
 }
 
 void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyName, RootKey root) {
@@ -173,6 +243,10 @@ void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::st
       continue;
     }
     if (!IsDeadFileReference(asRead, views_)) continue;
+    // What the code page cannot hold was read as a look-alike: the file looked
+    // for is not the one named, and the value counts as live.
+    const std::optional<platform::ExactValue> exact = key.ReadExactValue(name);
+    if (!exact || !HoldsText(*exact, asRead)) continue;
 
     ++FileReferenceCount;
     AppendRow({kFileReferenceCaption, {asRead, HiveName(root), keyPath, name}, root});

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,9 +28,21 @@ extern const char kFileReferenceCaption[];
 bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath, const std::string& keyName);
 
 // The deepest a registry key can lie (the registry's own limit), counted from
-// the root; the walk goes no deeper, so a registry link that leads back to an
-// ancestor cannot make it recurse without end.
+// the root; the walk goes no deeper, whatever links it follows.
 constexpr int kMaxKeyDepth = 512;
+
+// Whether two real key names (as RegistryKey::RealName gives them) name the
+// same key or one lies below the other; letter case does not count.
+bool SameOrNested(const std::string& a, const std::string& b);
+
+// The text of a string value's data: up to its first NUL.
+std::string TextOf(const std::string& data);
+
+// Whether `value` is a plain string whose text is `text` and whose data ends
+// in a NUL. A string without one cannot be put back as it was (the registry's
+// calls that write it, the registry editor's included, add the NUL), so it is
+// never removed.
+bool HoldsText(const platform::ExactValue& value, const std::string& text);
 
 // Asks each volume serial of the inner file system once: a volume query costs
 // far more than reading a value.
@@ -87,6 +100,11 @@ class TCleanThread {
 
  private:
   void RunPass(platform::RootKey root, const std::string& top);
+  // Makes the key at `keyPath`, reached by opening `openName`, the walk's
+  // current key and the next level of the walk; a registry link is followed
+  // to its target unless that tree is walked in this pass already. False
+  // when there is nothing to walk there.
+  bool EnterKey(const std::string& keyPath, const std::string& openName);
   void AppendRow(ListRow row);
   void ShowPanel(std::string text);
   void ShowProgress(int position);
@@ -102,8 +120,17 @@ class TCleanThread {
   // The pass's access object; its current key is the walk's position.
   std::unique_ptr<platform::RegistryKey> WalkRegistry;
   platform::RootKey walkRoot_ = platform::RootKey::ClassesRoot;
-  // Levels of the key being walked below the root.
-  int depth_ = 0;
+  // The keys being walked, from the top of the pass down: their real names,
+  // where known, and whether each was reached by following a link (so that
+  // returning to it follows the link again).
+  struct WalkLevel {
+    std::optional<std::string> realName;
+    bool followed = false;
+  };
+  std::vector<WalkLevel> levels_;
+  // The real names of the trees this pass walks: its top and every link
+  // target it followed. A link into, above or onto one of them is not followed.
+  std::vector<std::string> walkedTrees_;
 
   std::atomic<bool> stopRequested_{false};
   std::thread thread_;

@@ -16,31 +16,20 @@ bool HasLineBreakOrNul(const std::string& text) {
   return text.find_first_of(std::string("\r\n\0", 3)) != std::string::npos;
 }
 
-const char* RootName(platform::RootKey root) {
-  switch (root) {
-    case platform::RootKey::ClassesRoot: return "HKEY_CLASSES_ROOT";
-    case platform::RootKey::CurrentUser: return "HKEY_CURRENT_USER";
-    case platform::RootKey::LocalMachine: return "HKEY_LOCAL_MACHINE";
+// Whether `key` is a key below one of the roots a registry file may name.
+bool IsRootedKey(const std::string& key) {
+  for (const char* root : {"HKEY_LOCAL_MACHINE\\", "HKEY_CURRENT_USER\\"}) {
+    const std::size_t length = std::char_traits<char>::length(root);
+    if (key.size() > length && key.compare(0, length, root) == 0 && key[length] != '\\' && key.back() != '\\' &&
+        key.find("\\\\") == std::string::npos)
+      return true;
   }
-  return "";
+  return false;
 }
 
-// Whether the component of `keyPath` that begins at `start` is `name`; `end` is where it ends.
-bool ComponentIs(const std::string& keyPath, std::size_t start, const char* name, std::size_t& end) {
-  end = keyPath.find('\\', start);
-  if (end == std::string::npos) end = keyPath.size();
-  return platform::EqualsAsciiNoCase(keyPath.substr(start, end - start), name);
-}
-
-std::string SectionName(const RegistryCopy& copy, bool wow64View) {
-  std::string path = copy.keyPath;
-  std::size_t end = 0;
-  if (wow64View && copy.root == platform::RootKey::LocalMachine && ComponentIs(path, 1, "SOFTWARE", end)) {
-    std::size_t next = 0;
-    // A path the program found below Wow6432Node itself is already where the import must go.
-    if (end == path.size() || !ComponentIs(path, end + 1, "Wow6432Node", next)) path.insert(end, "\\Wow6432Node");
-  }
-  return std::string(RootName(copy.root)) + path;
+// One line of text with its terminating NUL, which the text form gives back exactly.
+bool IsOneLineOfText(const std::string& data) {
+  return !data.empty() && data.back() == '\0' && !HasLineBreakOrNul(data.substr(0, data.size() - 1));
 }
 
 std::string Quoted(const std::string& text) {
@@ -73,7 +62,8 @@ std::string HexLines(std::string line, const std::string& bytes) {
 
 std::string ValueLine(const RegistryCopy& copy) {
   const std::string name = copy.name.empty() ? "@" : Quoted(copy.name);
-  if (copy.type == kRegSz) return name + "=" + Quoted(copy.data);
+  if (copy.type == kRegSz && IsOneLineOfText(copy.data))
+    return name + "=" + Quoted(copy.data.substr(0, copy.data.size() - 1));
   return HexLines(name + "=hex(" + std::to_string(copy.type) + "):", copy.data);
 }
 
@@ -136,16 +126,15 @@ bool MakeFolders(platform::FileSystem& files, const std::string& folder) {
 }  // namespace
 
 bool CanBeWritten(const RegistryCopy& copy) {
-  if (copy.keyPath.size() < 2 || copy.keyPath[0] != '\\' || HasLineBreakOrNul(copy.keyPath)) return false;
-  if (copy.wholeKey) return true;
-  return !HasLineBreakOrNul(copy.name) && (copy.type != kRegSz || !HasLineBreakOrNul(copy.data));
+  if (!IsRootedKey(copy.key) || HasLineBreakOrNul(copy.key)) return false;
+  return copy.wholeKey || !HasLineBreakOrNul(copy.name);
 }
 
-std::string RegistryFileText(const std::vector<RegistryCopy>& copies, bool wow64View) {
+std::string RegistryFileText(const std::vector<RegistryCopy>& copies) {
   std::vector<std::string> sections;
   std::vector<std::vector<std::string>> lines;
   for (const RegistryCopy& copy : copies) {
-    const std::string section = SectionName(copy, wow64View);
+    const std::string& section = copy.key;
     auto it = std::find(sections.begin(), sections.end(), section);
     if (it == sections.end()) {
       sections.push_back(section);
@@ -211,10 +200,7 @@ bool RestoreFolder::AddRegistry(const RegistryCopy& copy) {
   return true;
 }
 
-bool RestoreFolder::Write(platform::FileSystem& files,
-                          const std::string& backup,
-                          const platform::LocalTime& now,
-                          bool wow64View) {
+bool RestoreFolder::Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now) {
   folder_.clear();
   if (backup.empty() || !MakeFolders(files, backup)) return false;
   const std::string name = RestoreFolderName(now);
@@ -227,7 +213,7 @@ bool RestoreFolder::Write(platform::FileSystem& files,
       return false;
     }
   }
-  bool written = files.WriteNewFile(folder_ + "registry.reg", RegistryFileText(registry_, wow64View));
+  bool written = files.WriteNewFile(folder_ + "registry.reg", RegistryFileText(registry_));
   if (written && !shortcuts_.empty()) {
     std::string list;
     written = files.CreateFolder(folder_ + "shortcuts");

@@ -11,33 +11,33 @@
 
 namespace autoclean {
 
-// Registry value types with the platform's numbers.
-constexpr std::uint32_t kRegSz = 1;
+using platform::kRegSz;
 
 // One thing the fix command is about to remove from the registry, as the
 // registry file puts it back.
 struct RegistryCopy {
-  platform::RootKey root = platform::RootKey::CurrentUser;
-  std::string keyPath;    // absolute below `root`, beginning with "\"
+  // Where the key really lives, as the registry file names it
+  // ("HKEY_LOCAL_MACHINE\SOFTWARE\Wow6432Node\Vendor"; see RegistryFileKey).
+  std::string key;
   bool wholeKey = false;  // an (empty) key, put back as a key; the rest is not used
   std::string name;       // the value's name; empty: the key's default value
   std::uint32_t type = kRegSz;
-  std::string data;  // a string's text without its NUL; the raw bytes of any other type
+  std::string data;  // every byte of the data as read, a string's NULs included
 };
 
 // Whether the registry file can hold `copy` so that importing it gives the same
-// key, name and data back: no line break or NUL in the key path, the name or a
-// string's text, and a key path with at least one component.
+// key, name and data back: a key below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER
+// (not the root itself), and no line break or NUL in the key or the name.
 bool CanBeWritten(const RegistryCopy& copy);
 
 // The REGEDIT4 file that puts `copies` back, in the program's ANSI code page:
 // one section per key in order of first appearance, "\" and """ escaped in
-// names and texts, "@" for a default value, strings as text and every other
-// type in its "hex(N):" form. With `wow64View` (the 32-bit program on 64-bit
-// Windows) a key below HKEY_LOCAL_MACHINE\SOFTWARE is written below its
-// Wow6432Node, where the 32-bit view keeps it, since the registry editor that
-// imports the file is a 64-bit program there.
-std::string RegistryFileText(const std::vector<RegistryCopy>& copies, bool wow64View);
+// names and texts, "@" for a default value, a string that is one line of text
+// and its NUL as text, and every other value in its "hex(N):" form, which the
+// registry editor reads byte for byte (a string's bytes as ANSI text, each
+// widened on its own), so that a string with more after its first NUL, or
+// without one, comes back as it was.
+std::string RegistryFileText(const std::vector<RegistryCopy>& copies);
 
 // "YYYY-MM-DD HH-MM-SS".
 std::string RestoreFolderName(const platform::LocalTime& time);
@@ -62,7 +62,7 @@ class RestoreFolder {
   // byte-exact copy of each shortcut and "shortcuts.txt" (one line per copy:
   // its name, a tab and the path it came from). True when all of it was
   // written; otherwise what was written is removed again.
-  bool Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now, bool wow64View);
+  bool Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now);
 
   // The folder the last Write made, ending in "\"; empty when it made none.
   const std::string& Folder() const { return folder_; }

@@ -1,8 +1,12 @@
 // The registry scan (TCleanThread::Execute with both passes on, the Win32
-// registry and file system) against a bare RegOpenKeyExA / RegEnumKeyExA /
-// RegEnumValueA walk of the same three trees, in the same run: first over the
-// registry as the prefix has it, then with a synthetic tree of about 100 000
-// keys under HKCU\SOFTWARE\VeltranaBench, which is removed again at the end.
+// registry and file system) against a bare RegOpenKeyExA / RegEnumKeyExW /
+// RegEnumValueA walk of exactly the keys the scan walks, in the same run:
+// first over the registry as the prefix has it, then with a synthetic tree
+// under HKCU\SOFTWARE\VeltranaBench of about 10 000 and then 100 000 keys
+// (and 1 000 000 when VELTRANA_BENCH_HUGE=1), removed again at the end. Like
+// the scan, the bare walk reads registry links as themselves and follows each
+// one once, to a tree the pass has not walked (by the keys' real names), and
+// does not enter a name the code page cannot hold.
 //
 //   registry_scan_bench.exe [rounds] [small|large|both]    default 5 rounds, both sizes
 
@@ -15,6 +19,8 @@
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
 #include "bench/bench_timing_win.h"
+#include "platform/win32/exact_ansi_win.h"
+#include "platform/win32/key_name_win.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
@@ -26,7 +32,7 @@ using bench::Median;
 using bench::NowMs;
 
 const char kBenchKey[] = "SOFTWARE\\VeltranaBench";
-constexpr int kVendors = 100;
+// Each vendor adds 1 001 keys.
 constexpr int kProducts = 10;
 constexpr int kComponents = 99;
 
@@ -102,20 +108,23 @@ struct BareResult {
   long values = 0;
 };
 
-// What every reader of the three trees must do at least: open each key once,
-// list its subkeys, and read each value's name, type and data once.
+// What every reader of the three trees must do at least: open each key the
+// scan walks once, from its parent, list its subkeys, and read each value's
+// name, type and data once; a link's target is opened and named once.
 class BareWalk {
  public:
   BareResult Run() {
     BareResult result;
-    WalkClassesRoot(result);
+    WalkChildren(HKEY_CLASSES_ROOT, false, result);
     WalkBelow(HKEY_LOCAL_MACHINE, "SOFTWARE", result);
     WalkBelow(HKEY_CURRENT_USER, "SOFTWARE", result);
     return result;
   }
 
  private:
-  void ReadValues(HKEY key, BareResult& result) {
+  // Reads every value; true when one of them makes the key a registry link.
+  bool ReadValues(HKEY key, BareResult& result) {
+    bool link = false;
     for (DWORD i = 0;; ++i) {
       DWORD nameLength = static_cast<DWORD>(name_.size());
       DWORD type = 0;
@@ -128,40 +137,65 @@ class BareWalk {
         continue;
       }
       // Some keys fail every enumeration (Wine's Perflib\009 answers "invalid handle").
-      if (status != ERROR_SUCCESS) return;
+      if (status != ERROR_SUCCESS) return link;
+      link = link || type == REG_LINK;
       ++result.values;
     }
   }
 
-  // The subkeys of `key`, each opened relative to it: their values, and when
-  // `deep` is set their whole subtrees.
+  // Whether the tree of the real name `name` is walked in this pass already.
+  bool Walked(const std::string& name) const {
+    return std::any_of(trees_.begin(), trees_.end(),
+                       [&](const std::string& tree) { return autoclean::SameOrNested(tree, name); });
+  }
+
+  // The subkeys of `key`, each opened relative to it as itself: their values,
+  // and when `deep` is set their whole subtrees, through a link when its
+  // target is a tree not walked yet.
   void WalkChildren(HKEY key, bool deep, BareResult& result) {
     std::vector<std::string> names;
     for (DWORD i = 0;; ++i) {
-      DWORD length = static_cast<DWORD>(name_.size());
-      const LONG status = ::RegEnumKeyExA(key, i, name_.data(), &length, nullptr, nullptr, nullptr, nullptr);
+      DWORD length = static_cast<DWORD>(wideName_.size());
+      const LONG status = ::RegEnumKeyExW(key, i, wideName_.data(), &length, nullptr, nullptr, nullptr, nullptr);
       if (status != ERROR_SUCCESS) break;
-      names.emplace_back(name_.data(), length);
+      if (std::optional<std::string> name = platform::ExactAnsi(wideName_.data(), length)) names.push_back(*name);
     }
     for (const std::string& child : names) {
       platform::UniqueKey opened;
-      if (::RegOpenKeyExA(key, child.c_str(), 0, KEY_READ, opened.receive()) != ERROR_SUCCESS) continue;
+      if (::RegOpenKeyExA(key, child.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, opened.receive()) != ERROR_SUCCESS)
+        continue;
       ++result.keys;
-      ReadValues(opened.get(), result);
-      if (deep) WalkChildren(opened.get(), true, result);
+      const bool link = ReadValues(opened.get(), result);
+      if (!deep) continue;
+      if (!link) {
+        WalkChildren(opened.get(), true, result);
+        continue;
+      }
+      platform::UniqueKey target;
+      if (trees_.empty() || ::RegOpenKeyExA(key, child.c_str(), 0, KEY_READ, target.receive()) != ERROR_SUCCESS)
+        continue;
+      const std::optional<std::wstring> wide = platform::KeyNameOf(target.get());
+      const std::optional<std::string> name = wide ? platform::ExactAnsi(*wide) : std::nullopt;
+      if (!name || Walked(*name)) continue;
+      trees_.push_back(*name);
+      WalkChildren(target.get(), true, result);
     }
   }
 
-  void WalkClassesRoot(BareResult& result) { WalkChildren(HKEY_CLASSES_ROOT, false, result); }
-
   void WalkBelow(HKEY root, const char* top, BareResult& result) {
+    trees_.clear();
     platform::UniqueKey opened;
     if (::RegOpenKeyExA(root, top, 0, KEY_READ, opened.receive()) != ERROR_SUCCESS) return;
+    const std::optional<std::wstring> wide = platform::KeyNameOf(opened.get());
+    if (const std::optional<std::string> name = wide ? platform::ExactAnsi(*wide) : std::nullopt)
+      trees_.push_back(*name);
     WalkChildren(opened.get(), true, result);
   }
 
   std::vector<char> name_ = std::vector<char>(16384);
+  std::vector<wchar_t> wideName_ = std::vector<wchar_t>(256);
   std::vector<char> data_ = std::vector<char>(4096);
+  std::vector<std::string> trees_;
 };
 
 bool SetString(HKEY key, const char* name, DWORD type, const std::string& text) {
@@ -205,11 +239,13 @@ bool FillComponent(HKEY key, long n) {
   return ok;
 }
 
-long CreateTree() {
+// Adds the vendors from `from` up to `to` (and the tree's top); the number of keys made, -1 on failure.
+long CreateTree(int from, int to) {
   platform::UniqueKey top = CreateKey(HKEY_CURRENT_USER, kBenchKey);
   if (!top) return -1;
-  long keys = 1, n = 0;
-  for (int v = 0; v < kVendors; ++v) {
+  long keys = from == 0 ? 1 : 0;
+  long n = static_cast<long>(from) * kProducts * kComponents;
+  for (int v = from; v < to; ++v) {
     platform::UniqueKey vendor = CreateKey(top.get(), "Vendor" + std::to_string(v));
     if (!vendor || !SetString(vendor.get(), "", REG_SZ, "Vendor " + std::to_string(v))) return -1;
     ++keys;
@@ -285,6 +321,7 @@ int main(int argc, char** argv) {
   std::setvbuf(stdout, nullptr, _IONBF, 0);
   const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
   const std::string sizes = argc > 2 ? argv[2] : "both";
+  const char* huge = std::getenv("VELTRANA_BENCH_HUGE");
   if (TreeExists() && !DeleteTree()) {
     std::fprintf(stderr, "cannot remove an old HKCU\\%s\n", kBenchKey);
     return 2;
@@ -294,34 +331,48 @@ int main(int argc, char** argv) {
   platform::Win32FileSystem win32Files;
   platform::NativeViewFileSystem files(win32Files);
 
-  SizeResult small;
-  if (sizes != "large") small = Measure("as booted", rounds, registry, files);
+  std::vector<std::pair<std::string, SizeResult>> results;
+  if (sizes != "large") results.emplace_back("as booted", Measure("as booted", rounds, registry, files));
   if (sizes == "small") return 0;
 
-  double start = NowMs();
-  const long made = CreateTree();
-  if (made < 0) {
-    std::fprintf(stderr, "cannot create HKCU\\%s\n", kBenchKey);
-    DeleteTree();
-    return 2;
+  struct Size {
+    int vendors;
+    const char* label;
+    int rounds;
+  };
+  // A round of the largest size takes minutes: two of them say enough.
+  std::vector<Size> steps = {{10, "with 10 000 more", rounds}, {100, "with 100 000 more", rounds}};
+  if (huge && std::string(huge) == "1") steps.push_back({1000, "with 1 000 000 more", std::min(rounds, 2)});
+  int made = 0;
+  bool ok = true;
+  for (const Size& step : steps) {
+    double start = NowMs();
+    const long keys = CreateTree(made, step.vendors);
+    if (keys < 0) {
+      std::fprintf(stderr, "cannot create HKCU\\%s\n", kBenchKey);
+      ok = false;
+      break;
+    }
+    made = step.vendors;
+    std::printf("created %ld more keys below HKCU\\%s in %.0f ms\n", keys, kBenchKey, NowMs() - start);
+    results.emplace_back(step.label, Measure(step.label, step.rounds, registry, files));
   }
-  std::printf("created %ld keys below HKCU\\%s in %.0f ms\n", made, kBenchKey, NowMs() - start);
 
-  const SizeResult large = Measure("with the synthetic tree", rounds, registry, files);
-
-  start = NowMs();
+  const double start = NowMs();
   const bool deleted = DeleteTree();
   std::printf("removed the synthetic tree in %.0f ms%s\n", NowMs() - start, deleted ? "" : " (FAILED)");
 
-  if (sizes == "large") return deleted ? 0 : 1;
   std::printf("\nsize                     keys   scan ms   bare ms   ratio   scan us/key   bare us/key\n");
-  for (const auto& [label, r] :
-       {std::pair<const char*, SizeResult>{"as booted", small}, {"with 100 000 more", large}}) {
-    std::printf("%-20s %9ld %9.0f %9.0f %7.3f %13.1f %13.1f\n", label, r.keys, r.scanMs, r.bareMs, r.scanMs / r.bareMs,
-                1000 * r.scanMs / r.keys, 1000 * r.bareMs / r.keys);
+  for (const auto& [label, r] : results) {
+    std::printf("%-20s %9ld %9.0f %9.0f %7.3f %13.1f %13.1f\n", label.c_str(), r.keys, r.scanMs, r.bareMs,
+                r.scanMs / r.bareMs, 1000 * r.scanMs / r.keys, 1000 * r.bareMs / r.keys);
   }
-  std::printf("growth of the per-key cost from the small to the large registry: scan x%.2f, bare x%.2f\n",
-              (large.scanMs / large.keys) / (small.scanMs / small.keys),
-              (large.bareMs / large.keys) / (small.bareMs / small.keys));
-  return deleted ? 0 : 1;
+  if (results.size() > 1) {
+    const SizeResult& small = results.front().second;
+    const SizeResult& large = results.back().second;
+    std::printf("growth of the per-key cost from the first to the last size: scan x%.2f, bare x%.2f\n",
+                (large.scanMs / large.keys) / (small.scanMs / small.keys),
+                (large.bareMs / large.keys) / (small.bareMs / small.keys));
+  }
+  return ok && deleted ? 0 : 1;
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -29,6 +30,20 @@ struct KeyInfo {
   unsigned values = 0;
 };
 
+// Value types with the platform's numbers, where the interface names them.
+constexpr std::uint32_t kRegSz = 1;
+constexpr std::uint32_t kRegLink = 6;
+
+// A value as the registry holds it: its type and all of its data, a string
+// type's text in the ANSI code page with every NUL it has (or lacks).
+struct ExactValue {
+  std::uint32_t type = 0;
+  std::string data;
+
+  bool operator==(const ExactValue& other) const { return type == other.type && data == other.data; }
+  bool operator!=(const ExactValue& other) const { return !(*this == other); }
+};
+
 // A registry access object: a root key and at most one current key (none when
 // made). Destroying it closes the current key. Key strings beginning with "\"
 // are absolute below the root; any other (the empty one included) is relative
@@ -39,13 +54,29 @@ class RegistryKey {
 
   // Opens `key` for reading, asking KEY_READ, then read-control + enumerate +
   // query, then query alone. A key that is a registry link is opened as
-  // itself, not followed (links on the way to it are). On success the opened key becomes current (the
-  // previous one is closed); on failure the current key stays.
+  // itself, not followed (links on the way to it are). On success the opened
+  // key becomes current (the previous one is closed); on failure the current
+  // key stays.
   virtual bool OpenKeyReadOnly(const std::string& key) = 0;
 
-  // Opens `key` with the object's access, never creating it. On success it
-  // becomes current; on failure there is no current key.
+  // As OpenKeyReadOnly, except that a key that is a registry link is followed
+  // to the key it names.
+  virtual bool OpenLinkTargetReadOnly(const std::string& key) = 0;
+
+  // Opens `key` with the object's access, never creating it; a registry link
+  // is opened as itself, as OpenKeyReadOnly opens it, so that what is deleted
+  // is what was read. On success it becomes current; on failure there is no
+  // current key.
   virtual bool OpenKey(const std::string& key) = 0;
+
+  // Whether the current key is a registry link (opened as itself).
+  virtual bool IsLink() = 0;
+
+  // The current key's own name in the registry, such as
+  // "\REGISTRY\MACHINE\SOFTWARE\Classes", whatever path and links led to it. Nothing when there is no
+  // current key, when the registry does not say, or when the code page cannot
+  // hold the name exactly; the classes root itself, two keys merged, has none.
+  virtual std::optional<std::string> RealName() = 0;
 
   // Counts of the current key; both 0 when the query fails or there is none.
   virtual KeyInfo GetKeyInfo() = 0;
@@ -54,8 +85,17 @@ class RegistryKey {
   // Replaces `names` with the current key's subkey (value) names in enumeration
   // order. An entry whose enumeration fails is still added, possibly empty. The
   // default value, when set, is listed with an empty name.
-  virtual void GetKeyNames(std::vector<std::string>& names) = 0;
+  void GetKeyNames(std::vector<std::string>& names) {
+    std::vector<bool> exact;
+    GetKeyNames(names, exact);
+  }
   virtual void GetValueNames(std::vector<std::string>& names) = 0;
+
+  // As GetKeyNames; `exact[i]` tells whether names[i] is that subkey's own
+  // name. A name the code page cannot hold exactly is given as the ANSI calls
+  // convert it, and opening that reaches another key or none. An entry whose
+  // enumeration failed counts as exact (it is empty).
+  virtual void GetKeyNames(std::vector<std::string>& names, std::vector<bool>& exact) = 0;
 
   virtual ValueType GetDataType(const std::string& name) = 0;
 
@@ -63,6 +103,13 @@ class RegistryKey {
   // be queried. Raises RegistryError when it is neither kind of string, or when
   // it changed between the size query and the read.
   virtual std::string ReadString(const std::string& name) = 0;
+
+  // The value `name` of the current key as the registry holds it, when the
+  // code page holds its name and its data exactly: then the value reached by
+  // that name is the one listed under it, and writing the data back gives the
+  // same value. Nothing when it is missing or either is not exact. Asks the
+  // registry each time; meant for the few values about to be acted on.
+  virtual std::optional<ExactValue> ReadExactValue(const std::string& name) = 0;
 
   // Deletes `key` (relative rules as above) with all its subkeys, deepest first;
   // true when the key itself was deleted. Opens with the object's access.

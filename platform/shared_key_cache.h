@@ -42,10 +42,14 @@ class SharedKeyCache {
   struct Entry {
     Handle root;
     std::string path;
+    bool followed;  // a registry link at `path` was followed to its target
     Handle handle;
     bool served;  // later opens of the same path may be given this entry
     int holders = 0;
     std::optional<Info> info;
+    // The key is known to be what its path names below it too (no link opened
+    // as itself), so keys below may be opened relative to it.
+    bool base = false;
   };
 
   explicit SharedKeyCache(Close close = Close()) : close_(std::move(close)) {}
@@ -57,10 +61,11 @@ class SharedKeyCache {
 
   // The open entry for `path` below `root`, held once more; nullptr when no
   // open key may be given for it (the caller then opens it and calls Add).
-  Entry* Take(Handle root, const std::string& path) {
+  Entry* Take(Handle root, const std::string& path, bool followed = false) {
     Entry* found = nullptr;
     for (const auto& entry : entries_) {
-      if (entry->served && entry->root == root && entry->path == path) found = entry.get();
+      if (entry->served && entry->root == root && entry->path == path && entry->followed == followed)
+        found = entry.get();
     }
     if (found) {
       if (found != lastGiven_) found->info.reset();
@@ -73,9 +78,21 @@ class SharedKeyCache {
 
   // A key its caller has just opened, held by that caller. An entry that is not
   // `served` is never given to anyone else and is closed as soon as it is given back.
-  Entry* Add(Handle root, std::string path, bool served, Handle handle) {
-    entries_.push_back(std::make_unique<Entry>(Entry{root, std::move(path), handle, served, 1, std::nullopt}));
+  Entry* Add(Handle root, std::string path, bool served, Handle handle, bool followed = false) {
+    entries_.push_back(
+        std::make_unique<Entry>(Entry{root, std::move(path), followed, handle, served, 1, std::nullopt}));
     return entries_.back().get();
+  }
+
+  // The deepest open `base` entry strictly above `path` below `root`, from
+  // which the rest of the path may be opened; nullptr when there is none.
+  const Entry* BaseAbove(Handle root, const std::string& path) const {
+    const Entry* best = nullptr;
+    for (const auto& entry : entries_) {
+      if (!entry->served || !entry->base || entry->root != root || !IsAbove(entry->path, path)) continue;
+      if (!best || entry->path.size() > best->path.size()) best = entry.get();
+    }
+    return best;
   }
 
   // One holder is done with `entry`.
@@ -98,10 +115,14 @@ class SharedKeyCache {
   std::size_t OpenCount() const { return entries_.size(); }
 
  private:
+  static bool IsAbove(const std::string& above, const std::string& below) {
+    if (below.size() <= above.size()) return false;
+    if (above.empty()) return true;
+    return below.compare(0, above.size(), above) == 0 && below[above.size()] == '\\';
+  }
+
   static bool IsAncestor(const Entry& above, const Entry& below) {
-    if (above.root != below.root || below.path.size() <= above.path.size()) return false;
-    if (above.path.empty()) return true;
-    return below.path.compare(0, above.path.size(), above.path) == 0 && below.path[above.path.size()] == '\\';
+    return above.root == below.root && IsAbove(above.path, below.path);
   }
 
   bool Kept(const Entry& entry) const {

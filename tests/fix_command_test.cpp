@@ -328,7 +328,7 @@ TEST_F(FixCommandTest, CopiesWhatItRemovesIntoARestoreFolderBeforeTheFirstDeleti
   Fix();
   const std::string registryFile =
       "REGEDIT4\r\n"
-      "\r\n[HKEY_CLASSES_ROOT\\.xyz]\r\n"
+      "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]\r\n"
       "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"
       "\r\n";
@@ -340,15 +340,138 @@ TEST_F(FixCommandTest, CopiesWhatItRemovesIntoARestoreFolderBeforeTheFirstDeleti
   EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
 }
 
-TEST_F(FixCommandTest, TheThirtyTwoBitProgramOnSixtyFourBitWindowsNamesTheThirtyTwoBitView) {
-  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
+// The registry editor that imports the file is the system's, which sees the
+// classes root as two hives and the machine's software key without the 32-bit
+// view: each key is named where it really lives, as the key opened to delete it says.
+TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
+  const std::string user = fake::FakeRegistry::kUserHive;
+  struct Case {
+    const char* what;
+    std::function<void(fake::FakeRegistry&)> arrange;
+    ListRow row;
+    const char* section;
+    std::function<bool(fake::FakeRegistry&)> removed;
+  };
+  const Case cases[] = {
+      {"the user's extension key under the merged classes root",
+       [](fake::FakeRegistry& r) { r.AddKey(RootKey::CurrentUser, "\\SOFTWARE\\Classes\\.mine"); },
+       ExtensionRow(".mine"), "HKEY_CURRENT_USER\\SOFTWARE\\Classes\\.mine",
+       [](fake::FakeRegistry& r) { return !r.KeyExists(RootKey::CurrentUser, "\\SOFTWARE\\Classes\\.mine"); }},
+      {"the machine's extension key under the merged classes root",
+       [](fake::FakeRegistry& r) { r.AddKey(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\.theirs"); },
+       ExtensionRow(".theirs"), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.theirs",
+       [](fake::FakeRegistry& r) { return !r.KeyExists(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\.theirs"); }},
+      {"a key the 32-bit view redirects",
+       [](fake::FakeRegistry& r) {
+         r.Redirect(RootKey::LocalMachine, "SOFTWARE", "SOFTWARE\\Wow6432Node");
+         r.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "", "C:\\gone.exe");
+       },
+       ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool32", ""),
+       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool32",
+       [](fake::FakeRegistry& r) {
+         return !r.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "");
+       }},
+      {"a key the 32-bit view shares through a link",
+       [](fake::FakeRegistry& r) {
+         r.Redirect(RootKey::LocalMachine, "SOFTWARE", "SOFTWARE\\Wow6432Node");
+         r.MakeLink(RootKey::LocalMachine, "SOFTWARE\\Wow6432Node\\Classes", "\\REGISTRY\\MACHINE\\SOFTWARE\\Classes");
+         r.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\app\\DefaultIcon", "", "C:\\gone.exe");
+       },
+       ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\app\\DefaultIcon", ""),
+       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\app\\DefaultIcon",
+       [](fake::FakeRegistry& r) {
+         return !r.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\app\\DefaultIcon", "");
+       }},
+  };
+  for (const Case& c : cases) {
+    fake::FakeRegistry r;
+    r.MergeClassesRoot();
+    c.arrange(r);
+    fake::FakeFileSystem f;
+    f.AddVolume('C', 1);
+    f.SetEnvironment("APPDATA", kAppData);
+    f.AddFolder(kAppData);
+    MainWindow w;
+    w.Button2.SetEnabled(true);
+    w.RegistryFindings = {c.row};
+    fake::FakeDialogs d;
+    fake::FakeApplication a;
+    platform::Services s{f, system, d, a};
+    Button2Click(w, s, FixSeams{r, links, f});
+    EXPECT_NE(f.Contents(std::string(kRestore) + "registry.reg").find(std::string("\r\n[") + c.section + "]\r\n"),
+              std::string::npos)
+        << c.what << ":\n"
+        << f.Contents(std::string(kRestore) + "registry.reg");
+    EXPECT_TRUE(c.removed(r)) << c.what;
+    EXPECT_EQ(d.shown.at(0).text, kFixDoneMessage) << c.what;
+  }
+}
+
+// The text before the first NUL is what the scan tested; the rest of the data
+// is the user's too, and comes back with it. A string without its NUL could
+// not come back as it was (writing it adds one), so it stays.
+TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
+  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", fake::reg::kSz,
+                    std::string("C:\\gone.exe\0tail\0", 17));
+  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd", fake::reg::kSz, "C:\\gone.exe");
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd")};
   SetTempFiles({});
-  FixSeams seams{registry, links, files};
-  seams.wow64View = true;  // as IsWow64Process answers for the 32-bit build on 64-bit Windows
-  Button2Click(window, services, seams);
-  EXPECT_NE(files.Contents(std::string(kRestore) + "registry.reg")
-                .find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"),
+  Fix();
+  EXPECT_EQ(files.Contents(std::string(kRestore) + "registry.reg"),
+            "REGEDIT4\r\n"
+            "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n"
+            "\"Tail\"=hex(1):43,3a,5c,67,6f,6e,65,2e,65,78,65,00,74,61,69,6c,00\r\n"
+            "\r\n");
+  EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"));
+  EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd"));
+}
+
+// What is deleted is exactly what was copied: a value whose bytes changed after
+// the copy, even only after its first NUL, stays.
+TEST_F(FixCommandTest, AValueChangedAfterItsCopyIsNotDeleted) {
+  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", fake::reg::kSz,
+                    std::string("C:\\gone.exe\0a\0", 14));
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail")};
+  SetTempFiles({});
+  application.onProcessMessages = [&] {
+    registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", fake::reg::kSz,
+                      std::string("C:\\gone.exe\0b\0", 14));
+  };
+  Fix();
+  EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"));
+  EXPECT_EQ(dialogs.shown.at(0).text, FixClosingMessage(1));
+}
+
+// The scan and the re-check read a registry link as the key it is; so does the
+// deletion, which never reaches into the link's target.
+TEST_F(FixCommandTest, TheDeletionActsOnTheLinkKeyThatWasExaminedNotItsTarget) {
+  const std::string target = std::string(fake::FakeRegistry::kUserHive) + "\\SOFTWARE\\Target";
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Target", "Exe", "C:\\gone.exe");
+  registry.MakeLink(RootKey::CurrentUser, "\\SOFTWARE\\Linked", target);
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe", "C:\\gone.exe");
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe")};
+  SetTempFiles({});
+  Fix();
+  EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe"));
+  EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Target", "Exe"));
+  EXPECT_NE(files.Contents(std::string(kRestore) + "registry.reg").find("[HKEY_CURRENT_USER\\SOFTWARE\\Linked]"),
             std::string::npos);
+}
+
+// Text the code page cannot hold was read as a look-alike: the value may well be live.
+TEST_F(FixCommandTest, AValueWhoseNameOrTextTheCodePageCannotHoldIsNeverDeleted) {
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy", "C:\\gone.exe");
+  registry.MarkValueDataInexact(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy");
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee", "C:\\gone.exe");
+  registry.MarkValueNameInexact(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee");
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee")};
+  SetTempFiles({});
+  Fix();
+  EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy"));
+  EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee"));
+  EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage) << "no longer findings, so none is left";
 }
 
 TEST_F(FixCommandTest, WithoutARestoreFolderNoShortcutOrRegistryFindingIsRemovedButTemporaryFilesGo) {
@@ -395,7 +518,9 @@ TEST_F(FixCommandTest, OnlyASuccessfulFixRemovesTheOlderRestoreFolders) {
     files.AddFile(backup + RestoreFolderName({2026, 11, day, 9, 0, 0}) + "\\registry.reg");
   registry.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
   registry.SetGrantedAccess(RootKey::LocalMachine, "\\SOFTWARE\\Locked", fake::reg::kRead);
-  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe")};
+  // The locked value cannot be opened for deletion, so it has no copy either.
+  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"),
+                             ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
   SetTempFiles({});
   Fix();
   EXPECT_TRUE(files.Exists(backup + "2026-11-01 09-00-00")) << "a value was left: eleven folders stay";

@@ -31,6 +31,22 @@ class FakeRegistryArranger : public RegistryArranger {
   bool ValueExists(const std::string& path, const std::string& name) override {
     return registry_.ValueExists(kCU, Below(path), name);
   }
+  void AddLossyKey(const std::string& parent, const std::string& base) override {
+    registry_.AddKey(kCU, Below(parent + "\\" + base + "e"));
+    registry_.MarkNameInexact(kCU, Below(parent + "\\" + base + "e"));
+  }
+  void SetLossyName(const std::string& path, const std::string& base, const std::string& text) override {
+    registry_.SetString(kCU, Below(path), base + "e", text);
+    registry_.MarkValueNameInexact(kCU, Below(path), base + "e");
+  }
+  void SetLossyText(const std::string& path, const std::string& name, const std::string& base) override {
+    registry_.SetString(kCU, Below(path), name, base + "e");
+    registry_.MarkValueDataInexact(kCU, Below(path), name);
+  }
+  void MakeLink(const std::string& path, const std::string& target) override {
+    registry_.MakeLink(kCU, Below(path), std::string(fake::FakeRegistry::kUserHive) + Below(target));
+  }
+
   std::vector<std::string> PlatformSubkeyNames(const std::string& path) override {
     return registry_.SubkeyNames(kCU, Below(path));
   }

@@ -614,3 +614,78 @@ TEST(RegistryScanTest, StopBeforeTheThreadRunsIsNotUndoneByItsStart) {
 
 }  // namespace
 }  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// What the ANSI calls read as a look-alike of what the registry holds names
+// another file, or another key, than the one there.
+TEST(RegistryScanTest, NamesAndTextsTheCodePageCannotHoldAreNeverFindings) {
+  ScanRig rig;
+  rig.registry.SetString(kCU, R"(\SOFTWARE\Vendor)", "Plain", R"(C:\Gone\plain.exe)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\Vendor)", "Text", R"(C:\Gone\Cafe\app.exe)");
+  rig.registry.MarkValueDataInexact(kCU, R"(\SOFTWARE\Vendor)", "Text");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\Vendor)", "Muller", R"(C:\Gone\name.exe)");
+  rig.registry.MarkValueNameInexact(kCU, R"(\SOFTWARE\Vendor)", "Muller");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\Cafe\Inner)", "Dead", R"(C:\Gone\inner.exe)");
+  rig.registry.MarkNameInexact(kCU, R"(\SOFTWARE\Cafe)");
+  rig.registry.AddKey(kCR, R"(\.cafe)");
+  rig.registry.MarkNameInexact(kCR, R"(\.cafe)");
+  rig.registry.AddKey(kCR, R"(\.plain)");
+  rig.Execute();
+  rig.Apply();
+  EXPECT_EQ(rig.Rows(), (Lines{Empty(".plain"), Dead("HKCU", R"(\SOFTWARE\Vendor)", "Plain", R"(C:\Gone\plain.exe)")}));
+  for (const auto& open : rig.registry.opens) {
+    EXPECT_EQ(open.asked.find("Cafe"), std::string::npos) << "opened by a stand-in name: " << open.asked;
+    EXPECT_EQ(open.asked.find(".cafe"), std::string::npos) << "opened by a stand-in name: " << open.asked;
+  }
+}
+
+// Each registry link is followed once, to a tree the pass has not walked; one
+// that leads into, onto or above a walked tree is read as the key it is.
+TEST(RegistryScanTest, FollowsEachLinkOnceToATreeNotWalkedYet) {
+  const std::string user = FakeRegistry::kUserHive;
+  ScanRig rig;
+  rig.registry.SetString(kCU, R"(\Elsewhere\Sub)", "Far", R"(C:\Gone\far.exe)");
+  rig.registry.MakeLink(kCU, R"(\SOFTWARE\A\ToElsewhere)", user + R"(\Elsewhere)");
+  rig.registry.MakeLink(kCU, R"(\SOFTWARE\B\AgainElsewhere)", user + R"(\ELSEWHERE)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\Loop)", "Near", R"(C:\Gone\near.exe)");
+  rig.registry.MakeLink(kCU, R"(\SOFTWARE\Loop\Back)", user + R"(\SOFTWARE\Loop)");
+  rig.registry.MakeLink(kCU, R"(\SOFTWARE\Loop\Up)", user);
+  rig.registry.MakeLink(kCU, R"(\SOFTWARE\Loop\Top)", user + R"(\SOFTWARE)");
+  rig.registry.MakeLink(kCU, R"(\SOFTWARE\Loop\Dead)", user + R"(\Nowhere)");
+  rig.registry.MakeLink(kCU, R"(\SOFTWARE\Loop\Below)", user + R"(\SOFTWARE\Z)");
+  rig.registry.SetString(kCU, R"(\SOFTWARE\Z)", "Last", R"(C:\Gone\last.exe)");
+  rig.Execute();
+  rig.Apply();
+  EXPECT_EQ(rig.Rows(), (Lines{
+                            Dead("HKCU", R"(\SOFTWARE\A\ToElsewhere\Sub)", "Far", R"(C:\Gone\far.exe)"),
+                            Dead("HKCU", R"(\SOFTWARE\Loop)", "Near", R"(C:\Gone\near.exe)"),
+                            Dead("HKCU", R"(\SOFTWARE\Z)", "Last", R"(C:\Gone\last.exe)"),
+                        }));
+}
+
+// The 32-bit view of HKLM\SOFTWARE is its Wow6432Node, where the shared keys
+// are links to the keys both views share; the 64-bit view meets the same
+// links below its own Wow6432Node, inside the tree it walks anyway.
+TEST(RegistryScanTest, TheSharedClassesTreeIsWalkedOnceInEitherView) {
+  for (bool thirtyTwoBit : {true, false}) {
+    SCOPED_TRACE(thirtyTwoBit ? "32-bit view" : "64-bit view");
+    ScanRig rig;
+    if (thirtyTwoBit) rig.registry.Redirect(kLM, "SOFTWARE", R"(SOFTWARE\Wow6432Node)");
+    rig.registry.SetString(kLM, R"(\SOFTWARE\Classes\app\DefaultIcon)", "", R"(C:\Gone\icon.dll,-1)");
+    rig.registry.SetString(kLM, R"(\SOFTWARE\Wow6432Node\Vendor)", "Path", R"(C:\Gone\vendor.exe)");
+    rig.registry.MakeLink(kLM, R"(\SOFTWARE\Wow6432Node\Classes)", R"(\REGISTRY\MACHINE\SOFTWARE\Classes)");
+    rig.Execute();
+    rig.Apply();
+    const Lines expected =
+        thirtyTwoBit ? Lines{Dead("HKLM", R"(\SOFTWARE\Vendor)", "Path", R"(C:\Gone\vendor.exe)"),
+                             Dead("HKLM", R"(\SOFTWARE\Classes\app\DefaultIcon)", "", R"(C:\Gone\icon.dll,-1)")}
+                     : Lines{Dead("HKLM", R"(\SOFTWARE\Classes\app\DefaultIcon)", "", R"(C:\Gone\icon.dll,-1)"),
+                             Dead("HKLM", R"(\SOFTWARE\Wow6432Node\Vendor)", "Path", R"(C:\Gone\vendor.exe)")};
+    EXPECT_EQ(rig.Rows(), expected);
+  }
+}
+
+}  // namespace
+}  // namespace autoclean

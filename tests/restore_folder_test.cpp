@@ -10,14 +10,12 @@
 namespace autoclean {
 namespace {
 
-using platform::RootKey;
-
-RegistryCopy Value(RootKey root, const std::string& key, const std::string& name, const std::string& text) {
+// A string value as the registry holds it: the text and its NUL.
+RegistryCopy Value(const std::string& key, const std::string& name, const std::string& text) {
   RegistryCopy copy;
-  copy.root = root;
-  copy.keyPath = key;
+  copy.key = key;
   copy.name = name;
-  copy.data = text;
+  copy.data = text + std::string(1, '\0');
   return copy;
 }
 
@@ -40,39 +38,39 @@ TEST(RegistryFileTextTest, WritesEachHardNameAndTextEscapedUnderItsKey) {
   std::vector<RegistryCopy> copies;
   std::string expected = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест]\r\n";
   for (const HardValue& value : kHardValues) {
-    copies.push_back(Value(RootKey::CurrentUser, "\\SOFTWARE\\Veltrana Тест", value.name, value.text));
+    copies.push_back(Value("HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест", value.name, value.text));
     expected += std::string(value.line) + "\r\n";
   }
-  EXPECT_EQ(RegistryFileText(copies, false), expected + "\r\n");
+  EXPECT_EQ(RegistryFileText(copies), expected + "\r\n");
 }
 
 TEST(RegistryFileTextTest, GroupsValuesByKeyInOrderAndWritesEmptyKeysAsKeys) {
   RegistryCopy extension;
-  extension.root = RootKey::ClassesRoot;
-  extension.keyPath = "\\.veltrana";
+  extension.key = "HKEY_CURRENT_USER\\Software\\Classes\\.veltrana";
   extension.wholeKey = true;
-  RegistryCopy binary = Value(RootKey::LocalMachine, "\\SOFTWARE\\A\\B", "Bin", std::string("\x00\xff\x10", 3));
+  RegistryCopy binary = Value("HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B", "Bin", "");
   binary.type = 3;
+  binary.data = std::string("\x00\xff\x10", 3);
   const std::vector<RegistryCopy> copies = {
-      Value(RootKey::LocalMachine, "\\SOFTWARE\\A\\B", "One", "C:\\1.exe"),
+      Value("HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B", "One", "C:\\1.exe"),
       extension,
-      Value(RootKey::LocalMachine, "\\SOFTWARE\\A\\B", "Two", "C:\\2.exe"),
+      Value("HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B", "Two", "C:\\2.exe"),
       binary,
   };
-  EXPECT_EQ(RegistryFileText(copies, false),
+  EXPECT_EQ(RegistryFileText(copies),
             "REGEDIT4\r\n"
             "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n"
             "\"One\"=\"C:\\\\1.exe\"\r\n"
             "\"Two\"=\"C:\\\\2.exe\"\r\n"
             "\"Bin\"=hex(3):00,ff,10\r\n"
-            "\r\n[HKEY_CLASSES_ROOT\\.veltrana]\r\n"
+            "\r\n[HKEY_CURRENT_USER\\Software\\Classes\\.veltrana]\r\n"
             "\r\n");
 }
 
 TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
-  RegistryCopy copy = Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "Expand", std::string(40, 'a') + '\0');
+  RegistryCopy copy = Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Expand", std::string(40, 'a'));
   copy.type = 2;
-  const std::string text = RegistryFileText({copy}, false);
+  const std::string text = RegistryFileText({copy});
   const std::string prefix = "\"Expand\"=hex(2):";
   ASSERT_NE(text.find(prefix), std::string::npos);
   const std::string body = text.substr(text.find(prefix) + prefix.size());
@@ -90,38 +88,51 @@ TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
   EXPECT_EQ(digits, 41u * 2) << "every byte";
 }
 
-TEST(RegistryFileTextTest, TheThirtyTwoBitViewOfTheMachineSoftwareKeyIsWrittenBelowWow6432Node) {
+// Only one line of text followed by its NUL comes back from the text form as it
+// was; any other string keeps every byte in the hex(1) form.
+TEST(RegistryFileTextTest, AStringThatIsNotOneLineOfTextIsWrittenByteForByte) {
   struct Case {
-    RootKey root;
-    const char* key;
-    bool wow64;
-    const char* section;
+    const char* what;
+    std::string data;
+    const char* line;
   };
   const Case cases[] = {
-      {RootKey::LocalMachine, "\\SOFTWARE\\Vendor\\App", true,
-       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Vendor\\App"},
-      {RootKey::LocalMachine, "\\Software\\Vendor", true, "HKEY_LOCAL_MACHINE\\Software\\Wow6432Node\\Vendor"},
-      {RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Vendor", true,
-       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Vendor"},
-      {RootKey::LocalMachine, "\\SOFTWAREX\\Vendor", true, "HKEY_LOCAL_MACHINE\\SOFTWAREX\\Vendor"},
-      {RootKey::LocalMachine, "\\SOFTWARE\\Vendor\\App", false, "HKEY_LOCAL_MACHINE\\SOFTWARE\\Vendor\\App"},
-      {RootKey::CurrentUser, "\\SOFTWARE\\Vendor", true, "HKEY_CURRENT_USER\\SOFTWARE\\Vendor"},
+      {"a plain text", std::string("C:\\a.exe\0", 9), "\"V\"=\"C:\\\\a.exe\""},
+      {"more after the first NUL", std::string("C:\\a.exe\0x\0", 11), "\"V\"=hex(1):43,3a,5c,61,2e,65,78,65,00,78,00"},
+      {"no terminator", "C:\\a.exe", "\"V\"=hex(1):43,3a,5c,61,2e,65,78,65"},
+      {"a line break", std::string("C:\\a\r\n\0", 7), "\"V\"=hex(1):43,3a,5c,61,0d,0a,00"},
+      {"no data", "", "\"V\"=hex(1):"},
   };
   for (const Case& c : cases) {
-    const std::string text = RegistryFileText({Value(c.root, c.key, "V", "C:\\x.exe")}, c.wow64);
-    EXPECT_NE(text.find(std::string("\r\n[") + c.section + "]\r\n"), std::string::npos) << c.key << "\n" << text;
+    RegistryCopy copy = Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "V", "");
+    copy.data = c.data;
+    EXPECT_EQ(RegistryFileText({copy}),
+              std::string("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n") + c.line + "\r\n\r\n")
+        << c.what;
   }
 }
 
 TEST(RegistryFileTextTest, WhatAnImportCouldNotGiveBackIsRefused) {
-  EXPECT_TRUE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "")));
-  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "two\r\nlines", "C:\\x.exe")));
-  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "V", "C:\\x.exe\nmore")));
-  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "\\SOFTWARE\\A\nB", "V", "C:\\x.exe")));
-  EXPECT_FALSE(CanBeWritten(Value(RootKey::CurrentUser, "", "V", "C:\\x.exe")));
-  RegistryCopy binary = Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "V", "\r\n");
-  binary.type = 3;
-  EXPECT_TRUE(CanBeWritten(binary));
+  struct Case {
+    std::string key;
+    std::string name;
+    bool writable;
+  };
+  const Case cases[] = {
+      {"HKEY_CURRENT_USER\\SOFTWARE\\A", "", true},
+      {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\A", "V", true},
+      {"HKEY_CURRENT_USER\\SOFTWARE\\A", "two\r\nlines", false},
+      {"HKEY_CURRENT_USER\\SOFTWARE\\A\nB", "V", false},
+      {"HKEY_CURRENT_USER", "V", false},
+      {"HKEY_CURRENT_USER\\", "V", false},
+      {"HKEY_CURRENT_USER\\A\\\\B", "V", false},
+      {"HKEY_USERS\\S-1-5-21-1\\A", "V", false},
+      {"HKEY_CLASSES_ROOT\\.x", "V", false},
+      {"\\SOFTWARE\\A", "V", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(CanBeWritten(Value(c.key, c.name, "C:\\x.exe")), c.writable) << c.key;
+  RegistryCopy lines = Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "V", "C:\\x.exe\nmore");
+  EXPECT_TRUE(CanBeWritten(lines)) << "written byte for byte";
 }
 
 TEST(RestoreFolderTest, NamesItsFolderByTheTimeAndFindsItBelowAppData) {
@@ -150,9 +161,9 @@ TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheir
   RestoreFolder folder;
   for (const char* path : paths) EXPECT_TRUE(folder.AddShortcut(path));
   EXPECT_TRUE(folder.AddShortcut(paths[0])) << "listed twice, copied once";
-  EXPECT_TRUE(folder.AddRegistry(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "C:\\x.exe")));
+  EXPECT_TRUE(folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")));
   const std::string backup = "C:\\AppData\\Veltrana\\autoclean\\Backup\\";
-  ASSERT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}, false));
+  ASSERT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
   const std::string made = backup + "2026-12-16 20-05-09\\";
   EXPECT_EQ(folder.Folder(), made);
   EXPECT_EQ(files.Contents(made + "registry.reg"),
@@ -166,8 +177,8 @@ TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheir
             "Other.lnk\tC:\\Desktop\\Other.lnk\r\n");
 
   RestoreFolder second;
-  second.AddRegistry(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "C:\\x.exe"));
-  ASSERT_TRUE(second.Write(files, backup, {2026, 12, 16, 20, 5, 9}, false));
+  second.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe"));
+  ASSERT_TRUE(second.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
   EXPECT_EQ(second.Folder(), backup + "2026-12-16 20-05-09 (2)\\") << "a second fix in the same second";
 }
 
@@ -219,7 +230,7 @@ TEST(RestoreFolderTest, AFolderThatCannotBeWrittenWhollyLeavesNothingBehind) {
     c.arrange(files);
     RestoreFolder folder;
     folder.AddShortcut("C:\\Desktop\\a.lnk");
-    EXPECT_FALSE(folder.Write(files, "C:\\AppData\\Backup\\", {2026, 12, 16, 20, 5, 9}, false)) << c.what;
+    EXPECT_FALSE(folder.Write(files, "C:\\AppData\\Backup\\", {2026, 12, 16, 20, 5, 9})) << c.what;
     EXPECT_EQ(files.List("C:\\AppData\\Backup"), std::vector<std::string>{}) << c.what;
   }
 }

@@ -1,6 +1,7 @@
 #include "platform/fake/fake_registry.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace fake {
 
@@ -57,28 +58,56 @@ struct FakeRegistry::Node {
     bool changes = false;  // ChangeBeforeRead is armed
     std::uint32_t changedType = 0;
     std::string changedData;
+    bool inexactName = false;
+    bool inexactData = false;
   };
 
   std::string name;
-  std::string path;  // "\A\B"; "" for a root
+  std::string path;      // "\A\B" below its root; "" for a root
+  std::string realName;  // "\REGISTRY\MACHINE\A"; "" for the merged classes root
+  std::weak_ptr<Node> parent;
   std::vector<std::shared_ptr<Node>> children;
   std::vector<Value> values;
   std::uint32_t granted = reg::kAllAccess;
   bool enumerationFails = false;  // as a subkey of its parent
   bool deleted = false;
+  bool inexactName = false;
+  bool merged = false;  // the classes root over the user's and the machine's classes
+  bool link = false;
+  std::string target;  // a link's, by real name
+  std::shared_ptr<Node> redirect;
 
-  std::shared_ptr<Node> Child(const std::string& childName) const {
+  // The child of that name as the registry stores it; a child listed under a
+  // stand-in for its name is found only when `standIns` is set.
+  std::shared_ptr<Node> Child(const std::string& childName, bool standIns = false) const {
     for (const auto& child : children) {
-      if (SameName(child->name, childName)) return child;
+      if ((standIns || !child->inexactName) && SameName(child->name, childName)) return child;
     }
     return nullptr;
   }
 
+  // The value of exactly that name; failing that, one listed under it as a stand-in.
   Value* FindValue(const std::string& valueName) {
+    if (Value* exact = ExactValue(valueName)) return exact;
     for (auto& value : values) {
       if (SameName(value.name, valueName)) return &value;
     }
     return nullptr;
+  }
+
+  Value* ExactValue(const std::string& valueName) {
+    for (auto& value : values) {
+      if (!value.inexactName && SameName(value.name, valueName)) return &value;
+    }
+    return nullptr;
+  }
+
+  // Whether the code page holds the name of this key and of every key above it.
+  bool ExactPath() const {
+    for (const Node* node = this; node; node = node->parent.lock().get()) {
+      if (node->inexactName) return false;
+    }
+    return true;
   }
 };
 
@@ -153,15 +182,19 @@ class FakeRegistry::Key : public platform::RegistryKey {
   Key(FakeRegistry& registry, int object, RootKey root, std::uint32_t access)
       : registry_(registry), object_(object), root_(registry.Root(root)), access_(access) {}
 
-  bool OpenKeyReadOnly(const std::string& key) override {
-    for (std::uint32_t access : {reg::kRead, reg::kReadFallback, reg::kQueryValue}) {
-      Handle opened = registry_.OpenHandle(object_, Base(key), Below(key), key, access);
-      if (opened) {
-        current_ = std::move(opened);
-        return true;
-      }
-    }
-    return false;
+  bool OpenKeyReadOnly(const std::string& key) override { return OpenForReading(key, false); }
+
+  bool OpenLinkTargetReadOnly(const std::string& key) override { return OpenForReading(key, true); }
+
+  bool IsLink() override {
+    Node* node = current_.Usable(0);
+    return node && node->link;
+  }
+
+  std::optional<std::string> RealName() override {
+    Node* node = current_.Usable(0);
+    if (!node || node->merged || !node->ExactPath()) return std::nullopt;
+    return node->realName;
   }
 
   bool OpenKey(const std::string& key) override {
@@ -172,7 +205,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
   platform::KeyInfo GetKeyInfo() override {
     platform::KeyInfo info;
     if (Node* node = current_.Usable(reg::kQueryValue)) {
-      info.subKeys = static_cast<unsigned>(node->children.size());
+      info.subKeys = static_cast<unsigned>(registry_.Children(*node).size());
       info.values = static_cast<unsigned>(node->values.size());
     }
     return info;
@@ -180,13 +213,18 @@ class FakeRegistry::Key : public platform::RegistryKey {
 
   bool HasSubKeys() override { return GetKeyInfo().subKeys > 0; }
 
-  void GetKeyNames(std::vector<std::string>& names) override {
+  using platform::RegistryKey::GetKeyNames;
+
+  void GetKeyNames(std::vector<std::string>& names, std::vector<bool>& exact) override {
     names.clear();
+    exact.clear();
     const unsigned count = GetKeyInfo().subKeys;
     Node* node = current_.Usable(reg::kEnumerateSubKeys);
+    const std::vector<std::shared_ptr<Node>> children = node ? registry_.Children(*node) : decltype(children)();
     for (unsigned i = 0; i < count; ++i) {
-      const bool listed = node && !node->children[i]->enumerationFails;
-      names.push_back(listed ? node->children[i]->name : std::string());
+      const bool listed = node && !children[i]->enumerationFails;
+      names.push_back(listed ? children[i]->name : std::string());
+      exact.push_back(!listed || !children[i]->inexactName);
     }
   }
 
@@ -211,22 +249,41 @@ class FakeRegistry::Key : public platform::RegistryKey {
     return ReadStringData(node ? node->FindValue(name) : nullptr, name, "Could not get data for ");
   }
 
+  std::optional<platform::ExactValue> ReadExactValue(const std::string& name) override {
+    Node* node = current_.Usable(reg::kQueryValue);
+    const Node::Value* value = node ? node->ExactValue(name) : nullptr;
+    if (!value || value->inexactData) return std::nullopt;
+    return platform::ExactValue{value->type, value->data};
+  }
+
   // The empty string names the current key itself, which is refused as a missing key.
   bool DeleteKey(const std::string& key) override {
     return !Below(key).empty() && DeleteTree(Base(key), Below(key), key);
   }
 
+  // Only the value of exactly that name: a stand-in name reaches no value.
   bool DeleteValue(const std::string& name) override {
     Node* node = current_.Usable(reg::kSetValue);
     if (!node) return false;
     const auto before = node->values.size();
     node->values.erase(std::remove_if(node->values.begin(), node->values.end(),
-                                      [&](const Node::Value& v) { return SameName(v.name, name); }),
+                                      [&](const Node::Value& v) { return !v.inexactName && SameName(v.name, name); }),
                        node->values.end());
     return node->values.size() != before;
   }
 
  private:
+  bool OpenForReading(const std::string& key, bool follow) {
+    for (std::uint32_t access : {reg::kRead, reg::kReadFallback, reg::kQueryValue}) {
+      Handle opened = registry_.OpenHandle(object_, Base(key), Below(key), key, access, follow);
+      if (opened) {
+        current_ = std::move(opened);
+        return true;
+      }
+    }
+    return false;
+  }
+
   // What a key string is opened below: the root for an absolute one, else the
   // current key when there is one.
   std::shared_ptr<Node> Base(const std::string& key) const {
@@ -234,8 +291,10 @@ class FakeRegistry::Key : public platform::RegistryKey {
     return !absolute && current_ ? current_.node() : root_;
   }
 
+  // A link is left with its parent: deleting it by name would delete its target.
   bool DeleteTree(const std::shared_ptr<Node>& base, const std::string& below, const std::string& asked) {
     if (Handle opened = registry_.OpenHandle(object_, base, below, asked, access_)) {
+      if (opened.node()->link) return false;
       const unsigned count =
           Usable(opened, reg::kQueryValue) ? static_cast<unsigned>(opened.node()->children.size()) : 0;
       for (unsigned i = count; i-- > 0;) {
@@ -251,13 +310,17 @@ class FakeRegistry::Key : public platform::RegistryKey {
   static bool Usable(const Handle& handle, std::uint32_t needed) { return handle.Usable(needed) != nullptr; }
 
   // The platform's key deletion: only a key without subkeys that grants DELETE.
-  static bool RemoveLeaf(const std::shared_ptr<Node>& base, const std::string& below) {
+  bool RemoveLeaf(const std::shared_ptr<Node>& base, const std::string& below) {
     std::vector<std::string> parts;
     if (base->deleted || !Split(below, parts) || parts.empty()) return false;
-    std::shared_ptr<Node> parent = base;
-    for (std::size_t i = 0; i + 1 < parts.size() && parent; ++i) parent = parent->Child(parts[i]);
-    std::shared_ptr<Node> target = parent ? parent->Child(parts.back()) : nullptr;
-    if (!target || !target->children.empty() || !Allows(target->granted, reg::kDelete)) return false;
+    std::shared_ptr<Node> target = base;
+    for (std::size_t i = 0; i < parts.size() && target; ++i) {
+      target = registry_.Child(target, parts[i]);
+      if (target) target = registry_.Resolve(target, i + 1 < parts.size());
+    }
+    if (!target || target->link || !target->children.empty() || !Allows(target->granted, reg::kDelete)) return false;
+    std::shared_ptr<Node> parent = target->parent.lock();
+    if (!parent) return false;
     target->deleted = true;
     parent->children.erase(std::find(parent->children.begin(), parent->children.end(), target));
     return true;
@@ -272,6 +335,9 @@ class FakeRegistry::Key : public platform::RegistryKey {
 
 FakeRegistry::FakeRegistry() {
   for (auto& root : roots_) root = std::make_shared<Node>();
+  Root(RootKey::LocalMachine)->realName = "\\REGISTRY\\MACHINE";
+  Root(RootKey::CurrentUser)->realName = kUserHive;
+  Root(RootKey::ClassesRoot)->realName = "\\REGISTRY\\MACHINE\\SOFTWARE\\Classes";
 }
 
 FakeRegistry::~FakeRegistry() = default;
@@ -280,17 +346,27 @@ std::shared_ptr<FakeRegistry::Node> FakeRegistry::Root(RootKey root) const {
   return roots_[static_cast<int>(root)];
 }
 
+// Set-up paths name keys as they are stored: no link or redirection is
+// followed, and a name marked as a stand-in still finds its key.
 std::shared_ptr<FakeRegistry::Node> FakeRegistry::Find(RootKey root, const std::string& path, bool make) const {
   std::vector<std::string> parts;
   if (!Split(Below(path), parts)) return nullptr;
   std::shared_ptr<Node> node = Root(root);
+  if (node->merged) {
+    const std::string below = Below(path);
+    const std::string classes = "SOFTWARE\\Classes" + (below.empty() ? "" : "\\" + below);
+    if (std::shared_ptr<Node> found = Find(RootKey::CurrentUser, classes, false)) return found;
+    return Find(RootKey::LocalMachine, classes, make);
+  }
   for (const std::string& part : parts) {
-    std::shared_ptr<Node> child = node->Child(part);
+    std::shared_ptr<Node> child = node->Child(part, true);
     if (!child) {
       if (!make) return nullptr;
       child = std::make_shared<Node>();
       child->name = part;
       child->path = node->path + "\\" + part;
+      child->realName = node->realName + "\\" + part;
+      child->parent = node;
       node->children.push_back(child);
     }
     node = child;
@@ -298,17 +374,68 @@ std::shared_ptr<FakeRegistry::Node> FakeRegistry::Find(RootKey root, const std::
   return node;
 }
 
+std::shared_ptr<FakeRegistry::Node> FakeRegistry::Child(const std::shared_ptr<Node>& node,
+                                                        const std::string& name) const {
+  if (!node->merged) return node->Child(name);
+  for (RootKey hive : {RootKey::CurrentUser, RootKey::LocalMachine}) {
+    const std::shared_ptr<Node> classes = Find(hive, "SOFTWARE\\Classes", false);
+    if (std::shared_ptr<Node> found = classes ? classes->Child(name) : nullptr) return found;
+  }
+  return nullptr;
+}
+
+std::vector<std::shared_ptr<FakeRegistry::Node>> FakeRegistry::Children(const Node& node) const {
+  if (!node.merged) return node.children;
+  std::vector<std::shared_ptr<Node>> children;
+  const std::shared_ptr<Node> user = Find(RootKey::CurrentUser, "SOFTWARE\\Classes", false);
+  const std::shared_ptr<Node> machine = Find(RootKey::LocalMachine, "SOFTWARE\\Classes", false);
+  if (user) children = user->children;
+  if (machine) {
+    for (const auto& child : machine->children) {
+      const bool hidden = std::any_of(children.begin(), children.end(),
+                                      [&](const std::shared_ptr<Node>& c) { return SameName(c->name, child->name); });
+      if (!hidden) children.push_back(child);
+    }
+  }
+  return children;
+}
+
+std::shared_ptr<FakeRegistry::Node> FakeRegistry::ByRealName(const std::string& name) const {
+  for (RootKey root : {RootKey::LocalMachine, RootKey::CurrentUser}) {
+    const std::string& prefix = Root(root)->realName;
+    if (name.size() < prefix.size() || !SameName(name.substr(0, prefix.size()), prefix)) continue;
+    if (name.size() > prefix.size() && name[prefix.size()] != '\\') continue;
+    return Find(root, name.substr(prefix.size()), false);
+  }
+  return nullptr;
+}
+
+std::shared_ptr<FakeRegistry::Node> FakeRegistry::Resolve(std::shared_ptr<Node> node, bool follow) const {
+  for (int hops = 0; node && hops < 32; ++hops) {
+    if (node->redirect) {
+      node = node->redirect;
+    } else if (node->link && follow) {
+      node = ByRealName(node->target);
+    } else {
+      return node;
+    }
+  }
+  return nullptr;
+}
+
 FakeRegistry::Handle FakeRegistry::OpenHandle(int object,
                                               const std::shared_ptr<Node>& base,
                                               const std::string& below,
                                               const std::string& asked,
-                                              std::uint32_t access) {
+                                              std::uint32_t access,
+                                              bool follow) {
   std::shared_ptr<Node> node = base->deleted ? nullptr : base;
   std::vector<std::string> parts;
   if (!Split(below, parts)) node = nullptr;
-  for (const std::string& part : parts) {
-    if (!node) break;
-    node = node->Child(part);
+  for (std::size_t i = 0; i < parts.size() && node; ++i) {
+    node = Child(node, parts[i]);
+    // Links on the way are followed; one at the end only when asked.
+    if (node) node = Resolve(node, follow || i + 1 < parts.size());
   }
   const bool succeeded = node && Allows(node->granted, access);
   opens.push_back({object, asked, node ? node->path : "?", access, succeeded});
@@ -318,6 +445,38 @@ FakeRegistry::Handle FakeRegistry::OpenHandle(int object,
 
 void FakeRegistry::AddKey(RootKey root, const std::string& path) {
   Find(root, path, true);
+}
+
+void FakeRegistry::MergeClassesRoot() {
+  mergedClasses_ = true;
+  std::shared_ptr<Node> root = Root(RootKey::ClassesRoot);
+  root->merged = true;
+  root->realName.clear();
+  root->children.clear();
+}
+
+void FakeRegistry::MakeLink(RootKey root, const std::string& path, const std::string& target) {
+  std::shared_ptr<Node> node = Find(root, path, true);
+  node->children.clear();
+  node->link = true;
+  node->target = target;
+  SetValue(root, path, "SymbolicLinkValue", reg::kLink, target);
+}
+
+void FakeRegistry::Redirect(RootKey root, const std::string& path, const std::string& to) {
+  Find(root, path, true)->redirect = Find(root, to, true);
+}
+
+void FakeRegistry::MarkNameInexact(RootKey root, const std::string& path) {
+  Find(root, path, true)->inexactName = true;
+}
+
+void FakeRegistry::MarkValueNameInexact(RootKey root, const std::string& path, const std::string& name) {
+  if (Node::Value* value = Find(root, path, true)->FindValue(name)) value->inexactName = true;
+}
+
+void FakeRegistry::MarkValueDataInexact(RootKey root, const std::string& path, const std::string& name) {
+  if (Node::Value* value = Find(root, path, true)->FindValue(name)) value->inexactData = true;
 }
 
 void FakeRegistry::SetValue(RootKey root,
@@ -391,7 +550,7 @@ bool FakeRegistry::ValueExists(RootKey root, const std::string& path, const std:
 std::vector<std::string> FakeRegistry::SubkeyNames(RootKey root, const std::string& path) const {
   std::vector<std::string> names;
   if (std::shared_ptr<Node> node = Find(root, path, false)) {
-    for (const auto& child : node->children) names.push_back(child->name);
+    for (const auto& child : Children(*node)) names.push_back(child->name);
   }
   return names;
 }

@@ -29,6 +29,7 @@ constexpr std::uint32_t kSz = 1;
 constexpr std::uint32_t kExpandSz = 2;
 constexpr std::uint32_t kBinary = 3;
 constexpr std::uint32_t kDword = 4;
+constexpr std::uint32_t kLink = 6;
 constexpr std::uint32_t kMultiSz = 7;
 }  // namespace reg
 
@@ -37,9 +38,15 @@ constexpr std::uint32_t kMultiSz = 7;
 // without regard to case, a default value listed (with an empty name) only when
 // set, keys that grant only some access, entries whose enumeration fails, keys
 // deleted only when they have no subkeys, and handles that stay valid but
-// useless once their key is deleted. Paths given to the set-up functions are
-// below the root, with or without a leading "\". Access objects must not
-// outlive the registry that made them.
+// useless once their key is deleted. Every key has its real name, below
+// "\REGISTRY\MACHINE" or the user's "\REGISTRY\USER\<SID>"; the classes root
+// is HKLM\SOFTWARE\Classes, or with MergeClassesRoot the user's
+// Software\Classes over the machine's. Registry links are followed on the way
+// to a key and opened as themselves at its end, redirected keys (as the 32-bit
+// view redirects HKLM\SOFTWARE) always lead on; names and texts can be marked
+// as the ANSI calls' lossy conversion of what the registry holds. Paths given
+// to the set-up functions are below the root, with or without a leading "\".
+// Access objects must not outlive the registry that made them.
 class FakeRegistry : public platform::Registry {
  public:
   // One RegOpenKeyEx call as the registry saw it.
@@ -70,6 +77,30 @@ class FakeRegistry : public platform::Registry {
                        const std::string& name,
                        const std::string& text);
   void SetDword(platform::RootKey root, const std::string& path, const std::string& name, std::uint32_t value);
+
+  // The user's hive, as the registry names it.
+  static constexpr char kUserHive[] = "\\REGISTRY\\USER\\S-1-5-21-7-7-7-1001";
+
+  // From here on the classes root is two keys merged, as Windows merges it:
+  // HKCU\Software\Classes over HKLM\SOFTWARE\Classes. A direct subkey is the
+  // user's when the user has one of that name, else the machine's; keys set up
+  // below the classes root are made in the machine's.
+  void MergeClassesRoot();
+
+  // The key at `path` becomes a registry link to the key of the real name
+  // `target`: it keeps no subkeys and holds "SymbolicLinkValue".
+  void MakeLink(platform::RootKey root, const std::string& path, const std::string& target);
+  // Every open that reaches the key at `path` goes on to the key at `to`
+  // (below the same root), as the 32-bit view sends HKLM\SOFTWARE to its
+  // Wow6432Node.
+  void Redirect(platform::RootKey root, const std::string& path, const std::string& to);
+  // The name of the key at `path` as listed is the ANSI calls' stand-in for
+  // one the code page cannot hold: opening it by that name does not reach it.
+  void MarkNameInexact(platform::RootKey root, const std::string& path);
+  // The same for a value's name (reads by it reach it only when no value has
+  // exactly that name), and for its data: the text read is a stand-in.
+  void MarkValueNameInexact(platform::RootKey root, const std::string& path, const std::string& name);
+  void MarkValueDataInexact(platform::RootKey root, const std::string& path, const std::string& name);
 
   // The rights an open of this key may ask (all by default).
   void SetGrantedAccess(platform::RootKey root, const std::string& path, std::uint32_t rights);
@@ -109,14 +140,24 @@ class FakeRegistry : public platform::Registry {
   std::shared_ptr<Node> Root(platform::RootKey root) const;
   // The key at `path` below `root`, made with its parents when `make` is set.
   std::shared_ptr<Node> Find(platform::RootKey root, const std::string& path, bool make) const;
-  // Records and performs one open of `below` beneath `base`.
+  // Records and performs one open of `below` beneath `base`; a link at its
+  // end is followed when `follow` is set.
   Handle OpenHandle(int object,
                     const std::shared_ptr<Node>& base,
                     const std::string& below,
                     const std::string& asked,
-                    std::uint32_t access);
+                    std::uint32_t access,
+                    bool follow = false);
+  // The key of the real name `name`, if there is one.
+  std::shared_ptr<Node> ByRealName(const std::string& name) const;
+  // Where `node`, reached on the way to a key, leads: its redirection, or the
+  // target of a link when `follow` is set; nullptr for a dead link.
+  std::shared_ptr<Node> Resolve(std::shared_ptr<Node> node, bool follow) const;
+  std::shared_ptr<Node> Child(const std::shared_ptr<Node>& node, const std::string& name) const;
+  std::vector<std::shared_ptr<Node>> Children(const Node& node) const;
 
   std::shared_ptr<Node> roots_[3];
+  bool mergedClasses_ = false;
   int openKeys_ = 0;
   int objects_ = 0;
 };

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -55,6 +56,16 @@ class RegistryArranger {
   // The names in the order the platform's own enumeration gives them.
   virtual std::vector<std::string> PlatformSubkeyNames(const std::string& path) = 0;
   virtual std::vector<std::string> PlatformValueNames(const std::string& path) = 0;
+
+  // A subkey of `parent` whose name is `base` followed by a letter the code
+  // page holds only as a look-alike ("é", which the ANSI calls list as "e").
+  virtual void AddLossyKey(const std::string& parent, const std::string& base) = 0;
+  // A REG_SZ value whose name is `base` and that look-alike, holding `text`.
+  virtual void SetLossyName(const std::string& path, const std::string& base, const std::string& text) = 0;
+  // A REG_SZ value `name` holding `base`, that look-alike and a NUL.
+  virtual void SetLossyText(const std::string& path, const std::string& name, const std::string& base) = 0;
+  // Makes `path` a registry link to the key `target`.
+  virtual void MakeLink(const std::string& path, const std::string& target) = 0;
 
   // A REG_SZ value holding `text` and its terminating NUL.
   void SetString(const std::string& path, const std::string& name, const std::string& text) {
@@ -275,6 +286,82 @@ TEST_F(RegistryContract, DeleteValueNeedsACurrentKeyOpenedForWriting) {
   ASSERT_TRUE(reader->OpenKeyReadOnly(At("Values")));
   EXPECT_FALSE(reader->DeleteValue("w"));
   EXPECT_TRUE(arrange->ValueExists("Values", "w"));
+}
+
+// What the ANSI calls convert with a look-alike is marked as such, opens
+// nothing by that name and is never read as exact.
+TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExact) {
+  arrange->AddKey("Lossy\\Plain");
+  arrange->AddLossyKey("Lossy", "Caf");
+  arrange->SetLossyName("Lossy", "Nam", "C:\\x.exe");
+  arrange->SetLossyText("Lossy", "Text", "C:\\Caf");
+  arrange->SetString("Lossy", "Good", "C:\\a.exe");
+  arrange->SetValue("Lossy", "Tail", reg::kSz, std::string("a\0b\0", 4));
+  auto key = Reader();
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("Lossy")));
+  Names names;
+  std::vector<bool> exact;
+  key->GetKeyNames(names, exact);
+  ASSERT_EQ(names.size(), 2u);
+  ASSERT_EQ(exact.size(), 2u);
+  for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(exact[i], names[i] == "Plain") << names[i];
+  EXPECT_EQ(Sorted(names), Sorted({"Cafe", "Plain"}));
+  Names values;
+  key->GetValueNames(values);
+  EXPECT_EQ(key->ReadString("Text"), "C:\\Cafe");
+  EXPECT_EQ(key->ReadExactValue("Text"), std::nullopt);
+  EXPECT_EQ(key->ReadExactValue("Name"), std::nullopt);
+  EXPECT_EQ(key->ReadExactValue("Good"), (platform::ExactValue{reg::kSz, std::string("C:\\a.exe\0", 9)}));
+  EXPECT_EQ(key->ReadExactValue("Tail"), (platform::ExactValue{reg::kSz, std::string("a\0b\0", 4)}));
+  EXPECT_EQ(key->ReadExactValue("Missing"), std::nullopt);
+  EXPECT_FALSE(key->OpenKeyReadOnly(At("Lossy\\Cafe"))) << "a look-alike name opens no key";
+}
+
+inline bool EndsWithNoCase(const std::string& text, const std::string& end) {
+  if (text.size() < end.size()) return false;
+  for (std::size_t i = 0; i < end.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) !=
+        std::tolower(static_cast<unsigned char>(end[i])))
+      return false;
+  }
+  return true;
+}
+
+// A link is read as itself, followed on the way to a key and on request; the
+// real name of a key is its own whatever led to it, below the user's hive.
+TEST_F(RegistryContract, RealNamesAndRegistryLinks) {
+  arrange->AddKey("Target\\Child");
+  arrange->SetString("Target", "v", "1");
+  arrange->MakeLink("Link", "Target");
+  auto key = Reader();
+  ASSERT_TRUE(key->OpenKeyReadOnly(""));
+  const std::optional<std::string> hive = key->RealName();
+  ASSERT_TRUE(hive.has_value());
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("Target")));
+  const std::optional<std::string> target = key->RealName();
+  ASSERT_TRUE(target.has_value());
+  EXPECT_TRUE(EndsWithNoCase(*target, "\\Software\\VeltranaContract\\Target")) << *target;
+  EXPECT_EQ(target->compare(0, hive->size(), *hive), 0) << *target << " is below " << *hive;
+  EXPECT_FALSE(key->IsLink());
+
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("Link")));
+  EXPECT_TRUE(key->IsLink());
+  EXPECT_FALSE(key->HasSubKeys());
+  EXPECT_TRUE(EndsWithNoCase(key->RealName().value_or(""), "\\VeltranaContract\\Link"));
+  ASSERT_TRUE(key->OpenLinkTargetReadOnly(At("Link")));
+  EXPECT_FALSE(key->IsLink());
+  EXPECT_TRUE(key->HasSubKeys());
+  EXPECT_EQ(key->RealName(), target);
+  ASSERT_TRUE(key->OpenKeyReadOnly(At("Link\\Child")));
+  EXPECT_EQ(key->RealName(), *target + "\\Child");
+
+  auto writer = Writer();
+  ASSERT_TRUE(writer->OpenKey(At("Link")));
+  EXPECT_TRUE(EndsWithNoCase(writer->RealName().value_or(""), "\\Link")) << "opened as itself";
+  EXPECT_FALSE(writer->DeleteValue("v"));
+  EXPECT_FALSE(writer->DeleteKey(At("Link"))) << "deleting a link by name would delete its target";
+  EXPECT_TRUE(arrange->ValueExists("Target", "v"));
+  EXPECT_TRUE(arrange->KeyExists("Target\\Child"));
 }
 
 }  // namespace registry_contract

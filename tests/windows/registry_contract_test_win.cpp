@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/win32/key_name_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
 
@@ -29,27 +30,47 @@ UniqueKey OpenBelow(const std::string& path, REGSAM access) {
   return Open(HKEY_CURRENT_USER, path, access);
 }
 
-// Deletes `name` of `parent` after everything below it; true when it is gone.
-bool DeleteTree(HKEY parent, const std::string& name) {
-  if (UniqueKey key = Open(parent, name, KEY_ALL_ACCESS)) {
-    char child[256];
-    DWORD length = sizeof child;
-    while (::RegEnumKeyExA(key.get(), 0, child, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS &&
-           DeleteTree(key.get(), std::string(child, length))) {
-      length = sizeof child;
-    }
+using NtDeleteKeyFn = LONG(WINAPI*)(HANDLE);
+
+// Deletes `name` of `parent` after everything below it, through the wide calls
+// (the names may be ones the code page cannot hold); a registry link is
+// deleted as itself, never through to its target. True when it is gone.
+bool DeleteTree(HKEY parent, const std::wstring& name) {
+  HKEY key = nullptr;
+  if (::RegOpenKeyExW(parent, name.c_str(), REG_OPTION_OPEN_LINK, KEY_ALL_ACCESS, &key) != ERROR_SUCCESS)
+    return ::RegDeleteKeyW(parent, name.c_str()) == ERROR_FILE_NOT_FOUND;
+  UniqueKey owned(key);
+  if (platform::IsLinkKey(key)) {
+    static const auto deleteKey = reinterpret_cast<NtDeleteKeyFn>(
+        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+    return deleteKey && deleteKey(key) >= 0;
   }
-  const LONG status = ::RegDeleteKeyA(parent, name.c_str());
+  std::vector<std::wstring> children;
+  wchar_t child[256];
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 256;
+    if (::RegEnumKeyExW(key, i, child, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    children.emplace_back(child, length);
+  }
+  for (const std::wstring& c : children) DeleteTree(key, c);
+  const LONG status = ::RegDeleteKeyW(parent, name.c_str());
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
+}
+
+std::wstring Widened(const std::string& text) {
+  std::wstring wide(text.size() + 1, L'\0');
+  wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
+                                                             &wide[0], static_cast<int>(wide.size()))));
+  return wide;
 }
 
 class Win32RegistryArranger : public RegistryArranger {
  public:
   Win32RegistryArranger() {
-    DeleteTree(HKEY_CURRENT_USER, kScratch);
+    DeleteTree(HKEY_CURRENT_USER, Widened(kScratch));
     AddKey("");
   }
-  ~Win32RegistryArranger() override { DeleteTree(HKEY_CURRENT_USER, kScratch); }
+  ~Win32RegistryArranger() override { DeleteTree(HKEY_CURRENT_USER, Widened(kScratch)); }
 
   platform::Registry& Registry() override { return registry_; }
 
@@ -64,6 +85,37 @@ class Win32RegistryArranger : public RegistryArranger {
                                static_cast<DWORD>(data.size())),
               ERROR_SUCCESS)
         << path << " " << name;
+  }
+
+  void AddLossyKey(const std::string& parent, const std::string& base) override {
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, (Widened(Below(parent + "\\" + base)) + L"\u00e9").c_str(), 0,
+                                nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    ::RegCloseKey(key);
+  }
+
+  void SetLossyName(const std::string& path, const std::string& base, const std::string& text) override {
+    SetWide(path, Widened(base) + L"\u00e9", Widened(text) + L'\0');
+  }
+
+  void SetLossyText(const std::string& path, const std::string& name, const std::string& base) override {
+    SetWide(path, Widened(name), Widened(base) + L"\u00e9" + L'\0');
+  }
+
+  void MakeLink(const std::string& path, const std::string& target) override {
+    UniqueKey targetKey = OpenBelow(Below(target), KEY_READ);
+    ASSERT_TRUE(targetKey);
+    const std::optional<std::wstring> name = platform::KeyNameOf(targetKey.get());
+    ASSERT_TRUE(name.has_value());
+    HKEY link = nullptr;
+    ASSERT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, Widened(Below(path)).c_str(), 0, nullptr, REG_OPTION_CREATE_LINK,
+                                KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr),
+              ERROR_SUCCESS);
+    UniqueKey owned(link);
+    ASSERT_EQ(::RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(name->data()),
+                               static_cast<DWORD>(name->size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
   }
 
   bool KeyExists(const std::string& path) override { return static_cast<bool>(OpenBelow(Below(path), KEY_READ)); }
@@ -100,6 +152,13 @@ class Win32RegistryArranger : public RegistryArranger {
   }
 
  private:
+  void SetWide(const std::string& path, const std::wstring& name, const std::wstring& data) {
+    UniqueKey key = Create(path);
+    ASSERT_EQ(::RegSetValueExW(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(data.data()),
+                               static_cast<DWORD>(data.size() * sizeof(wchar_t))),
+              ERROR_SUCCESS);
+  }
+
   UniqueKey Create(const std::string& path) {
     const std::string full = path.empty() ? kScratch : Below(path);
     HKEY key = nullptr;

@@ -18,6 +18,8 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
+#include "platform/win32/exact_ansi_win.h"
+#include "platform/win32/key_name_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/win32_platform.h"
@@ -58,20 +60,45 @@ class PlainKey : public platform::RegistryKey {
   PlainKey(const PlainKey&) = delete;
   PlainKey& operator=(const PlainKey&) = delete;
 
-  bool OpenKeyReadOnly(const std::string& key) override {
-    const bool absolute = !key.empty() && key[0] == '\\';
-    const HKEY base = !absolute && current_ ? current_.get() : root_;
-    const std::string below = absolute ? key.substr(1) : key;
-    for (REGSAM access : {REGSAM(KEY_READ), REGSAM(STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS),
-                          REGSAM(KEY_QUERY_VALUE)}) {
-      HKEY opened = nullptr;
-      ++counts_.opens;
-      if (::RegOpenKeyExA(base, below.c_str(), REG_OPTION_OPEN_LINK, access, &opened) == ERROR_SUCCESS) {
-        MakeCurrent(opened);
-        return true;
-      }
+  bool OpenKeyReadOnly(const std::string& key) override { return OpenFrom(key, REG_OPTION_OPEN_LINK); }
+  bool OpenLinkTargetReadOnly(const std::string& key) override { return OpenFrom(key, 0); }
+
+  bool IsLink() override { return platform::IsLinkKey(current_.get()); }
+
+  std::optional<std::string> RealName() override {
+    const std::optional<std::wstring> name = platform::KeyNameOf(current_.get());
+    return name ? platform::ExactAnsi(*name) : std::nullopt;
+  }
+
+  // Every value asked of the registry twice, through the ANSI and the wide call.
+  std::optional<platform::ExactValue> ReadExactValue(const std::string& name) override {
+    if (!current_) return std::nullopt;
+    std::wstring wideName(name.size() + 1, L'\0');
+    wideName.resize(static_cast<std::size_t>(::MultiByteToWideChar(
+        CP_ACP, 0, name.data(), static_cast<int>(name.size()), &wideName[0], static_cast<int>(wideName.size()))));
+    if (platform::ExactAnsi(wideName) != name) return std::nullopt;
+    DWORD type = 0, size = 0, wideType = 0, wideSize = 0;
+    if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        ::RegQueryValueExW(current_.get(), wideName.c_str(), nullptr, &wideType, nullptr, &wideSize) != ERROR_SUCCESS ||
+        type != wideType) {
+      return std::nullopt;
     }
-    return false;
+    std::string data(size, '\0');
+    std::string wide(wideSize, '\0');
+    if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&data[0]), &size) !=
+            ERROR_SUCCESS ||
+        ::RegQueryValueExW(current_.get(), wideName.c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&wide[0]),
+                           &wideSize) != ERROR_SUCCESS) {
+      return std::nullopt;
+    }
+    if (type != REG_SZ && type != REG_EXPAND_SZ && type != REG_MULTI_SZ) {
+      return wide == data ? std::optional<platform::ExactValue>(platform::ExactValue{type, data}) : std::nullopt;
+    }
+    if (wide.size() % 2 != 0) return std::nullopt;
+    std::wstring text(wide.size() / 2, L'\0');
+    std::copy(wide.begin(), wide.end(), reinterpret_cast<char*>(&text[0]));
+    if (platform::ExactAnsi(text) != data) return std::nullopt;
+    return platform::ExactValue{type, data};
   }
 
   // The scan only reads: a call that could write is a fault of the scan.
@@ -96,16 +123,25 @@ class PlainKey : public platform::RegistryKey {
 
   bool HasSubKeys() override { return GetKeyInfo().subKeys > 0; }
 
-  void GetKeyNames(std::vector<std::string>& names) override {
+  using platform::RegistryKey::GetKeyNames;
+
+  // The ANSI listing, each name then checked through the wide one.
+  void GetKeyNames(std::vector<std::string>& names, std::vector<bool>& exact) override {
     names.clear();
+    exact.clear();
     Counts counts;
     if (!Query(counts)) return;
     std::vector<char> name(counts.maxSubKeyLength + 1);
+    std::vector<wchar_t> wide(counts.maxSubKeyLength + 1);
     for (DWORD i = 0; i < counts.subKeys; ++i) {
       DWORD length = static_cast<DWORD>(name.size());
       const bool listed =
           ::RegEnumKeyExA(current_.get(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
       names.push_back(listed ? std::string(name.data(), length) : std::string());
+      DWORD wideLength = static_cast<DWORD>(wide.size());
+      const bool wideListed = ::RegEnumKeyExW(current_.get(), i, wide.data(), &wideLength, nullptr, nullptr, nullptr,
+                                              nullptr) == ERROR_SUCCESS;
+      exact.push_back(!listed || (wideListed && platform::ExactAnsi(wide.data(), wideLength) == names.back()));
     }
   }
 
@@ -163,6 +199,22 @@ class PlainKey : public platform::RegistryKey {
     return current_ && ::RegQueryInfoKeyA(current_.get(), nullptr, nullptr, nullptr, &counts.subKeys,
                                           &counts.maxSubKeyLength, nullptr, &counts.values, &counts.maxValueNameLength,
                                           nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+  }
+
+  bool OpenFrom(const std::string& key, DWORD options) {
+    const bool absolute = !key.empty() && key[0] == '\\';
+    const HKEY base = !absolute && current_ ? current_.get() : root_;
+    const std::string below = absolute ? key.substr(1) : key;
+    for (REGSAM access : {REGSAM(KEY_READ), REGSAM(STANDARD_RIGHTS_READ | KEY_QUERY_VALUE | KEY_ENUMERATE_SUB_KEYS),
+                          REGSAM(KEY_QUERY_VALUE)}) {
+      HKEY opened = nullptr;
+      ++counts_.opens;
+      if (::RegOpenKeyExA(base, below.c_str(), options, access, &opened) == ERROR_SUCCESS) {
+        MakeCurrent(opened);
+        return true;
+      }
+    }
+    return false;
   }
 
   // Closes the current key, if any, and makes `opened` current.

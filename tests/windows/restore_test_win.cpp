@@ -12,7 +12,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "autoclean/registry_location.h"
 #include "autoclean/restore_folder.h"
+#include "platform/win32/exact_ansi_win.h"
+#include "platform/win32/key_name_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -67,6 +70,16 @@ long RunAndWait(std::string commandLine) {
   CloseHandle(info.hThread);
   CloseHandle(info.hProcess);
   return static_cast<long>(code);
+}
+
+// Where the key `path` of `root` really lives, as a registry file names it; "" when unknown.
+std::string RealLocation(HKEY root, const std::string& path) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::string();
+  const std::optional<std::wstring> name = platform::KeyNameOf(key);
+  RegCloseKey(key);
+  const std::optional<std::string> ansi = name ? platform::ExactAnsi(*name) : std::nullopt;
+  return ansi ? autoclean::RegistryFileKey(*ansi, "").value_or(std::string()) : std::string();
 }
 
 std::string Regedit() {
@@ -139,6 +152,8 @@ class Restore : public ::testing::Test {
         return std::string("cannot write ") + item.name;
     }
     if (!SetStringValue(HKEY_CURRENT_USER, kKey, "Live", WindowsFolder() + "regedit.exe")) return "cannot write Live";
+    machineKey_ = RealLocation(HKEY_LOCAL_MACHINE, kKey);
+    if (machineKey_.empty()) return "the registry does not name HKLM\\" + std::string(kKey);
     if (!CreateKey(HKEY_CLASSES_ROOT, kExtension)) return "cannot make the extension key";
     ComApartment com;
     const std::string target = std::string(kGone) + "target.exe";
@@ -213,13 +228,13 @@ class Restore : public ::testing::Test {
     ASSERT_EQ(problem_, "");
   }
 
-  static std::string problem_, desktop_, folder_, registryFile_;
+  static std::string problem_, desktop_, folder_, registryFile_, machineKey_;
   static std::string exportBefore_, exportAfter_, shortcutsBefore_, shortcutsAfter_;
   static std::set<std::string> listingBefore_, listingDenied_, listingFixed_, listingAfter_;
   static Run deniedRun_, fixRun_;
 };
 
-std::string Restore::problem_, Restore::desktop_, Restore::folder_, Restore::registryFile_;
+std::string Restore::problem_, Restore::desktop_, Restore::folder_, Restore::registryFile_, Restore::machineKey_;
 std::string Restore::exportBefore_, Restore::exportAfter_, Restore::shortcutsBefore_, Restore::shortcutsAfter_;
 std::set<std::string> Restore::listingBefore_, Restore::listingDenied_, Restore::listingFixed_, Restore::listingAfter_;
 Restore::Run Restore::deniedRun_, Restore::fixRun_;
@@ -240,10 +255,17 @@ TEST_F(Restore, TheFixRemovedTheSeedsAndTheImportPutsEveryByteBack) {
   EXPECT_TRUE(shortcutsBefore_ == shortcutsAfter_) << "the shortcuts differ";
 }
 
-TEST_F(Restore, TheSixtyFourBitBuildWritesThePlainMachineKey) {
-  EXPECT_NE(registryFile_.find("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VeltranaRestore]\r\n"), std::string::npos)
-      << registryFile_;
-  EXPECT_EQ(registryFile_.find("Wow6432Node"), std::string::npos);
+// The builds differ here, as their views do: the 64-bit build's HKLM\SOFTWARE
+// is the key itself, the 32-bit build's on 64-bit Windows is its Wow6432Node.
+// Each writes the machine's seeds where they went, as the registry names that
+// key (and the prefix may hold a Wow6432Node of its own besides).
+TEST_F(Restore, TheMachineKeyIsWrittenWhereItLives) {
+  BOOL wow64 = FALSE;
+  IsWow64Process(GetCurrentProcess(), &wow64);
+  const std::string expected = wow64 ? "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VeltranaRestore"
+                                     : "HKEY_LOCAL_MACHINE\\SOFTWARE\\VeltranaRestore";
+  EXPECT_EQ(_stricmp(machineKey_.c_str(), expected.c_str()), 0) << machineKey_;
+  EXPECT_NE(registryFile_.find("\r\n[" + machineKey_ + "]\r\n"), std::string::npos) << registryFile_;
   std::printf("[ restore  ] %sregistry.reg:\n%s\n", folder_.c_str(), registryFile_.substr(0, 1500).c_str());
 }
 
@@ -265,16 +287,15 @@ TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
   std::vector<RegistryCopy> copies;
   for (const Hard& c : cases) {
     RegistryCopy copy;
-    copy.keyPath = "\\" + key;
+    copy.key = "HKEY_CURRENT_USER\\" + key;
     copy.name = c.name;
-    copy.data = c.text;
+    copy.data = std::string(c.text) + '\0';
     copies.push_back(copy);
   }
   RegistryCopy wow = copies[1];
-  wow.root = platform::RootKey::LocalMachine;
-  wow.keyPath = "\\SOFTWARE\\VeltranaRestoreWow";
+  wow.key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VeltranaRestoreWow";
   const std::string file = "C:\\veltrana-table.reg";
-  const std::string text = RegistryFileText(copies, false) + RegistryFileText({wow}, true).substr(10);
+  const std::string text = RegistryFileText(copies) + RegistryFileText({wow}).substr(10);
   ASSERT_TRUE(std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size())));
   ASSERT_EQ(RunAndWait("\"" + Regedit() + "\" /s \"" + file + "\""), 0);
   HKEY opened = nullptr;

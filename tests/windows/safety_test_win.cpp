@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win32/key_name_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -24,7 +25,6 @@ constexpr char kKey[] = "SOFTWARE\\VeltranaSafety";
 constexpr char kLoopKey[] = "SOFTWARE\\VeltranaLoop";
 constexpr wchar_t kLoopKeyW[] = L"SOFTWARE\\VeltranaLoop";
 constexpr wchar_t kLinkW[] = L"SOFTWARE\\VeltranaLoop\\Loop";
-constexpr wchar_t kLinkTargetW[] = L"\\Registry\\Machine\\SOFTWARE\\VeltranaLoop";
 // Fullwidth full stops and reverse solidus: "..\" once the ANSI conversion has them.
 constexpr wchar_t kDotDotBackslash[] = L"\xFF0E\xFF0E\xFF3C";
 
@@ -71,15 +71,27 @@ bool WriteWide(const std::wstring& path) {
   return ok;
 }
 
+// Where the link leads: its parent as the registry names it, which for the
+// 32-bit build on 64-bit Windows lies below Wow6432Node.
+std::wstring LinkTarget() {
+  HKEY parent = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kLoopKeyW, 0, KEY_READ, &parent) != ERROR_SUCCESS) return std::wstring();
+  const std::optional<std::wstring> name = platform::KeyNameOf(parent);
+  RegCloseKey(parent);
+  return name.value_or(std::wstring());
+}
+
 // HKLM\SOFTWARE\VeltranaLoop\Loop as a registry link to its own parent; empty
 // when it was made and is followed.
 std::string MakeLoopingLink() {
+  const std::wstring target = LinkTarget();
+  if (target.empty()) return "the registry does not name HKLM\\" + std::string(kLoopKey);
   HKEY link = nullptr;
   LONG status = RegCreateKeyExW(HKEY_LOCAL_MACHINE, kLinkW, 0, nullptr, REG_OPTION_CREATE_LINK,
                                 KEY_ALL_ACCESS | KEY_CREATE_LINK, nullptr, &link, nullptr);
   if (status != ERROR_SUCCESS) return "RegCreateKeyExW with REG_OPTION_CREATE_LINK: " + std::to_string(status);
-  status = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(kLinkTargetW),
-                          static_cast<DWORD>(wcslen(kLinkTargetW) * sizeof(wchar_t)));
+  status = RegSetValueExW(link, L"SymbolicLinkValue", 0, REG_LINK, reinterpret_cast<const BYTE*>(target.c_str()),
+                          static_cast<DWORD>(target.size() * sizeof(wchar_t)));
   RegCloseKey(link);
   if (status != ERROR_SUCCESS) return "setting SymbolicLinkValue: " + std::to_string(status);
   HKEY through = nullptr;
@@ -278,7 +290,7 @@ std::optional<DWORD> Safety::exitCode_;
 
 TEST_F(Safety, WineFollowsTheLoopingRegistryLink) {
   EXPECT_EQ(linkProblem_, "");
-  EXPECT_EQ(ReadLink(), Utf8(kLinkTargetW)) << "the link key, read as itself";
+  EXPECT_EQ(ReadLink(), Utf8(LinkTarget())) << "the link key, read as itself";
 }
 
 TEST_F(Safety, ExactlyTheFindingsAreGone) {

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace autoclean {
+
+// Where the key of the real name `realName` (RegistryKey::RealName) lives, as
+// a registry file names it: "\REGISTRY\MACHINE\X" is HKEY_LOCAL_MACHINE\X, the
+// user's hive `userHive` ("\REGISTRY\USER\<SID>") is HKEY_CURRENT_USER and its
+// classes hive ("<SID>_Classes") HKEY_CURRENT_USER\Software\Classes. Nothing for
+// a hive's own root and for any other hive (another user's, the registry's
+// own): importing there is nothing the user of this program may be asked to
+// do, so nothing is removed there either. Letter case does not count.
+std::optional<std::string> RegistryFileKey(const std::string& realName, const std::string& userHive);
+
+}  // namespace autoclean

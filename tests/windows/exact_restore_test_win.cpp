@@ -1,0 +1,294 @@
+// The cleaner against registry text the code page cannot hold, string data
+// that goes on after its first NUL or lacks it, and the machine's classes tree
+// as each build sees it (the 32-bit view reaches it through a registry link).
+// One run: drive C and the seeded trees are listed through the wide calls
+// with every byte of every value; the cleaner fixes; afterwards exactly the
+// findings are gone, and importing its registry file with "regedit /s" gives
+// the trees back byte for byte.
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "tests/windows/scan_run_win.h"
+#include "tests/windows/seed_win.h"
+
+namespace wintest {
+namespace {
+
+constexpr wchar_t kUserKey[] = L"SOFTWARE\\VeltranaExact";
+constexpr wchar_t kClassesKey[] = L"SOFTWARE\\Classes\\VeltranaExact.App";
+constexpr char kGone[] = "C:\\veltrana-exact-gone\\";
+
+std::string Utf8(const std::wstring& text) {
+  if (text.empty()) return std::string();
+  const int size =
+      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<std::size_t>(size), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size, nullptr, nullptr);
+  return out;
+}
+
+std::wstring Wide(const std::string& ascii) {
+  return std::wstring(ascii.begin(), ascii.end());
+}
+
+std::string Hex(const BYTE* data, DWORD size) {
+  std::string out;
+  char digits[4];
+  for (DWORD i = 0; i < size; ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", data[i]);
+    out += digits;
+  }
+  return out;
+}
+
+// Every key and value below `path`, names in UTF-8 and data as bytes, read
+// through the wide calls so that nothing is converted; links are not entered.
+void ListTree(HKEY root, const std::wstring& path, const std::string& label, std::set<std::string>& lines) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, &key) != ERROR_SUCCESS) return;
+  lines.insert(label);
+  wchar_t name[512];
+  std::vector<BYTE> data(70000);
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 512, type = 0, size = static_cast<DWORD>(data.size());
+    if (RegEnumValueW(key, i, name, &length, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+    lines.insert(label + " [" + Utf8(std::wstring(name, length)) + "] " + std::to_string(type) + " " +
+                 Hex(data.data(), size));
+  }
+  std::vector<std::wstring> children;
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 512;
+    if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    children.emplace_back(name, length);
+  }
+  RegCloseKey(key);
+  for (const std::wstring& child : children) ListTree(root, path + L"\\" + child, label + "\\" + Utf8(child), lines);
+}
+
+void ListDrive(const std::wstring& folder, std::set<std::string>& lines) {
+  WIN32_FIND_DATAW data;
+  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
+  if (find == INVALID_HANDLE_VALUE) return;
+  do {
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = folder + name;
+    const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    lines.insert(Utf8(path) + (directory ? "\\" : ""));
+    if (directory && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListDrive(path + L"\\", lines);
+  } while (FindNextFileW(find, &data));
+  FindClose(find);
+}
+
+struct CountedString {
+  USHORT length;
+  USHORT maximumLength;
+  const wchar_t* buffer;
+};
+using NtSetValueKeyFn = LONG(WINAPI*)(HANDLE, const CountedString*, ULONG, ULONG, const void*, ULONG);
+
+// Sets the value with exactly these bytes: RegSetValueExW would add a NUL that
+// a string lacks (Wine does), so the registry's own call is used.
+bool SetWide(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const std::wstring& data) {
+  static const auto setValue = reinterpret_cast<NtSetValueKeyFn>(
+      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetValueKey")));
+  HKEY key = nullptr;
+  if (!setValue ||
+      RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return false;
+  const CountedString counted{static_cast<USHORT>(name.size() * sizeof(wchar_t)),
+                              static_cast<USHORT>(name.size() * sizeof(wchar_t)), name.c_str()};
+  const bool set =
+      setValue(key, &counted, 0, type, data.data(), static_cast<ULONG>(data.size() * sizeof(wchar_t))) >= 0;
+  RegCloseKey(key);
+  return set;
+}
+
+bool WriteWide(const std::wstring& path) {
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  DWORD written = 0;
+  const bool ok = WriteFile(file, "x", 1, &written, nullptr) && written == 1;
+  CloseHandle(file);
+  return ok;
+}
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+long RunAndWait(std::string commandLine) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION info = {};
+  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+    return -1;
+  WaitForSingleObject(info.hProcess, 60000);
+  DWORD code = 0;
+  GetExitCodeProcess(info.hProcess, &code);
+  CloseHandle(info.hThread);
+  CloseHandle(info.hProcess);
+  return static_cast<long>(code);
+}
+
+// One seeded value: where, its name and data (wide, NULs as written), and
+// whether the fix removes it.
+struct Seed {
+  HKEY root;
+  const wchar_t* key;
+  const wchar_t* name;
+  std::wstring data;
+  bool removed;
+  const char* why;
+};
+
+std::vector<Seed> Seeds() {
+  const std::wstring gone = Wide(kGone);
+  return {
+      {HKEY_CURRENT_USER, kUserKey, L"Plain", gone + L"plain.exe" + L'\0', true, "a dead reference"},
+      {HKEY_CURRENT_USER, kUserKey, L"Cafe", L"C:\\veltrana-exact\\Caf\u00e9\\app.exe" + std::wstring(1, L'\0'), false,
+       "a live file whose folder the ANSI text names as Cafe"},
+      {HKEY_CURRENT_USER, kUserKey, L"Muller",
+       L"C:\\veltrana-exact\\M\u00fcller GmbH\\tool.exe" + std::wstring(1, L'\0'), false, "a live file, best-fit"},
+      {HKEY_CURRENT_USER, kUserKey, L"Chinese", L"C:\\veltrana-exact\\\u4e2d.exe" + std::wstring(1, L'\0'), false,
+       "a live file the ANSI text names with a ?"},
+      {HKEY_CURRENT_USER, kUserKey, L"Nam\u00e9d", gone + L"named.exe" + L'\0', false,
+       "a dead reference under a name the ANSI calls convert"},
+      {HKEY_CURRENT_USER, L"SOFTWARE\\VeltranaExact\\Cl\u00e9", L"Dead", gone + L"inner.exe" + L'\0', false,
+       "in a key whose name the ANSI calls convert"},
+      {HKEY_CURRENT_USER, kUserKey, L"Tail", gone + L"tail.exe" + L'\0' + L"more text" + L'\0', true,
+       "data after the first NUL"},
+      // Writing it back would add the NUL (the registry editor does), so it stays.
+      {HKEY_CURRENT_USER, kUserKey, L"NoEnd", gone + L"noend.exe", false, "no terminating NUL"},
+      {HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\VeltranaExact.App\\DefaultIcon", L"", gone + L"icon.dll,0" + L'\0',
+       true, "in the machine's classes tree"},
+  };
+}
+
+class ExactRestore : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!InSandbox()) return;
+    problem_ = Plant();
+    if (!problem_.empty()) return;
+    before_ = Listing();
+    problem_ = Fix();
+    if (!problem_.empty()) return;
+    after_ = Listing();
+    problem_ = Import();
+    imported_ = Listing();
+  }
+
+  static std::string Plant() {
+    DeleteKeyTree(HKEY_CURRENT_USER, "SOFTWARE\\VeltranaExact");
+    if (!CreateDirectoryW(L"C:\\veltrana-exact", nullptr) ||
+        !CreateDirectoryW(L"C:\\veltrana-exact\\Caf\u00e9", nullptr) ||
+        !WriteWide(L"C:\\veltrana-exact\\Caf\u00e9\\app.exe") ||
+        !CreateDirectoryW(L"C:\\veltrana-exact\\M\u00fcller GmbH", nullptr) ||
+        !WriteWide(L"C:\\veltrana-exact\\M\u00fcller GmbH\\tool.exe") || !WriteWide(L"C:\\veltrana-exact\\\u4e2d.exe"))
+      return "cannot make the live files";
+    for (const Seed& seed : Seeds()) {
+      const DWORD type = REG_SZ;
+      if (!SetWide(seed.root, seed.key, seed.name, type, seed.data)) return "cannot set " + Utf8(seed.name);
+    }
+    return std::string();
+  }
+
+  static std::set<std::string> Listing() {
+    std::set<std::string> lines;
+    ListTree(HKEY_CURRENT_USER, kUserKey, "HKCU\\SOFTWARE\\VeltranaExact", lines);
+    ListTree(HKEY_LOCAL_MACHINE, kClassesKey, "HKLM\\SOFTWARE\\Classes\\VeltranaExact.App", lines);
+    std::set<std::string> drive;
+    ListDrive(L"C:\\", drive);
+    char restore[MAX_PATH] = "";
+    ExpandEnvironmentStringsA("%APPDATA%\\Veltrana", restore, MAX_PATH);
+    for (const std::string& line : drive) {
+      if (line.rfind("C:\\shots\\", 0) == 0 || _strnicmp(line.c_str(), restore, std::strlen(restore)) == 0) continue;
+      lines.insert(line);
+    }
+    return lines;
+  }
+
+  static std::string Fix() {
+    Cleaner cleaner = StartCleaner({});
+    if (!cleaner.main) return "the main window did not appear";
+    if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
+    if (!PostMessageA(FindChild(cleaner.main, autoclean::kIdButton2), BM_CLICK, 0, 0))
+      return "cannot click the fix button";
+    HWND box = nullptr;
+    if (!WaitUntil([&] { return (box = FindMessageBox(cleaner.program.Id())) != nullptr; }, 120000, 50))
+      return "no message box appeared";
+    message_ = MessageBoxText(box);
+    if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
+    if (!cleaner.program.WaitForExit(5000)) return "the cleaner did not end";
+    return std::string();
+  }
+
+  static std::string Import() {
+    char appData[MAX_PATH];
+    if (!ExpandEnvironmentStringsA("%APPDATA%", appData, MAX_PATH)) return "no APPDATA";
+    const std::string backup = std::string(appData) + "\\Veltrana\\autoclean\\Backup\\";
+    WIN32_FIND_DATAA data;
+    HANDLE find = FindFirstFileA((backup + "2*").c_str(), &data);
+    if (find == INVALID_HANDLE_VALUE) return "no restore folder in " + backup;
+    std::string newest;
+    do {
+      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < data.cFileName) newest = data.cFileName;
+    } while (FindNextFileA(find, &data));
+    FindClose(find);
+    const std::string file = backup + newest + "\\registry.reg";
+    registryFile_ = ReadWhole(file);
+    if (RunAndWait("\"" + WindowsFolder() + "regedit.exe\" /s \"" + file + "\"") != 0) return "regedit /s failed";
+    return std::string();
+  }
+
+  void SetUp() override {
+    if (!InSandbox()) GTEST_SKIP() << "runs the fix command: only in a throw-away prefix";
+    ASSERT_EQ(problem_, "");
+  }
+
+  static std::string problem_, message_, registryFile_;
+  static std::set<std::string> before_, after_, imported_;
+};
+
+std::string ExactRestore::problem_, ExactRestore::message_, ExactRestore::registryFile_;
+std::set<std::string> ExactRestore::before_, ExactRestore::after_, ExactRestore::imported_;
+
+std::string SeedLine(const Seed& seed) {
+  const std::string root = seed.root == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\";
+  return root + Utf8(seed.key) + " [" + Utf8(seed.name) + "] 1 " +
+         Hex(reinterpret_cast<const BYTE*>(seed.data.data()), static_cast<DWORD>(seed.data.size() * sizeof(wchar_t)));
+}
+
+TEST_F(ExactRestore, ExactlyTheFindingsAreGone) {
+  std::set<std::string> expected = before_;
+  for (const Seed& seed : Seeds()) {
+    ASSERT_TRUE(before_.count(SeedLine(seed))) << "not there before the fix: " << seed.why;
+    if (seed.removed) expected.erase(SeedLine(seed));
+  }
+  EXPECT_EQ(ListingDifference(expected, after_), "");
+  EXPECT_EQ(message_, "Очистка завершена. Проблемы безопастно устранены.");
+}
+
+TEST_F(ExactRestore, TheImportGivesEveryByteBackWhereItWas) {
+  EXPECT_EQ(ListingDifference(before_, imported_), "");
+  EXPECT_NE(registryFile_.find("\"Tail\"=hex(1):"), std::string::npos) << registryFile_;
+  EXPECT_EQ(registryFile_.find("\"NoEnd\""), std::string::npos) << registryFile_;
+  std::string lower = registryFile_;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  EXPECT_NE(lower.find("[hkey_local_machine\\software\\classes\\veltranaexact.app\\defaulticon]"), std::string::npos)
+      << "the machine's classes key, where it lives in both views:\n"
+      << registryFile_;
+  std::printf("[ restore  ] registry.reg:\n%s\n", registryFile_.substr(0, 2000).c_str());
+}
+
+}  // namespace
+}  // namespace wintest
