@@ -108,9 +108,12 @@ make_clone() {
 
 # Suites that need a screen of another size than the shared display's run on a
 # display of their own: the suite's name and its screen, one a line.
+# AdvisorWindows clicks every advice link the run shows: on a screen above
+# 1024 x 1280 the resolution row shows one whatever the processor is.
 suite_screens='
 AdvisorTallScreen 1600x1400
 AdvisorNarrowScreen 600x1280
+AdvisorWindows 1280x1400
 '
 screen_of() {
     printf '%s\n' "$suite_screens" | awk -v suite="$1" '$1 == suite { print $2 }'
