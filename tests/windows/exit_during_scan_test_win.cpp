@@ -15,38 +15,8 @@ using namespace autoclean;
 
 constexpr unsigned kExitLimitMs = 1000;
 
-// Keys with a live file reference each, enough for a walk of several seconds.
-constexpr char kPadKey[] = "SOFTWARE\\VeltranaExitPad";
-constexpr int kPadKeys = 15000;
-
-// The program's own view of HKLM\SOFTWARE is what a booted prefix happens to
-// hold: the 32-bit view is a fraction of the 64-bit one, walked in well under
-// a second. The padding, written in this program's view (the cleaner's, as
-// both are of one build), keeps the machine pass long in either. Removed again
-// when it goes.
-class MachinePadding {
- public:
-  MachinePadding() {
-    const std::string live = WindowsFolder() + "regedit.exe";
-    for (int i = 0; i < kPadKeys; ++i) {
-      if (!SetStringValue(HKEY_LOCAL_MACHINE, std::string(kPadKey) + "\\" + std::to_string(i), "Path", live)) {
-        problem_ = "cannot write the padding key " + std::to_string(i);
-        return;
-      }
-    }
-  }
-  ~MachinePadding() { DeleteKeyTree(HKEY_LOCAL_MACHINE, kPadKey); }
-  MachinePadding(const MachinePadding&) = delete;
-  MachinePadding& operator=(const MachinePadding&) = delete;
-
-  const std::string& Problem() const { return problem_; }
-
- private:
-  std::string problem_;
-};
-
 TEST(ExitDuringScan, EndsWithinASecondWithCodeZeroAndNoCrash) {
-  const MachinePadding padding;
+  const MachineKeyPadding padding;
   ASSERT_EQ(padding.Problem(), "");
   Cleaner cleaner = StartCleaner();
   ASSERT_TRUE(cleaner.program.Started()) << CleanerExe();
