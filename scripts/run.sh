@@ -2,9 +2,10 @@
 # Runs the cleaner (or, with the argument "advisor", the advisor) in a sandbox
 # Wine prefix of its own (build/run-prefix), with some sample temporary and
 # prefetch files for the cleaner to find: the shipped 32-bit program where this
-# machine can run it, else the x86_64 build of the same source. On a screen (DISPLAY set) the program
-# runs there until it is closed; without one it runs on a virtual display until
-# its first window is up, a screenshot is saved, and it is ended.
+# machine can run it, else the x86_64 build of the same source. On a screen
+# (DISPLAY set) the program runs there until it is closed; without one it runs
+# on a virtual display until its first window is up, a screenshot is saved, and
+# it is ended.
 #
 #   scripts/run.sh [autoclean|advisor]
 set -euo pipefail
