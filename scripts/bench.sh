@@ -11,9 +11,14 @@
 # The prefix and the temporary-file walk's tree of 100 000 files are kept for
 # the next run; the registry scan removes its keys again.
 #
-#   scripts/bench.sh [rounds] [bench ...]    all of them, or only those named
+#   scripts/bench.sh [win32|win64] [--huge] [rounds] [bench ...]
 #
-# Environment: BENCH_BUILD_DIR (build/win64, built first unless BENCH_NO_BUILD=1),
+# runs all of them, or only those named, for one build: win64 (the default, the
+# x86_64 programs under wine64) or win32 (the shipped i686 ones under the
+# 32-bit loader, VELTRANA_WINE32 of wine-env.sh). --huge adds the registry
+# scan's size of 1 000 000 more keys (passed on as VELTRANA_BENCH_HUGE=1).
+#
+# Environment: BENCH_BUILD_DIR (build/BUILD, built first unless BENCH_NO_BUILD=1),
 # BENCH_EXE (the temporary-file walk's program, $BENCH_BUILD_DIR/bin/temp_scan_bench.exe),
 # BENCH_PREFIX (build/bench-prefix).
 set -eu
@@ -21,7 +26,23 @@ set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"
 
-build_dir=${BENCH_BUILD_DIR:-$root/build/win64}
+build=win64
+case ${1:-} in
+    win32 | win64)
+        build=$1
+        shift
+        ;;
+esac
+loader=$WINE
+if [ "$build" = win32 ]; then
+    [ -n "$VELTRANA_WINE32" ] || { echo "bench: the 32-bit programs cannot run here: $VELTRANA_WINE32_WHY" >&2; exit 2; }
+    loader=$VELTRANA_WINE32
+fi
+if [ "${1:-}" = --huge ]; then
+    export VELTRANA_BENCH_HUGE=1
+    shift
+fi
+build_dir=${BENCH_BUILD_DIR:-$root/build/$build}
 bench_exe=${BENCH_EXE:-$build_dir/bin/temp_scan_bench.exe}
 prefix=${BENCH_PREFIX:-$root/build/bench-prefix}
 rounds=${1:-5}
@@ -30,8 +51,8 @@ benches=${*:-temp_scan registry_scan fix_command assessment}
 
 if [ "${BENCH_NO_BUILD:-0}" != 1 ]; then
     echo "bench: building $build_dir"
-    (cd "$root" && cmake --preset win64 -B "$build_dir" >/dev/null && cmake --build "$build_dir" -j2 >/dev/null) ||
-        { echo "bench: building the win64 preset failed" >&2; exit 2; }
+    (cd "$root" && cmake --preset "$build" -B "$build_dir" >/dev/null && cmake --build "$build_dir" -j2 >/dev/null) ||
+        { echo "bench: building the $build preset failed" >&2; exit 2; }
 fi
 
 for name in $benches; do
@@ -40,9 +61,15 @@ for name in $benches; do
         registry_scan|fix_command|assessment) exe=$build_dir/bin/${name}_bench.exe ;;
         *) echo "bench: no benchmark named $name" >&2; exit 2 ;;
     esac
-    [ -f "$exe" ] || { echo "bench: $exe is missing (build the win64 preset first)" >&2; exit 2; }
+    [ -f "$exe" ] || { echo "bench: $exe is missing (build the $build preset first)" >&2; exit 2; }
 done
 
+# The 32-bit programs need a prefix with its 32-bit side, which one booted by
+# wine64 alone lacks.
+if [ -n "$VELTRANA_WINE32" ] && [ -d "$prefix/drive_c/windows" ] && [ ! -d "$prefix/drive_c/windows/syswow64" ]; then
+    echo "bench: $prefix has no 32-bit side; booting it again"
+    rm -rf "$prefix"
+fi
 if [ ! -d "$prefix/drive_c/windows" ]; then
     echo "bench: booting a prefix at $prefix"
     veltrana_make_prefix "$prefix"
@@ -66,17 +93,17 @@ for name in $benches; do
             cp "$build_dir/bin/fix_command_bench.exe" "$prefix/drive_c/bench/"
             set -- 'C:\bench\fix\' "$rounds" ;;
     esac
-    (cd "$prefix/drive_c/bench" && WINEPREFIX=$prefix "$WINE" "${name}_bench.exe" "$@") >"$logs/$name.log" 2>&1 ||
+    (cd "$prefix/drive_c/bench" && WINEPREFIX=$prefix "$loader" "${name}_bench.exe" "$@") >"$logs/$name.log" 2>&1 ||
         status=$?
     cat "$logs/$name.log"
 done
 WINEPREFIX=$prefix "$WINESERVER" -k >/dev/null 2>&1 || true
 
-echo "==== bench: ratios"
+echo "==== bench: ratios of the $build build"
 for name in $benches; do
     case $name in
         temp_scan) grep -E '^ratio' "$logs/$name.log" | sed 's/^/temp_scan      /' ;;
-        registry_scan) grep -E '^((as booted|with 100 000 more) |growth)' "$logs/$name.log" | sed 's/^/registry_scan  /' ;;
+        registry_scan) grep -E '^((as booted|with [0-9 ]+ more) |growth)' "$logs/$name.log" | sed 's/^/registry_scan  /' ;;
         fix_command) grep -E '^(ratio|median)' "$logs/$name.log" | sed 's/^/fix_command    /' ;;
         assessment) grep -E '^(assessment median|ratio|median|peak)' "$logs/$name.log" | sed 's/^/assessment     /' ;;
     esac

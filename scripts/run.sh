@@ -1,9 +1,11 @@
 #!/bin/bash
 # Runs the cleaner (or, with the argument "advisor", the advisor) in a sandbox
 # Wine prefix of its own (build/run-prefix), with some sample temporary and
-# prefetch files for the cleaner to find. On a screen (DISPLAY set) the program
-# runs there until it is closed; without one it runs on a virtual display until
-# its first window is up, a screenshot is saved, and it is ended.
+# prefetch files for the cleaner to find: the shipped 32-bit program where this
+# machine can run it, else the x86_64 build of the same source. On a screen
+# (DISPLAY set) the program runs there until it is closed; without one it runs
+# on a virtual display until its first window is up, a screenshot is saved, and
+# it is ended.
 #
 #   scripts/run.sh [autoclean|advisor]
 set -euo pipefail
@@ -19,7 +21,14 @@ case "${1:-autoclean}" in
     advisor) program=Advisor.exe target=advisor window='Приветствие' ;;
     *) echo "usage: scripts/run.sh [autoclean|advisor]" >&2; exit 2 ;;
 esac
-exe=$root/build/win64/bin/$program
+if [ -n "$VELTRANA_WINE32" ]; then
+    build=win32 loader=$VELTRANA_WINE32
+    echo "run: the 32-bit $program (build/win32) under $loader"
+else
+    build=win64 loader=$WINE
+    echo "run: the x86_64 $program (build/win64), since the 32-bit one cannot run here: $VELTRANA_WINE32_WHY"
+fi
+exe=$root/build/$build/bin/$program
 prefix=$root/build/run-prefix
 shot=$root/build/run-shot.png
 
@@ -32,11 +41,16 @@ elif [ -n "$(find CMakeLists.txt CMakePresets.json cmake platform common autocle
     stale=yes
 fi
 if [ -n "$stale" ]; then
-    echo "run: building $program (win64)"
-    [ -f build/win64/CMakeCache.txt ] || cmake --preset win64 >/dev/null
-    cmake --build --preset win64 -j 2 --target "$target"
+    echo "run: building $program ($build)"
+    [ -f "build/$build/CMakeCache.txt" ] || cmake --preset "$build" >/dev/null
+    cmake --build --preset "$build" -j 2 --target "$target"
 fi
 
+# A prefix booted by wine64 alone has no 32-bit side for the 32-bit program.
+if [ "$build" = win32 ] && [ -d "$prefix/drive_c/windows" ] && [ ! -d "$prefix/drive_c/windows/syswow64" ]; then
+    echo "run: $prefix has no 32-bit side; making it again"
+    rm -rf "$prefix"
+fi
 if [ ! -d "$prefix/drive_c/windows" ]; then
     echo "run: making the sandbox prefix $prefix"
     veltrana_make_prefix "$prefix"
@@ -70,7 +84,7 @@ cd "$prefix/drive_c/veltrana"
 
 if [ -n "${DISPLAY:-}" ]; then
     echo "run: starting $program on $DISPLAY"
-    "$WINE" "C:\\veltrana\\$program"
+    "$loader" "C:\\veltrana\\$program"
     "$WINESERVER" -w
     exit 0
 fi
@@ -82,7 +96,7 @@ finish() {
 trap finish EXIT
 veltrana_start_display
 echo "run: starting $program on the virtual display $DISPLAY"
-"$WINE" "C:\\veltrana\\$program" &
+"$loader" "C:\\veltrana\\$program" &
 
 # The first window after the splash carries its caption; the splash has none.
 shown=

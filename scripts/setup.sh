@@ -3,6 +3,7 @@
 # skipping whatever is already there. Safe to run again.
 set -eu
 
+scripts=$(cd "$(dirname "$0")" && pwd)
 need=""
 have() { command -v "$1" >/dev/null 2>&1; }
 have cmake || need="$need cmake"
@@ -35,3 +36,20 @@ if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
     fi
     $SUDO locale-gen >/dev/null
 fi
+
+# The shipped programs are 32-bit: their tests need Debian's 32-bit Wine, which
+# only a kernel that runs 32-bit code can start. Without it the rest is built
+# and tested all the same.
+chosen_wine32=${VELTRANA_WINE32+chosen}
+. "$scripts/wine-env.sh"
+if [ -z "$VELTRANA_WINE32" ] && [ -z "$chosen_wine32" ]; then
+    if veltrana_kernel_runs_i386; then
+        echo "setup: installing the 32-bit Wine (wine32:i386)"
+        dpkg --print-foreign-architectures | grep -qx i386 || $SUDO dpkg --add-architecture i386
+        $SUDO apt-get update -qq
+        DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq wine32:i386 >/dev/null
+        unset VELTRANA_WINE32
+        veltrana_find_wine32
+    fi
+fi
+[ -n "$VELTRANA_WINE32" ] || echo "setup: no 32-bit Wine here ($VELTRANA_WINE32_WHY): the 32-bit programs are built, not run or tested"

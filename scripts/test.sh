@@ -2,8 +2,10 @@
 # The project's test command: installs what is missing, builds the host, win32
 # and win64 presets with warnings as errors, runs the host unit tests, runs them
 # again under AddressSanitizer and UndefinedBehaviorSanitizer, runs the fuzz run
-# and the Windows-side tests under Wine. Ends with "N passed, N failed" and
-# exits non-zero when any of it fails.
+# and the Windows-side tests under Wine, once for each build: the shipped i686
+# programs under the 32-bit loader (skipped, with the reason, where this machine
+# cannot run them) and the x86_64 ones under wine64. Ends with
+# "N passed, N failed" over all of it and exits non-zero when any of it fails.
 #
 # VELTRANA_BUILD_PREFIX=name- builds into build/name-host, build/name-win32,
 # build/name-win64 and build/name-host-asan instead of the presets' own folders.
@@ -21,12 +23,14 @@ step() { echo "==== test: $*"; }
 passed=0
 failed=0
 failed_parts=""
+windows_summary=""
 
 # Ends the run: what was counted, the closing line, the exit status.
 finish() {
     echo "==== test: $(($(date +%s) - begin)) s in all"
     [ -n "$failed_parts" ] && echo "test: FAILED:$failed_parts"
-    echo "counted: the import check, host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases"
+    [ -n "$windows_summary" ] && printf 'Windows-side tests:\n%s' "$windows_summary"
+    echo "counted: the import check, host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases of both builds"
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ] && [ -z "$failed_parts" ]
     exit $?
@@ -113,25 +117,48 @@ if [ -f scripts/fuzz.sh ]; then
     fi
 fi
 
-step "Windows-side tests under Wine"
-wine_log=$logs/windows-tests.log
-{
-    AUTOCLEAN_EXE=${AUTOCLEAN_EXE:-$root/build/${build_prefix}win64/bin/autoclean.exe} \
-    ADVISOR_EXE=${ADVISOR_EXE:-$root/build/${build_prefix}win64/bin/Advisor.exe} \
-    WINDOWS_TESTS_EXE=${WINDOWS_TESTS_EXE:-$root/build/${build_prefix}win64/bin/windows_tests.exe} \
-        sh scripts/windows-tests.sh
-    echo $? >"$wine_log.status"
-} 2>&1 | tee "$wine_log"
-status=$(cat "$wine_log.status" 2>/dev/null || echo 1)
-rm -f "$wine_log.status"
-counts=$(sed -n 's/^windows-tests: \([0-9]*\) passed, \([0-9]*\) failed, .*(test cases)$/\1 \2/p' "$wine_log")
-if [ -n "$counts" ]; then
-    passed=$((passed + ${counts% *}))
-    failed=$((failed + ${counts#* }))
-fi
-if [ "$status" -ne 0 ]; then
-    failed_parts="$failed_parts windows-tests"
-    [ -z "$counts" ] && failed=$((failed + 1))
-fi
+# Runs every Windows-side suite of one build ($1: win32 or win64) with its own
+# prefixes, logs and screenshots, and counts its cases; a build whose programs
+# cannot run on this machine is named as skipped, with the reason.
+windows_tests() {
+    half=$1
+    step "Windows-side tests under Wine: $half"
+    half_log=$logs/windows-tests-$half.log
+    half_begin=$(date +%s)
+    {
+        AUTOCLEAN_EXE=$root/build/$build_prefix$half/bin/autoclean.exe \
+        ADVISOR_EXE=$root/build/$build_prefix$half/bin/Advisor.exe \
+        WINDOWS_TESTS_EXE=$root/build/$build_prefix$half/bin/windows_tests.exe \
+            sh scripts/windows-tests.sh "$half"
+        echo $? >"$half_log.status"
+    } 2>&1 | tee "$half_log"
+    status=$(cat "$half_log.status" 2>/dev/null || echo 1)
+    rm -f "$half_log.status"
+    seconds=$(($(date +%s) - half_begin))
+    if [ "$status" -eq 3 ]; then
+        windows_summary="$windows_summary  $half: skipped: $(sed -n 's/^windows-tests ([a-z0-9]*): not run: //p' "$half_log")
+"
+        return
+    fi
+    counts=$(sed -n 's/^windows-tests ([a-z0-9]*): \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped (test cases)$/\1 \2 \3/p' "$half_log")
+    # shellcheck disable=SC2086
+    set -- $counts
+    if [ $# -eq 3 ]; then
+        passed=$((passed + $1))
+        failed=$((failed + $2))
+        windows_summary="$windows_summary  $half: $1 passed, $2 failed, $3 skipped in $seconds s
+"
+    else
+        windows_summary="$windows_summary  $half: no count (log: $half_log)
+"
+    fi
+    if [ "$status" -ne 0 ]; then
+        failed_parts="$failed_parts windows-tests-$half"
+        [ $# -eq 3 ] || failed=$((failed + 1))
+    fi
+}
+
+windows_tests win32
+windows_tests win64
 
 finish

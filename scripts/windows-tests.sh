@@ -3,30 +3,51 @@
 # runs in a fresh copy of one sealed template prefix, so that a suite may fill
 # and empty system folders and leave programs behind without touching the next.
 #
-#   scripts/windows-tests.sh [SUITE ...]     all suites, or only those named
+#   scripts/windows-tests.sh [win32|win64] [SUITE ...]
 #
-# Environment (all optional):
-#   AUTOCLEAN_EXE         the cleaner to test       (build/win64/bin/autoclean.exe)
-#   ADVISOR_EXE           the advisor to test       (build/win64/bin/Advisor.exe)
-#   WINDOWS_TESTS_EXE     the test program          (build/win64/bin/windows_tests.exe)
-#   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes)
-#   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots)
-#   VELTRANA_TEST_LOGS    where suite logs go       (build/test-logs)
+# runs all suites, or only those named, of one build: win64 (the default, the
+# x86_64 programs under wine64) or win32 (the shipped i686 programs under the
+# 32-bit loader, VELTRANA_WINE32 of wine-env.sh). When the 32-bit programs
+# cannot run here, a win32 run says why and exits with status 3.
+#
+# Environment (all optional; BUILD is win32 or win64):
+#   AUTOCLEAN_EXE         the cleaner to test       (build/BUILD/bin/autoclean.exe)
+#   ADVISOR_EXE           the advisor to test       (build/BUILD/bin/Advisor.exe)
+#   WINDOWS_TESTS_EXE     the test program          (build/BUILD/bin/windows_tests.exe)
+#   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes/BUILD)
+#   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots/BUILD)
+#   VELTRANA_TEST_LOGS    where suite logs go       (build/test-logs/BUILD)
 #   VELTRANA_SUITE_TIMEOUT  seconds per suite       (120)
 #   VELTRANA_TESTS_BUDGET seconds for the whole run; suites left then fail unrun (900)
 #   VELTRANA_KEEP_PREFIXES=1  keep the prefix of a failed suite for a look
+#   VELTRANA_DISPLAY_FROM the first display number a suite with its own screen may take (91)
 #   DISPLAY               an X display to use; without one a virtual display is started
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 . "$root/scripts/wine-env.sh"
 
-autoclean_exe=${AUTOCLEAN_EXE:-$root/build/win64/bin/autoclean.exe}
-advisor_exe=${ADVISOR_EXE:-$root/build/win64/bin/Advisor.exe}
-tests_exe=${WINDOWS_TESTS_EXE:-$root/build/win64/bin/windows_tests.exe}
-prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes}
-shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots}
-logs=${VELTRANA_TEST_LOGS:-$root/build/test-logs}
+build=win64
+case ${1:-} in
+    win32 | win64)
+        build=$1
+        shift
+        ;;
+esac
+loader=$WINE
+if [ "$build" = win32 ]; then
+    if [ -z "$VELTRANA_WINE32" ]; then
+        echo "windows-tests (win32): not run: $VELTRANA_WINE32_WHY"
+        exit 3
+    fi
+    loader=$VELTRANA_WINE32
+fi
+autoclean_exe=${AUTOCLEAN_EXE:-$root/build/$build/bin/autoclean.exe}
+advisor_exe=${ADVISOR_EXE:-$root/build/$build/bin/Advisor.exe}
+tests_exe=${WINDOWS_TESTS_EXE:-$root/build/$build/bin/windows_tests.exe}
+prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes/$build}
+shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots/$build}
+logs=${VELTRANA_TEST_LOGS:-$root/build/test-logs/$build}
 suite_timeout=${VELTRANA_SUITE_TIMEOUT:-120}
 budget=${VELTRANA_TESTS_BUDGET:-900}
 
@@ -43,7 +64,7 @@ export VELTRANA_EXPECT_CPU_VENDOR VELTRANA_EXPECT_SSE2 VELTRANA_EXPECT_3DNOW VEL
     VELTRANA_EXPECT_MEMORY_KB
 
 for exe in "$autoclean_exe" "$advisor_exe" "$tests_exe"; do
-    [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the win64 preset first)" >&2; exit 2; }
+    [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the $build preset first)" >&2; exit 2; }
 done
 command -v convert >/dev/null 2>&1 || { echo "windows-tests: ImageMagick's convert is missing" >&2; exit 2; }
 
@@ -87,9 +108,12 @@ make_clone() {
 
 # Suites that need a screen of another size than the shared display's run on a
 # display of their own: the suite's name and its screen, one a line.
+# AdvisorWindows clicks every advice link the run shows: on a screen above
+# 1024 x 1280 the resolution row shows one whatever the processor is.
 suite_screens='
 AdvisorTallScreen 1600x1400
 AdvisorNarrowScreen 600x1280
+AdvisorWindows 1280x1400
 '
 screen_of() {
     printf '%s\n' "$suite_screens" | awk -v suite="$1" '$1 == suite { print $2 }'
@@ -101,7 +125,7 @@ run_in() {
     shift
     (cd "$clone/drive_c/veltrana" &&
         WINEPREFIX=$clone VELTRANA_SANDBOX=1 timeout -k 10 "$suite_timeout" \
-            "$WINE" windows_tests.exe "$@" 2>&1)
+            "$loader" windows_tests.exe "$@" 2>&1)
     status=$?
     WINEPREFIX=$clone "$WINESERVER" -k >/dev/null 2>&1
     WINEPREFIX=$clone "$WINESERVER" -w >/dev/null 2>&1
@@ -110,7 +134,7 @@ run_in() {
 
 begin=$(date +%s)
 template=$prefixes/template
-echo "windows-tests: booting the template prefix"
+echo "windows-tests ($build): booting the template prefix"
 veltrana_make_prefix "$template" || exit 2
 check_sealed "$template"
 
@@ -152,7 +176,7 @@ for suite in $suites; do
         screen=$(screen_of "$suite")
         if [ -n "$screen" ]; then
             shared_display=$DISPLAY shared_xvfb=${VELTRANA_XVFB_PID:-}
-            veltrana_start_display 91 "$screen"
+            veltrana_start_display "${VELTRANA_DISPLAY_FROM:-91}" "$screen"
             suite_xvfb=$VELTRANA_XVFB_PID VELTRANA_XVFB_PID=$shared_xvfb
         fi
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
@@ -203,17 +227,17 @@ for suite in $suites; do
 done
 rm -rf "$template"
 
-echo "windows-tests: $(( $(date +%s) - begin )) s in all"
+echo "windows-tests ($build): $(( $(date +%s) - begin )) s in all"
 printf '%s' "$summary"
 ls "$shots"/*.png >/dev/null 2>&1 && echo "screenshots: $shots/" && ls "$shots" | sed 's/^/  /'
 if [ "$cases_skipped" -gt 0 ]; then
     echo "skipped ($cases_skipped):"
     printf '%s' "$skipped_list"
 fi
-echo "windows-tests: logs in $logs/"
-echo "windows-tests: $cases_passed passed, $cases_failed failed, $cases_skipped skipped (test cases)"
+echo "windows-tests ($build): logs in $logs/"
+echo "windows-tests ($build): $cases_passed passed, $cases_failed failed, $cases_skipped skipped (test cases)"
 if [ $failed -gt 0 ]; then
-    echo "windows-tests: $failed suite(s) failed"
+    echo "windows-tests ($build): $failed suite(s) failed"
     exit 1
 fi
-echo "windows-tests: all suites passed"
+echo "windows-tests ($build): all suites passed"

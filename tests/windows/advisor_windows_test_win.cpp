@@ -380,7 +380,8 @@ TEST_F(AdvisorWindows, AShownLinkOpensItsOwnPopUpAndAHiddenOneNothing) {
     EXPECT_EQ(click.caption, "Information") << click.link;
     EXPECT_EQ(click.text, AdvicePopUpText(click.expected.c_str())) << click.link;
   }
-  EXPECT_GT(shown, 0) << "the run showed no link to click";
+  EXPECT_GT(shown, 0) << "the run showed no link to click; on a screen above 1024 x 1280, which the scripts give "
+                         "this suite, the resolution row shows one on every machine";
 }
 
 TEST_F(AdvisorWindows, ACloseRequestFromAnotherProgramEndsIt) {

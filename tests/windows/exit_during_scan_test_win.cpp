@@ -6,6 +6,7 @@
 #include <iostream>
 
 #include "tests/windows/scan_run_win.h"
+#include "tests/windows/seed_win.h"
 
 namespace wintest {
 namespace {
@@ -15,6 +16,8 @@ using namespace autoclean;
 constexpr unsigned kExitLimitMs = 1000;
 
 TEST(ExitDuringScan, EndsWithinASecondWithCodeZeroAndNoCrash) {
+  const MachineKeyPadding padding;
+  ASSERT_EQ(padding.Problem(), "");
   Cleaner cleaner = StartCleaner();
   ASSERT_TRUE(cleaner.program.Started()) << CleanerExe();
   ASSERT_NE(cleaner.main, nullptr) << "the main window did not appear";
@@ -23,7 +26,7 @@ TEST(ExitDuringScan, EndsWithinASecondWithCodeZeroAndNoCrash) {
   HWND exit = FindChild(cleaner.main, kIdButton1);
   ASSERT_TRUE(panel && fix && exit);
 
-  // Well inside the walk of HKLM\SOFTWARE, which takes seconds in a booted prefix.
+  // Well inside the walk of HKLM\SOFTWARE, which takes seconds with the padding.
   const char* machinePass = kScanSteps[2].panel;
   ASSERT_TRUE(WaitUntil([&] { return Text(panel) == machinePass; }, 10000)) << "Panel1 \"" << Text(panel) << "\"";
   Sleep(1000);

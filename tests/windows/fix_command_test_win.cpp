@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "tests/windows/registry_seeds_win.h"
@@ -264,10 +265,20 @@ TEST_F(FixCommand, TheBarMovesAndTheButtonStaysDisabledWhileItRuns) {
   ASSERT_FALSE(samples_.empty());
   EXPECT_TRUE(std::any_of(samples_.begin(), samples_.end(), [](const FixSample& s) { return s.progress == 45; }))
       << "the bar was never seen at 45";
-  for (const FixSample& s : samples_) {
-    EXPECT_FALSE(s.fixEnabled) << "Button2 was enabled during the command";
-    if (s.fixEnabled) break;
+  // The click is posted, and the program answers the bar's position before it
+  // takes a posted message, so the first looks may come before the command:
+  // the bar as the scan left it, the button enabled. The command has begun at
+  // the first look with the bar moved (its first registry row sets 45) or the
+  // button disabled.
+  const auto begun = std::find_if(samples_.begin(), samples_.end(),
+                                  [](const FixSample& s) { return s.progress != 100 || !s.fixEnabled; });
+  for (auto s = begun; s != samples_.end(); ++s) {
+    EXPECT_FALSE(s->fixEnabled) << "Button2 was enabled during the command, at look " << (s - samples_.begin())
+                                << " of " << samples_.size();
+    if (s->fixEnabled) break;
   }
+  std::printf("[ fix      ] %d of %zu looks came before the program took the click\n",
+              static_cast<int>(begun - samples_.begin()), samples_.size());
   EXPECT_FALSE(fixEnabledAtMessage_);
   // The last row is one of the user's values, which always moves the bar to 100.
   EXPECT_EQ(progressAtMessage_, 100);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/windows/cleaner_windows_win.h"
+#include "tests/windows/seed_win.h"
 
 namespace wintest {
 namespace {
@@ -80,6 +81,8 @@ SIZE FittedSize(const DesignedControl& designed, const std::string& text) {
 class MainWindowLayout : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    // The searching state must still stand when the tests look.
+    padding_ = new MachineKeyPadding();
     cleaner_ = new Cleaner(StartCleaner());
     if (!cleaner_->main) return;
     Sleep(500);
@@ -95,18 +98,23 @@ class MainWindowLayout : public ::testing::Test {
     }
     delete cleaner_;
     cleaner_ = nullptr;
+    delete padding_;
+    padding_ = nullptr;
   }
 
   void SetUp() override {
+    ASSERT_EQ(padding_->Problem(), "");
     ASSERT_TRUE(cleaner_->program.Started()) << CleanerExe();
     ASSERT_NE(cleaner_->main, nullptr) << "the main window did not appear";
   }
 
   static HWND Main() { return cleaner_->main; }
 
+  static MachineKeyPadding* padding_;
   static Cleaner* cleaner_;
 };
 
+MachineKeyPadding* MainWindowLayout::padding_ = nullptr;
 Cleaner* MainWindowLayout::cleaner_ = nullptr;
 
 TEST_F(MainWindowLayout, CaptionPlaceAndSize) {

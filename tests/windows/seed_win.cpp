@@ -197,6 +197,26 @@ std::set<std::string> FolderListing(const std::string& folder) {
   return lines;
 }
 
+namespace {
+constexpr char kPaddingKey[] = "SOFTWARE\\VeltranaPadding";
+}  // namespace
+
+MachineKeyPadding::MachineKeyPadding(int keys) {
+  char windows[MAX_PATH] = "";
+  ::GetWindowsDirectoryA(windows, MAX_PATH);
+  const std::string live = std::string(windows) + "\\regedit.exe";
+  for (int i = 0; i < keys; ++i) {
+    if (!SetStringValue(HKEY_LOCAL_MACHINE, std::string(kPaddingKey) + "\\" + std::to_string(i), "Path", live)) {
+      problem_ = "cannot write the padding key " + std::to_string(i);
+      return;
+    }
+  }
+}
+
+MachineKeyPadding::~MachineKeyPadding() {
+  DeleteKeyTree(HKEY_LOCAL_MACHINE, kPaddingKey);
+}
+
 std::string ListingDifference(const std::set<std::string>& expected, const std::set<std::string>& actual) {
   std::string difference;
   for (const std::string& line : expected) {

@@ -64,6 +64,25 @@ std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, co
 // the folder itself included; folders end in "\". Empty when it does not exist.
 std::set<std::string> FolderListing(const std::string& folder);
 
+// Keys below HKLM\SOFTWARE\VeltranaPadding with a live file reference each,
+// for tests that need the registry scan's machine pass to last seconds: the
+// 32-bit view of HKLM\SOFTWARE that a booted prefix holds is walked in well
+// under one. Written in this program's view, which is the cleaner's (both are
+// of one build); removed again when the object goes.
+class MachineKeyPadding {
+ public:
+  explicit MachineKeyPadding(int keys = 15000);
+  ~MachineKeyPadding();
+  MachineKeyPadding(const MachineKeyPadding&) = delete;
+  MachineKeyPadding& operator=(const MachineKeyPadding&) = delete;
+
+  // Empty when every key was written, else what failed.
+  const std::string& Problem() const { return problem_; }
+
+ private:
+  std::string problem_;
+};
+
 // What differs between the listings, one line each, "missing: ..." for lines
 // of `expected` not in `actual` and "unexpected: ..." for the reverse; empty
 // when they are equal.
