@@ -59,12 +59,15 @@ long CountLeft(const std::vector<std::string>& paths) {
 
 // Button2Click with TempFileList as the temporary-file scan leaves it (the
 // files, then the three summary rows); the time of the command alone.
-double TimeFixCommand(const std::vector<std::string>& paths,
+double TimeFixCommand(const std::string& folder,
+                      const std::vector<std::string>& paths,
                       platform::FileSystem& files,
                       platform::Registry& registry) {
   autoclean::MainWindow window;
   window.TempFileList = paths;
   window.TempFileCount = paths.size();
+  window.TempScanFolders = {{folder, false}};
+  window.TempFileFolder.assign(paths.size(), 0);
   window.TempFileList.push_back("");
   window.TempFileList.push_back(autoclean::kTempSummaryRule);
   window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
@@ -106,7 +109,7 @@ int main(int argc, char** argv) {
     for (int turn = 0; turn < 2; ++turn) {
       if (!MakeFiles(paths)) return 2;
       if ((turn == 0) == (round % 2 == 0)) {
-        commandMs = TimeFixCommand(paths, files, registry);
+        commandMs = TimeFixCommand(folder, paths, files, registry);
         commandLeft = CountLeft(paths);
       } else {
         const double start = NowMs();

@@ -193,7 +193,7 @@ TEST(RestoreFolderTest, CopyNamesThatDifferOnlyInTheCaseOfAnyLetterOfTheCodePage
     RestoreFolder folder;
     EXPECT_TRUE(folder.AddShortcut(std::string("C:\\Desktop\\") + pair[0]));
     EXPECT_TRUE(folder.AddShortcut(std::string("C:\\Programs\\") + pair[1]));
-    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}, false)) << pair[0];
+    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9})) << pair[0];
     const std::string stem(pair[1], std::string(pair[1]).size() - 4);
     EXPECT_TRUE(files.Exists(folder.Folder() + "shortcuts\\" + stem + " (2).lnk")) << pair[1];
   }
@@ -206,8 +206,8 @@ TEST(RestoreFolderTest, AnAppDataOnAShareIsMadeBelowTheSharesRoot) {
   const std::string backup = BackupFolderPath(files);
   ASSERT_EQ(backup, "\\\\server\\share\\u\\AppData\\Veltrana\\autoclean\\Backup\\");
   RestoreFolder folder;
-  ASSERT_TRUE(folder.AddRegistry(Value(RootKey::CurrentUser, "\\SOFTWARE\\A", "", "C:\\x.exe")));
-  EXPECT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}, false));
+  ASSERT_TRUE(folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")));
+  EXPECT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
   EXPECT_TRUE(files.Exists(backup + "2026-12-16 20-05-09\\registry.reg"));
 }
 

@@ -8,6 +8,11 @@ namespace platform {
 
 std::optional<std::string> ExactAnsi(const wchar_t* text, std::size_t length) {
   if (length == 0) return std::string();
+  // Most names are ASCII, which every ANSI code page holds as itself.
+  std::string ascii(length, '\0');
+  std::size_t i = 0;
+  for (; i < length && text[i] < 0x80; ++i) ascii[i] = static_cast<char>(text[i]);
+  if (i == length) return ascii;
   if (length > static_cast<std::size_t>(INT_MAX)) return std::nullopt;
   const int wideLength = static_cast<int>(length);
   BOOL usedDefault = FALSE;
