@@ -574,13 +574,15 @@ std::unique_ptr<platform::RegistryKey> FakeRegistry::Make(RootKey root, platform
 
 template <class Read>
 auto FakeRegistryValues::WithValue(RootKey root, const std::string& path, const std::string& name, Read read) {
-  FakeRegistry::Handle opened = registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue);
+  FakeRegistry::Handle opened =
+      registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue, true);
   FakeRegistry::Node* node = opened.Usable(reg::kQueryValue);
   return read(node ? node->FindValue(name) : nullptr);
 }
 
 bool FakeRegistryValues::KeyExists(RootKey root, const std::string& path) {
-  FakeRegistry::Handle opened = registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue);
+  FakeRegistry::Handle opened =
+      registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue, true);
   return opened.Usable(reg::kQueryValue) != nullptr;
 }
 

@@ -163,8 +163,9 @@ class FakeRegistry : public platform::Registry {
 };
 
 // The single reads over a FakeRegistry, answered as the platform answers them.
-// Each open asks only to query values and is recorded in the registry's
-// `opens` as made by object 0.
+// Each open asks only to query values, follows a link at its end as a plain
+// RegOpenKeyEx does, and is recorded in the registry's `opens` as made by
+// object 0.
 class FakeRegistryValues : public platform::RegistryValues {
  public:
   explicit FakeRegistryValues(FakeRegistry& registry) : registry_(registry) {}
