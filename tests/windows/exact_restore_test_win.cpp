@@ -141,7 +141,7 @@ long RunAndWait(std::string commandLine) {
 
 // One seeded value: where, its name and data (wide, NULs as written), and
 // whether the fix removes it.
-struct Seed {
+struct Planted {
   HKEY root;
   const wchar_t* key;
   const wchar_t* name;
@@ -150,7 +150,7 @@ struct Seed {
   const char* why;
 };
 
-std::vector<Seed> Seeds() {
+std::vector<Planted> PlantedValues() {
   const std::wstring gone = Wide(kGone);
   return {
       {HKEY_CURRENT_USER, kUserKey, L"Plain", gone + L"plain.exe" + L'\0', true, "a dead reference"},
@@ -195,9 +195,9 @@ class ExactRestore : public ::testing::Test {
         !CreateDirectoryW(L"C:\\veltrana-exact\\M\u00fcller GmbH", nullptr) ||
         !WriteWide(L"C:\\veltrana-exact\\M\u00fcller GmbH\\tool.exe") || !WriteWide(L"C:\\veltrana-exact\\\u4e2d.exe"))
       return "cannot make the live files";
-    for (const Seed& seed : Seeds()) {
+    for (const Planted& planted : PlantedValues()) {
       const DWORD type = REG_SZ;
-      if (!SetWide(seed.root, seed.key, seed.name, type, seed.data)) return "cannot set " + Utf8(seed.name);
+      if (!SetWide(planted.root, planted.key, planted.name, type, planted.data)) return "cannot set " + Utf8(planted.name);
     }
     return std::string();
   }
@@ -262,17 +262,17 @@ class ExactRestore : public ::testing::Test {
 std::string ExactRestore::problem_, ExactRestore::message_, ExactRestore::registryFile_;
 std::set<std::string> ExactRestore::before_, ExactRestore::after_, ExactRestore::imported_;
 
-std::string SeedLine(const Seed& seed) {
-  const std::string root = seed.root == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\";
-  return root + Utf8(seed.key) + " [" + Utf8(seed.name) + "] 1 " +
-         Hex(reinterpret_cast<const BYTE*>(seed.data.data()), static_cast<DWORD>(seed.data.size() * sizeof(wchar_t)));
+std::string PlantedLine(const Planted& planted) {
+  const std::string root = planted.root == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\";
+  return root + Utf8(planted.key) + " [" + Utf8(planted.name) + "] 1 " +
+         Hex(reinterpret_cast<const BYTE*>(planted.data.data()), static_cast<DWORD>(planted.data.size() * sizeof(wchar_t)));
 }
 
 TEST_F(ExactRestore, ExactlyTheFindingsAreGone) {
   std::set<std::string> expected = before_;
-  for (const Seed& seed : Seeds()) {
-    ASSERT_TRUE(before_.count(SeedLine(seed))) << "not there before the fix: " << seed.why;
-    if (seed.removed) expected.erase(SeedLine(seed));
+  for (const Planted& planted : PlantedValues()) {
+    ASSERT_TRUE(before_.count(PlantedLine(planted))) << "not there before the fix: " << planted.why;
+    if (planted.removed) expected.erase(PlantedLine(planted));
   }
   EXPECT_EQ(ListingDifference(expected, after_), "");
   EXPECT_EQ(message_, "Очистка завершена. Проблемы безопастно устранены.");

@@ -19,6 +19,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -60,8 +61,8 @@ const ValueSeed kValues[] = {
     {Tree::User, "Native64", kNative64Dll, false, false, "HKCU is shared, and the file is in the native system32"},
 };
 
-bool Gone(const ValueSeed& seed) {
-  return kThirtyTwoBit ? seed.goneForI686 : seed.goneForX64;
+bool Gone(const ValueSeed& planted) {
+  return kThirtyTwoBit ? planted.goneForI686 : planted.goneForX64;
 }
 
 std::string SystemPath(const char* file) {
@@ -90,8 +91,8 @@ const char* TreeName(Tree tree) {
   return "HKCU";
 }
 
-std::string ValueLine(const ValueSeed& seed) {
-  return std::string(TreeName(seed.tree)) + "\\" + kKey + " [" + seed.name + "] REG_SZ " + SystemPath(seed.file);
+std::string ValueLine(const ValueSeed& planted) {
+  return std::string(TreeName(planted.tree)) + "\\" + kKey + " [" + planted.name + "] REG_SZ " + SystemPath(planted.file);
 }
 
 bool UnderWow64() {
@@ -280,9 +281,9 @@ class Wow64 : public ::testing::Test {
     if (!WriteNative(sysWow64_, kWow32Dll)) return "cannot write the file of SysWOW64";
     if (!WriteNative(native, kNative64Dll) || !WriteNative(native, kNative64Exe))
       return "cannot write the files of the native system32";
-    for (const ValueSeed& seed : kValues) {
-      if (!SetValueInView(seed.tree, seed.name, SystemPath(seed.file)))
-        return std::string("cannot set ") + seed.name + " in " + TreeName(seed.tree);
+    for (const ValueSeed& planted : kValues) {
+      if (!SetValueInView(planted.tree, planted.name, SystemPath(planted.file)))
+        return std::string("cannot set ") + planted.name + " in " + TreeName(planted.tree);
     }
     // The shell writes a shortcut to a target this program sees: each target
     // is in its own view of system32 while the shortcuts are written, then
@@ -388,10 +389,10 @@ std::set<std::string> Wow64::before_, Wow64::after_;
 bool Wow64::cleanerUnderWow64_ = false;
 
 TEST_F(Wow64, EachValueIsKeptOrRemovedAsTheProgramsViewsDecide) {
-  for (const ValueSeed& seed : kValues) {
-    ASSERT_TRUE(before_.count(ValueLine(seed))) << "not there before the fix: " << ValueLine(seed);
-    EXPECT_EQ(after_.count(ValueLine(seed)) == 0, Gone(seed))
-        << ValueLine(seed) << (Gone(seed) ? " stayed" : " was removed") << ": " << seed.why;
+  for (const ValueSeed& planted : kValues) {
+    ASSERT_TRUE(before_.count(ValueLine(planted))) << "not there before the fix: " << ValueLine(planted);
+    EXPECT_EQ(after_.count(ValueLine(planted)) == 0, Gone(planted))
+        << ValueLine(planted) << (Gone(planted) ? " stayed" : " was removed") << ": " << planted.why;
   }
 }
 
@@ -404,8 +405,8 @@ TEST_F(Wow64, AShortcutToTheNativeSystemFolderIsKept) {
 
 TEST_F(Wow64, ExactlyTheFindingsAreGoneFromDriveCAndTheTrees) {
   std::set<std::string> gone = {desktop_ + "gone.lnk"};
-  for (const ValueSeed& seed : kValues) {
-    if (Gone(seed)) gone.insert(ValueLine(seed));
+  for (const ValueSeed& planted : kValues) {
+    if (Gone(planted)) gone.insert(ValueLine(planted));
   }
   std::set<std::string> expected;
   std::set_difference(before_.begin(), before_.end(), gone.begin(), gone.end(),
@@ -415,10 +416,12 @@ TEST_F(Wow64, ExactlyTheFindingsAreGoneFromDriveCAndTheTrees) {
 
 TEST_F(Wow64, TheRestoreFileNamesTheViewTheValuesWereFoundIn) {
   if (!kThirtyTwoBit) GTEST_SKIP() << kOneView << ": it finds the 32-bit view's keys below Wow6432Node itself";
-  EXPECT_NE(registryFile_.find("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VeltranaWow64]\r\n\"Gone\"="),
+  // Key names compare without case: the file spells each key as the registry does ("Software").
+  const std::string file = platform::AsciiLower(registryFile_);
+  EXPECT_NE(file.find("\r\n[hkey_local_machine\\software\\wow6432node\\veltranawow64]\r\n\"gone\"="),
             std::string::npos)
       << registryFile_;
-  EXPECT_EQ(registryFile_.find("\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\VeltranaWow64]"), std::string::npos)
+  EXPECT_EQ(file.find("\r\n[hkey_local_machine\\software\\veltranawow64]"), std::string::npos)
       << "the 64-bit view was never touched:\n"
       << registryFile_;
 }
