@@ -1,9 +1,10 @@
 #include "autoclean/main_window_win.h"
 #include "autoclean/splash_layout.h"
 #include "platform/services.h"
+#include "platform/win32/file_system_win.h"
 #include "platform/win32/program_win.h"
 #include "platform/win32/registry_win.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/system_win.h"
 #include "resources/autoclean/resource_ids.h"
 
 namespace {

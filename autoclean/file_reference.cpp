@@ -80,10 +80,4 @@ std::string RemoveExtension(const std::string& name) {
   return name.substr(0, name.find(ext));
 }
 
-std::string WithTrailingBackslash(const std::string& path) {
-  std::string result = path.empty() || path.back() != '\\' ? path + "\\" : path;
-  if (result.size() > 1 && result[0] == '\\' && result[1] == '\\') result.erase(0, 1);
-  return result;
-}
-
 }  // namespace autoclean

@@ -38,8 +38,4 @@ std::uint32_t DriveSerial(platform::FileSystem& files, char letter);
 // `name` cut at the first occurrence of its extension: data.cab.cab gives data.
 std::string RemoveExtension(const std::string& name);
 
-// `path` with exactly one trailing backslash ("\" for the empty path), and one
-// of two leading backslashes dropped, so "\" + "\SOFTWARE" gives "\SOFTWARE\".
-std::string WithTrailingBackslash(const std::string& path);
-
 }  // namespace autoclean

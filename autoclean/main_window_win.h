@@ -10,11 +10,11 @@
 #include "platform/forms/tray_icon_win.h"
 #include "platform/registry.h"
 #include "platform/services.h"
+#include "platform/win32/application_win.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/program_win.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/ui_dispatch_win.h"
-#include "platform/win32/win32_platform.h"
 
 namespace autoclean {
 

@@ -18,4 +18,10 @@ std::string ExtensionPart(const std::string& s) {
   return s.substr(pos);
 }
 
+std::string WithTrailingBackslash(const std::string& path) {
+  std::string result = path.empty() || path.back() != '\\' ? path + "\\" : path;
+  if (result.size() > 1 && result[0] == '\\' && result[1] == '\\') result.erase(0, 1);
+  return result;
+}
+
 }  // namespace autoclean

@@ -14,4 +14,8 @@ std::string FilePart(const std::string& s);
 // the text from it to the end (dot included); otherwise empty.
 std::string ExtensionPart(const std::string& s);
 
+// `path` with exactly one trailing backslash ("\" for the empty path), and one
+// of two leading backslashes dropped, so "\" + "\SOFTWARE" gives "\SOFTWARE\".
+std::string WithTrailingBackslash(const std::string& path);
+
 }  // namespace autoclean

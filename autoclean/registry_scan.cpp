@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "autoclean/path_parts.h"
+
 namespace autoclean {
 
 const char kEmptyExtensionCaption[] = "Неверное расширение";
@@ -70,15 +72,6 @@ bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath,
   // empty exactly when the counts are 0.
   const platform::KeyInfo info = key.GetKeyInfo();
   return info.values == 0 && info.subKeys == 0;
-}
-
-std::uint32_t VolumeCache::VolumeSerial(const std::string& root) {
-  for (const auto& volume : volumes_) {
-    if (volume.first == root) return volume.second;
-  }
-  const std::uint32_t serial = Inner().VolumeSerial(root);
-  volumes_.emplace_back(root, serial);
-  return serial;
 }
 
 TCleanThread::TCleanThread(MainWindow& window,

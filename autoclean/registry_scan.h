@@ -10,7 +10,7 @@
 
 #include "autoclean/file_reference.h"
 #include "autoclean/main_window.h"
-#include "platform/proxy_file_system.h"
+#include "autoclean/volume_cache.h"
 #include "platform/registry.h"
 #include "platform/ui_dispatch.h"
 
@@ -43,19 +43,6 @@ std::string TextOf(const std::string& data);
 // calls that write it, the registry editor's included, add the NUL), so it is
 // never removed.
 bool HoldsText(const platform::ExactValue& value, const std::string& text);
-
-// Asks each volume serial of the inner file system once: a volume query costs
-// far more than reading a value.
-class VolumeCache : public platform::ProxyFileSystem {
- public:
-  using ProxyFileSystem::ProxyFileSystem;
-
-  std::uint32_t VolumeSerial(const std::string& root) override;
-  void Clear() { volumes_.clear(); }
-
- private:
-  std::vector<std::pair<std::string, std::uint32_t>> volumes_;
-};
 
 // The registry scan: empty extension keys under the classes root, then string
 // values under HKLM and HKCU "\SOFTWARE" that name a file that is gone. It runs

@@ -22,7 +22,6 @@
 #include "platform/win32/registry_values_win.h"
 #include "platform/win32/system_info_win.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_platform.h"
 #include "platform/win32/windows.h"
 
 // After <windows.h>, whose types it uses.

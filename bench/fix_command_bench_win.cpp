@@ -14,10 +14,11 @@
 #include "autoclean/temp_scan.h"
 #include "bench/bench_timing_win.h"
 #include "bench/counted_dialogs_win.h"
+#include "platform/win32/file_system_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/shell_links_win.h"
+#include "platform/win32/system_win.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_platform.h"
 
 namespace {
 

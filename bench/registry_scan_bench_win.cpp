@@ -20,11 +20,11 @@
 #include "autoclean/registry_scan.h"
 #include "bench/bench_timing_win.h"
 #include "platform/win32/exact_ansi_win.h"
+#include "platform/win32/file_system_win.h"
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_platform.h"
 
 namespace {
 

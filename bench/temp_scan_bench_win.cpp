@@ -11,8 +11,8 @@
 
 #include "autoclean/temp_scan.h"
 #include "bench/bench_timing_win.h"
+#include "platform/win32/file_system_win.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_platform.h"
 
 namespace {
 

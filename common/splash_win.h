@@ -4,7 +4,7 @@
 
 #include "platform/forms/form.h"
 #include "platform/forms/form_window_win.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/application_win.h"
 
 namespace common {
 

@@ -8,7 +8,7 @@
 #include "advisor/layout_rows.h"
 #include "advisor/report_window.h"
 #include "advisor/welcome_window.h"
-#include "platform/fake/fake_system.h"
+#include "platform/fake/fake_dialogs.h"
 #include "tests/report_snapshot.h"
 
 namespace advisor {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake/fake_system.h"
+#include "platform/fake/fake_dialogs.h"
 #include "tests/advisor_fakes.h"
 #include "tests/report_snapshot.h"
 

@@ -9,6 +9,8 @@
 #include "autoclean/registry_scan.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/temp_scan.h"
+#include "platform/fake/fake_application.h"
+#include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell_links.h"

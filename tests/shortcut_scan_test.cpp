@@ -5,6 +5,8 @@
 #include <algorithm>
 
 #include "autoclean/path_parts.h"
+#include "platform/fake/fake_application.h"
+#include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell_links.h"

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+#include "platform/fake/fake_application.h"
+#include "platform/fake/fake_dialogs.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_system.h"
 #include "platform/proxy_file_system.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "autoclean/main_window.h"
-#include "platform/fake/fake_system.h"
+#include "platform/fake/fake_application.h"
 
 namespace autoclean {
 namespace {

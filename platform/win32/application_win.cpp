@@ -1,6 +1,6 @@
-#include <algorithm>
+#include "platform/win32/application_win.h"
 
-#include "platform/win32/win32_platform.h"
+#include <algorithm>
 
 namespace platform {
 namespace {

@@ -1,4 +1,7 @@
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/dialogs_win.h"
+
+#include "platform/win32/application_win.h"
+#include "platform/win32/windows.h"
 
 namespace platform {
 

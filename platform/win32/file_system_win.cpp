@@ -1,9 +1,11 @@
+#include "platform/win32/file_system_win.h"
+
 #include <cwchar>
 #include <vector>
 
 #include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/windows.h"
 
 namespace platform {
 namespace {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/splash_win.h"
+#include "platform/win32/dialogs_win.h"
 
 namespace platform {
 namespace {

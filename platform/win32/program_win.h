@@ -5,7 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/forms/layout.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/application_win.h"
 
 namespace platform {
 

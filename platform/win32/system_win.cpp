@@ -1,4 +1,6 @@
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/system_win.h"
+
+#include "platform/win32/windows.h"
 
 namespace platform {
 

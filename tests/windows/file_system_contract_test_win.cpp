@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/win32/file_system_win.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_platform.h"
 #include "tests/windows/wide_files_win.h"
 
 namespace contract {

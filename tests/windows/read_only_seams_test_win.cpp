@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/win32/file_lookup_win.h"
-#include "platform/win32/win32_platform.h"
+#include "platform/win32/file_system_win.h"
 #include "platform/win32/windows.h"
 
 #if defined(__i386__)

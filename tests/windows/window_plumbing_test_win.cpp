@@ -6,8 +6,8 @@
 
 #include <vector>
 
+#include "platform/win32/application_win.h"
 #include "platform/win32/unique_handle.h"
-#include "platform/win32/win32_platform.h"
 #include "platform/win32/window_impl.h"
 
 namespace wintest {

@@ -6,56 +6,10 @@
 
 #include "platform/application.h"
 #include "platform/dialogs.h"
-#include "platform/file_system.h"
-#include "platform/system.h"
 #include "platform/win32/window_impl.h"
 #include "platform/win32/windows.h"
 
 namespace platform {
-
-// The file system through the ANSI attribute, file and volume calls. Folders
-// are listed with the wide find-first calls, only to tell an exact ANSI name
-// from a look-alike; every entry is still reached by its ANSI name.
-class Win32FileSystem : public FileSystem {
- public:
-  void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override;
-  Presence FindDirectory(const std::string& path) override;
-  Presence FindFile(const std::string& path) override;
-  std::optional<std::uint32_t> Attributes(const std::string& path) override;
-  std::int64_t ExclusiveFileSize(const std::string& path) override;
-  bool DeleteFile(const std::string& path) override;
-  bool CreateFolder(const std::string& path) override;
-  bool RemoveFolder(const std::string& path) override;
-  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
-  bool CopyToNewFile(const std::string& from, const std::string& to) override;
-  std::string ExpandEnvironmentStrings(const std::string& text) override;
-  std::string WindowsDirectory() override;
-  std::uint32_t VolumeSerial(const std::string& root) override;
-};
-
-class Win32System : public System {
- public:
-  char DecimalSeparator() override;
-  void Sleep(unsigned milliseconds) override;
-  LocalTime Now() override;
-};
-
-class Win32Application;
-
-// Message boxes owned by the program's active window (the application window
-// when none is active), so that none of them gets a taskbar button.
-class Win32Dialogs : public Dialogs {
- public:
-  explicit Win32Dialogs(const Win32Application& application) : application_(application) {}
-
-  void ShowError(const std::string& caption, const std::string& text) override;
-  void ShowInformation(const std::string& text) override;
-  void ShowWarning(const std::string& text) override;
-  void ShowAlert(const std::string& text) override;
-
- private:
-  const Win32Application& application_;
-};
 
 // Whether the program has a button on the taskbar while it runs.
 enum class TaskbarButton {

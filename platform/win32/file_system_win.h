@@ -1,0 +1,29 @@
+#pragma once
+
+#include <string>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+// The file system through the ANSI attribute, file and volume calls. Folders
+// are listed with the wide find-first calls, only to tell an exact ANSI name
+// from a look-alike; every entry is still reached by its ANSI name.
+class Win32FileSystem : public FileSystem {
+ public:
+  void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override;
+  Presence FindDirectory(const std::string& path) override;
+  Presence FindFile(const std::string& path) override;
+  std::optional<std::uint32_t> Attributes(const std::string& path) override;
+  std::int64_t ExclusiveFileSize(const std::string& path) override;
+  bool DeleteFile(const std::string& path) override;
+  bool CreateFolder(const std::string& path) override;
+  bool RemoveFolder(const std::string& path) override;
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override;
+  bool CopyToNewFile(const std::string& from, const std::string& to) override;
+  std::string ExpandEnvironmentStrings(const std::string& text) override;
+  std::string WindowsDirectory() override;
+  std::uint32_t VolumeSerial(const std::string& root) override;
+};
+
+}  // namespace platform
