@@ -1,16 +1,16 @@
 #include "advisor/program_windows_win.h"
 #include "advisor/splash_layout.h"
-#include "platform/win32/program_win.h"
+#include "common/program_win.h"
 #include "resources/advisor/resource_ids.h"
 
 // No title is set: the taskbar button shows the program file's name, "Advisor".
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
-  platform::ProgramInfo advisorProgram;
+  common::ProgramInfo advisorProgram;
   advisorProgram.iconResource = IDI_MAINICON;
   advisorProgram.taskbarButton = platform::TaskbarButton::Kept;
   advisorProgram.splash = &advisor::kSplash;
   advisorProgram.splashIntervalMs = advisor::kSplashIntervalMs;
-  return platform::RunProgram(instance, advisorProgram, [](platform::ProgramContext& context) {
+  return common::RunProgram(instance, advisorProgram, [](common::ProgramContext& context) {
     return std::make_unique<advisor::AdvisorWindows>(context);
   });
 }

@@ -7,7 +7,7 @@
 
 namespace advisor {
 
-AdvisorWindows::AdvisorWindows(platform::ProgramContext& context)
+AdvisorWindows::AdvisorWindows(common::ProgramContext& context)
     : application_(context.application),
       dialogs_(context.dialogs),
       machine_(system_, files_),

@@ -4,9 +4,9 @@
 #include "advisor/report_window.h"
 #include "advisor/system_machine.h"
 #include "advisor/welcome_window.h"
+#include "common/program_win.h"
 #include "platform/forms/form_window_win.h"
 #include "platform/win32/file_lookup_win.h"
-#include "platform/win32/program_win.h"
 #include "platform/win32/registry_values_win.h"
 #include "platform/win32/system_info_win.h"
 
@@ -16,9 +16,9 @@ namespace advisor {
 // welcome window `TForm1`, both made hidden, and the handlers that move the
 // user from one to the other, run the assessment and answer the advice links.
 // It changes nothing, so it looks at the machine through read-only seams alone.
-class AdvisorWindows : public platform::ProgramWindows {
+class AdvisorWindows : public common::ProgramWindows {
  public:
-  explicit AdvisorWindows(platform::ProgramContext& context);
+  explicit AdvisorWindows(common::ProgramContext& context);
   AdvisorWindows(const AdvisorWindows&) = delete;
   AdvisorWindows& operator=(const AdvisorWindows&) = delete;
 

@@ -6,13 +6,13 @@
 #include "autoclean/registry_scan.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
+#include "common/program_win.h"
 #include "platform/forms/form_window_win.h"
 #include "platform/forms/tray_icon_win.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 #include "platform/win32/application_win.h"
 #include "platform/win32/native_view_file_system_win.h"
-#include "platform/win32/program_win.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/ui_dispatch_win.h"
 
@@ -20,7 +20,7 @@ namespace autoclean {
 
 // The main window `TForm1` on the screen: the model the procedures work on,
 // its real window, and the handlers that call the procedures.
-class MainForm : public platform::ProgramWindows {
+class MainForm : public common::ProgramWindows {
  public:
   // Creates the window hidden.
   MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry);

@@ -7,13 +7,13 @@
 #include "platform/forms/layout.h"
 #include "platform/win32/application_win.h"
 
-namespace platform {
+namespace common {
 
 // What a program tells the shared start-up about itself.
 struct ProgramInfo {
   const char* title = nullptr;  // the application title; nullptr: the program file's name
   int iconResource = 0;         // the main icon, for the application and every form
-  TaskbarButton taskbarButton = TaskbarButton::Kept;
+  platform::TaskbarButton taskbarButton = platform::TaskbarButton::Kept;
   const forms::FormLayout* splash = nullptr;  // the splash window `TForm2`
   unsigned splashIntervalMs = 1000;
 };
@@ -23,8 +23,8 @@ struct ProgramInfo {
 // it knows how much of them it needs: the advisor, which changes nothing,
 // links no call that writes.
 struct ProgramContext {
-  Win32Application& application;
-  Dialogs& dialogs;
+  platform::Win32Application& application;
+  platform::Dialogs& dialogs;
 };
 
 // The windows a program makes after its splash. They are destroyed when the
@@ -48,4 +48,4 @@ using MakeProgramWindows = std::function<std::unique_ptr<ProgramWindows>(Program
 // shows the splash first. Returns the exit code once the loop has ended and everything is gone.
 int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWindows& makeWindows);
 
-}  // namespace platform
+}  // namespace common

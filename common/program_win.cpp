@@ -1,4 +1,4 @@
-#include "platform/win32/program_win.h"
+#include "common/program_win.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -8,7 +8,7 @@
 #include "common/splash_win.h"
 #include "platform/win32/dialogs_win.h"
 
-namespace platform {
+namespace common {
 namespace {
 
 // The user-interface thread is a single-threaded COM apartment for the program's lifetime.
@@ -46,14 +46,14 @@ int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWin
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
   ::InitCommonControlsEx(&controls);
 
-  Win32Application application(instance, info.iconResource, info.taskbarButton);
-  Win32Dialogs dialogs(application);
+  platform::Win32Application application(instance, info.iconResource, info.taskbarButton);
+  platform::Win32Dialogs dialogs(application);
   application.SetDialogs(dialogs);
   application.SetTitle(info.title ? info.title : DefaultTitle());
   ProgramContext context{application, dialogs};
 
   std::unique_ptr<ProgramWindows> windows;
-  common::Splash splash(application, *info.splash, info.splashIntervalMs, [&windows] {
+  Splash splash(application, *info.splash, info.splashIntervalMs, [&windows] {
     if (windows) windows->ShowAfterSplash();
   });
   windows = makeWindows(context);
@@ -64,4 +64,4 @@ int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWin
   return 0;
 }
 
-}  // namespace platform
+}  // namespace common
