@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/exact_ansi_win.h"
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows.h"
 
@@ -19,8 +20,7 @@ class NoCriticalErrorPrompt {
  public:
   NoCriticalErrorPrompt() {
     constexpr UINT kMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
-    static const SetThreadErrorModeFn threadMode = reinterpret_cast<SetThreadErrorModeFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "SetThreadErrorMode")));
+    static const auto threadMode = Kernel32Function<SetThreadErrorModeFn>("SetThreadErrorMode");
     threadMode_ = threadMode;
     if (threadMode_) {
       threadModeSet_ = threadMode_(kMode, &previous_) != 0;

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/win32/system_function_win.h"
+
 namespace platform {
 namespace {
 
@@ -12,11 +14,7 @@ constexpr LONG kStatusBufferTooSmall = static_cast<LONG>(0xC0000023);
 using NtQueryKeyFn = LONG(WINAPI*)(HANDLE, int, void*, ULONG, ULONG*);
 
 NtQueryKeyFn NtQueryKey() {
-  static const NtQueryKeyFn query = [] {
-    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
-    return ntdll ? reinterpret_cast<NtQueryKeyFn>(reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtQueryKey")))
-                 : nullptr;
-  }();
+  static const NtQueryKeyFn query = NtdllFunction<NtQueryKeyFn>("NtQueryKey");
   return query;
 }
 

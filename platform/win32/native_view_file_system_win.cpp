@@ -1,17 +1,12 @@
 #include "platform/win32/native_view_file_system_win.h"
 
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/windows.h"
 
 namespace platform {
 namespace {
 
 using IsWow64ProcessFn = BOOL(WINAPI*)(HANDLE, PBOOL);
-
-template <class Fn>
-Fn Kernel32(const char* name) {
-  // Looked up by name: Windows before XP SP2 has none of these.
-  return reinterpret_cast<Fn>(reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), name)));
-}
 
 // Redirection off for the calling thread while it lives; the redirected view
 // is back before any other code of the thread runs (a DLL loaded meanwhile
@@ -36,12 +31,13 @@ class NativeView {
 
 }  // namespace
 
+// The calls are looked up by name: Windows before XP SP2 has none of them.
 NativeViewFileSystem::NativeViewFileSystem(FileSystem& inner) : ProxyFileSystem(inner) {
   BOOL wow64 = FALSE;
-  const auto isWow64 = Kernel32<IsWow64ProcessFn>("IsWow64Process");
+  const auto isWow64 = Kernel32Function<IsWow64ProcessFn>("IsWow64Process");
   if (!isWow64 || !isWow64(::GetCurrentProcess(), &wow64) || !wow64) return;
-  const auto disable = Kernel32<DisableFn>("Wow64DisableWow64FsRedirection");
-  const auto revert = Kernel32<RevertFn>("Wow64RevertWow64FsRedirection");
+  const auto disable = Kernel32Function<DisableFn>("Wow64DisableWow64FsRedirection");
+  const auto revert = Kernel32Function<RevertFn>("Wow64RevertWow64FsRedirection");
   if (disable && revert) {
     disable_ = disable;
     revert_ = revert;

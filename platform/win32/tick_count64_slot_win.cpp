@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "platform/tick_count.h"
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/windows.h"
 
 namespace {
@@ -28,9 +29,8 @@ ULONGLONG WINAPI ExtendedGetTickCount() {
 }
 
 TickCount64 Resolve() {
-  const HMODULE kernel = ::GetModuleHandleA("kernel32.dll");
-  const FARPROC system = kernel ? ::GetProcAddress(kernel, "GetTickCount64") : nullptr;
-  return system ? reinterpret_cast<TickCount64>(reinterpret_cast<void*>(system)) : &ExtendedGetTickCount;
+  const TickCount64 system = platform::Kernel32Function<TickCount64>("GetTickCount64");
+  return system ? system : &ExtendedGetTickCount;
 }
 
 // Resolved on the first call; a thread that finds nothing yet resolves the same answer again.
