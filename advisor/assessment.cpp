@@ -175,7 +175,7 @@ void AdviseOsUpgrade(const Assessment& run, const std::string& osName, std::uint
 // only through its advice link.
 void AssessScreenResolution(const Assessment& run) {
   ReportWindow& w = run.window;
-  const ScreenSize screen = run.machine.PrimaryScreenSize();
+  const platform::ScreenSize screen = run.machine.PrimaryScreenSize();
   w.Label21.SetText(std::to_string(screen.height));
   w.Label22.SetText(std::to_string(screen.width));
   if (screen.width > 1024 && screen.height > 1280) {

@@ -5,12 +5,9 @@
 #include <optional>
 #include <string>
 
-namespace advisor {
+#include "platform/screen_size.h"
 
-struct ScreenSize {
-  int width = 0;
-  int height = 0;
-};
+namespace advisor {
 
 // The computer as the assessment asks about it: the system probes' answers and
 // a few platform values. Every call asks again; nothing is cached.
@@ -44,7 +41,7 @@ class Machine {
   virtual std::optional<std::string> FirstDisplayDevice() = 0;
 
   // The primary screen's size in pixels.
-  virtual ScreenSize PrimaryScreenSize() = 0;
+  virtual platform::ScreenSize PrimaryScreenSize() = 0;
 
   // True only for an existing file, never for a folder.
   virtual bool FileExists(const std::string& path) = 0;

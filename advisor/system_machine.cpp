@@ -42,9 +42,8 @@ std::optional<std::string> SystemMachine::FirstDisplayDevice() {
   return device;
 }
 
-ScreenSize SystemMachine::PrimaryScreenSize() {
-  const platform::ScreenSize size = system_.PrimaryScreenSize();
-  return ScreenSize{size.width, size.height};
+platform::ScreenSize SystemMachine::PrimaryScreenSize() {
+  return system_.PrimaryScreenSize();
 }
 
 // A folder of that name, or an entry the system will not let us look at, is no file.

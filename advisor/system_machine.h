@@ -21,7 +21,7 @@ class SystemMachine : public Machine {
   std::string LoginName() override;
   std::uint64_t TotalPhysicalMemory() override;
   std::optional<std::string> FirstDisplayDevice() override;
-  ScreenSize PrimaryScreenSize() override;
+  platform::ScreenSize PrimaryScreenSize() override;
   bool FileExists(const std::string& path) override;
 
  private:

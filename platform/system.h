@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/sleeper.h"
+
 namespace platform {
 
 // A moment in the user's local time, as the system clock gives it.
@@ -13,15 +15,10 @@ struct LocalTime {
 };
 
 // Small services of the running system that the procedures ask for.
-class System {
+class System : public Sleeper {
  public:
-  virtual ~System() = default;
-
   // The decimal separator of the user's regional settings.
   virtual char DecimalSeparator() = 0;
-
-  // Suspends the calling thread for `milliseconds`.
-  virtual void Sleep(unsigned milliseconds) = 0;
 
   // The current local time.
   virtual LocalTime Now() = 0;

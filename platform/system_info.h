@@ -3,6 +3,9 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/screen_size.h"
+#include "platform/sleeper.h"
+
 namespace platform {
 
 // Priorities with the platform's numbers, for the callers that raise them.
@@ -24,17 +27,10 @@ struct CpuidRegisters {
   std::uint32_t edx = 0;
 };
 
-struct ScreenSize {
-  int width = 0;
-  int height = 0;
-};
-
 // What the advisor asks of the running system and of the processor. Text is
 // single-byte in the system's ANSI code page; no operation throws.
-class SystemInfo {
+class SystemInfo : public Sleeper {
  public:
-  virtual ~SystemInfo() = default;
-
   // Fills `version` from GetVersionExA on a 148-byte record; false, with
   // `version` untouched, when the call fails.
   virtual bool WindowsVersion(OsVersion& version) = 0;
@@ -57,9 +53,6 @@ class SystemInfo {
 
   // Asks for `priority` for the calling thread; true when it was granted.
   virtual bool SetThreadPriority(int priority) = 0;
-
-  // Suspends the calling thread for `milliseconds`.
-  virtual void Sleep(unsigned milliseconds) = 0;
 
   // The processor's 64-bit time-stamp counter.
   virtual std::uint64_t TimeStampCounter() = 0;

@@ -134,7 +134,7 @@ class FakeMachine : public advisor::Machine {
   std::string login = "Пользователь";
   std::uint64_t memory = 2ull << 30;
   std::optional<std::string> display = std::string("Standard VGA Graphics Adapter");
-  advisor::ScreenSize screen = {1280, 1024};
+  platform::ScreenSize screen = {1280, 1024};
   std::set<std::string> files;
 
   int clockCalls = 0;
@@ -155,7 +155,7 @@ class FakeMachine : public advisor::Machine {
   std::string LoginName() override { return login; }
   std::uint64_t TotalPhysicalMemory() override { return memory; }
   std::optional<std::string> FirstDisplayDevice() override { return display; }
-  advisor::ScreenSize PrimaryScreenSize() override { return screen; }
+  platform::ScreenSize PrimaryScreenSize() override { return screen; }
   bool FileExists(const std::string& path) override { return files.count(path) != 0; }
 };
 
