@@ -9,7 +9,8 @@ namespace platform {
 
 // The shell's notifications about a tray icon, at the icon's hidden window.
 constexpr UINT kTrayNotifyMessage = WM_APP + 1;
-// The dispatcher's one wake-up standing for all queued tasks (lParam: the dispatcher).
+// The dispatcher's one wake-up standing for all queued tasks, posted to its own
+// message-only window; both parameters are 0.
 constexpr UINT kDispatchWakeMessage = WM_APP + 0x100;
 // A form destroys itself once the handler that asked for it has returned.
 constexpr UINT kReleaseFormMessage = WM_APP + 0x300;
