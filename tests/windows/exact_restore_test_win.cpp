@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win32/system_function_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -95,8 +96,7 @@ using NtSetValueKeyFn = LONG(WINAPI*)(HANDLE, const CountedString*, ULONG, ULONG
 // Sets the value with exactly these bytes: RegSetValueExW would add a NUL that
 // a string lacks (Wine does), so the registry's own call is used.
 bool SetWide(HKEY root, const std::wstring& path, const std::wstring& name, DWORD type, const std::wstring& data) {
-  static const auto setValue = reinterpret_cast<NtSetValueKeyFn>(
-      reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetValueKey")));
+  static const auto setValue = platform::NtdllFunction<NtSetValueKeyFn>("NtSetValueKey");
   HKEY key = nullptr;
   if (!setValue ||
       RegCreateKeyExW(root, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr) != ERROR_SUCCESS)

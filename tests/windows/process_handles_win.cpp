@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows.h"
 
@@ -34,8 +35,7 @@ constexpr LONG kStatusInfoLengthMismatch = static_cast<LONG>(0xC0000004);
 // This process's entries of the listing; nothing when the system gives none.
 std::optional<std::vector<HandleEntry>> ProcessHandles() {
   using Query = LONG(WINAPI*)(ULONG, void*, ULONG, ULONG*);
-  const auto query = reinterpret_cast<Query>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtQuerySystemInformation")));
+  const auto query = platform::NtdllFunction<Query>("NtQuerySystemInformation");
   if (!query) return std::nullopt;
   std::vector<ULONG_PTR> buffer(1 << 14);
   LONG status = 0;

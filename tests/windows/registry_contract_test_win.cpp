@@ -7,6 +7,7 @@
 
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/registry_win.h"
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 
 namespace contract {
@@ -41,8 +42,7 @@ bool DeleteTree(HKEY parent, const std::wstring& name) {
     return ::RegDeleteKeyW(parent, name.c_str()) == ERROR_FILE_NOT_FOUND;
   UniqueKey owned(key);
   if (platform::IsLinkKey(key)) {
-    static const auto deleteKey = reinterpret_cast<NtDeleteKeyFn>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("ntdll.dll"), "NtDeleteKey")));
+    static const auto deleteKey = platform::NtdllFunction<NtDeleteKeyFn>("NtDeleteKey");
     return deleteKey && deleteKey(key) >= 0;
   }
   std::vector<std::wstring> children;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows.h"
 #include "tests/windows/harness_win.h"
@@ -44,8 +45,7 @@ bool IsFolderLink(const std::wstring& path) {
 // The Unix path Wine keeps `path` at; empty outside Wine.
 std::wstring UnixPath(const std::wstring& path) {
   using UnixFileName = char*(CDECL*)(const wchar_t*);
-  const auto unixName = reinterpret_cast<UnixFileName>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
+  const auto unixName = platform::Kernel32Function<UnixFileName>("wine_get_unix_file_name");
   if (!unixName) return std::wstring();
   char* name = unixName(path.c_str());
   if (!name) return std::wstring();
@@ -74,8 +74,7 @@ bool StartUnix(const std::wstring& program, const std::vector<std::wstring>& arg
 
 std::string MakeFolderLink(const std::wstring& link, const std::wstring& target) {
   using CreateSymbolicLinkFn = BOOLEAN(WINAPI*)(const wchar_t*, const wchar_t*, DWORD);
-  const auto createLink = reinterpret_cast<CreateSymbolicLinkFn>(
-      reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("kernel32.dll"), "CreateSymbolicLinkW")));
+  const auto createLink = platform::Kernel32Function<CreateSymbolicLinkFn>("CreateSymbolicLinkW");
   constexpr DWORD kDirectoryLink = 0x1;  // SYMBOLIC_LINK_FLAG_DIRECTORY
   if (createLink && createLink(link.c_str(), target.c_str(), kDirectoryLink) && IsFolderLink(link)) return "";
   const std::wstring unixTarget = UnixPath(target);
