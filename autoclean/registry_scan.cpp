@@ -72,7 +72,7 @@ bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath,
   return info.values == 0 && info.subKeys == 0;
 }
 
-std::uint32_t VolumeCache::VolumeSerial(const std::string& root) {
+std::uint32_t PassFileCache::VolumeSerial(const std::string& root) {
   for (const auto& volume : volumes_) {
     if (volume.first == root) return volume.second;
   }
@@ -81,11 +81,43 @@ std::uint32_t VolumeCache::VolumeSerial(const std::string& root) {
   return serial;
 }
 
+namespace {
+
+template <class Ask>
+platform::Presence Recalled(std::unordered_map<std::string, platform::Presence>& known, const std::string& path,
+                            Ask ask) {
+  if (const auto found = known.find(path); found != known.end()) return found->second;
+  const platform::Presence presence = ask(path);
+  if (presence != platform::Presence::Missing) known.emplace(path, presence);
+  return presence;
+}
+
+}  // namespace
+
+platform::Presence PassFileCache::FindFile(const std::string& path) {
+  return Recalled(files_, path, [this](const std::string& p) { return Inner().FindFile(p); });
+}
+
+platform::Presence PassFileCache::FindDirectory(const std::string& path) {
+  return Recalled(folders_, path, [this](const std::string& p) { return Inner().FindDirectory(p); });
+}
+
+void PassFileCache::Clear() {
+  volumes_.clear();
+  files_.clear();
+  folders_.clear();
+}
+
 TCleanThread::TCleanThread(MainWindow& window,
                            platform::Registry& registry,
                            const FileViews& files,
                            platform::UiDispatcher& ui)
-    : window_(window), registry_(registry), ownView_(files.own), views_(ownView_, files.native), ui_(ui) {}
+    : window_(window),
+      registry_(registry),
+      ownView_(files.own),
+      nativeView_(files.native ? std::make_optional<PassFileCache>(*files.native) : std::nullopt),
+      views_(ownView_, nativeView_ ? &*nativeView_ : nullptr),
+      ui_(ui) {}
 
 TCleanThread::~TCleanThread() {
   Stop();
@@ -151,6 +183,7 @@ void TCleanThread::RunPass(RootKey root, const std::string& top) {
   WalkRegistry = registry_.Make(root, platform::RegistryAccess::Read);
   walkRoot_ = root;
   ownView_.Clear();
+  if (nativeView_) nativeView_->Clear();
   levels_.clear();
   walkedTrees_.clear();
   WalkSubkeys(top, top, "");

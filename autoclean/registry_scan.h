@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include "autoclean/file_reference.h"
@@ -44,17 +45,26 @@ std::string TextOf(const std::string& data);
 // never removed.
 bool HoldsText(const platform::ExactValue& value, const std::string& text);
 
-// Asks each volume serial of the inner file system once: a volume query costs
-// far more than reading a value.
-class VolumeCache : public platform::ProxyFileSystem {
+// What one pass of the scan has learnt of a file system, kept until Clear:
+// each volume's serial, asked once since a volume query costs far more than
+// reading a value, and each path found there (or that could not be looked at),
+// since a registry names the same few files again and again. A path found
+// missing is asked again every time: an answer that lets a value be removed is
+// never an old one.
+class PassFileCache : public platform::ProxyFileSystem {
  public:
   using ProxyFileSystem::ProxyFileSystem;
 
   std::uint32_t VolumeSerial(const std::string& root) override;
-  void Clear() { volumes_.clear(); }
+  platform::Presence FindFile(const std::string& path) override;
+  platform::Presence FindDirectory(const std::string& path) override;
+  void Clear();
 
  private:
   std::vector<std::pair<std::string, std::uint32_t>> volumes_;
+  // The paths asked of FindFile and FindDirectory whose answer was not Missing.
+  std::unordered_map<std::string, platform::Presence> files_;
+  std::unordered_map<std::string, platform::Presence> folders_;
 };
 
 // The registry scan: empty extension keys under the classes root, then string
@@ -112,8 +122,9 @@ class TCleanThread {
 
   MainWindow& window_;
   platform::Registry& registry_;
-  // The first view asks each volume once a pass.
-  VolumeCache ownView_;
+  // Each view through what this pass has learnt of it.
+  PassFileCache ownView_;
+  std::optional<PassFileCache> nativeView_;
   FileViews views_;
   platform::UiDispatcher& ui_;
 
