@@ -81,25 +81,26 @@ std::uint32_t PassFileCache::VolumeSerial(const std::string& root) {
   return serial;
 }
 
-namespace {
-
-template <class Ask>
-platform::Presence Recalled(std::unordered_map<std::string, platform::Presence>& known, const std::string& path,
-                            Ask ask) {
-  if (const auto found = known.find(path); found != known.end()) return found->second;
-  const platform::Presence presence = ask(path);
-  if (presence != platform::Presence::Missing) known.emplace(path, presence);
+// Within one round every test is asked as it comes, even one asked already:
+// the tests of one value stay the same whether or not others came before it.
+platform::Presence PassFileCache::Recalled(std::unordered_map<std::string, Answer>& known, const std::string& path,
+                                           bool folder) {
+  const auto found = known.find(path);
+  if (found != known.end() && found->second.round != round_) {
+    if (found->second.presence == platform::Presence::Missing) recalledMissing_ = true;
+    return found->second.presence;
+  }
+  const platform::Presence presence = folder ? Inner().FindDirectory(path) : Inner().FindFile(path);
+  known.insert_or_assign(path, Answer{presence, round_});
   return presence;
 }
 
-}  // namespace
-
 platform::Presence PassFileCache::FindFile(const std::string& path) {
-  return Recalled(files_, path, [this](const std::string& p) { return Inner().FindFile(p); });
+  return Recalled(files_, path, false);
 }
 
 platform::Presence PassFileCache::FindDirectory(const std::string& path) {
-  return Recalled(folders_, path, [this](const std::string& p) { return Inner().FindDirectory(p); });
+  return Recalled(folders_, path, true);
 }
 
 void PassFileCache::Clear() {
@@ -117,6 +118,7 @@ TCleanThread::TCleanThread(MainWindow& window,
       ownView_(files.own),
       nativeView_(files.native ? std::make_optional<PassFileCache>(*files.native) : std::nullopt),
       views_(ownView_, nativeView_ ? &*nativeView_ : nullptr),
+      freshViews_(files),
       ui_(ui) {}
 
 TCleanThread::~TCleanThread() {
@@ -275,7 +277,12 @@ void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::st
       // other value the scan cannot use.
       continue;
     }
+    ownView_.ForgetRecalls();
+    if (nativeView_) nativeView_->ForgetRecalls();
     if (!IsDeadFileReference(asRead, views_)) continue;
+    // A value is taken for dead only on answers asked now.
+    const bool recalled = ownView_.RecalledMissing() || (nativeView_ && nativeView_->RecalledMissing());
+    if (recalled && !IsDeadFileReference(asRead, freshViews_)) continue;
     // What the code page cannot hold was read as a look-alike: the file looked
     // for is not the one named, and the value counts as live.
     const std::optional<platform::ExactValue> exact = key.ReadExactValue(name);

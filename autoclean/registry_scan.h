@@ -47,10 +47,12 @@ bool HoldsText(const platform::ExactValue& value, const std::string& text);
 
 // What one pass of the scan has learnt of a file system, kept until Clear:
 // each volume's serial, asked once since a volume query costs far more than
-// reading a value, and each path found there (or that could not be looked at),
-// since a registry names the same few files again and again. A path found
-// missing is asked again every time: an answer that lets a value be removed is
-// never an old one.
+// reading a value, and the answer for each path asked, since a registry names
+// the same few files again and again. A round (from one ForgetRecalls to the
+// next) is the tests of one value: it is given the answers of earlier rounds
+// and asks afresh what it asks again. An answer that may let a value be
+// removed must not be an old one: RecalledMissing tells whether the round was
+// given a path as missing from an earlier one.
 class PassFileCache : public platform::ProxyFileSystem {
  public:
   using ProxyFileSystem::ProxyFileSystem;
@@ -60,11 +62,24 @@ class PassFileCache : public platform::ProxyFileSystem {
   platform::Presence FindDirectory(const std::string& path) override;
   void Clear();
 
+  bool RecalledMissing() const { return recalledMissing_; }
+  void ForgetRecalls() {
+    recalledMissing_ = false;
+    ++round_;
+  }
+
  private:
+  struct Answer {
+    platform::Presence presence;
+    unsigned round;  // of ForgetRecalls when it was asked
+  };
+  platform::Presence Recalled(std::unordered_map<std::string, Answer>& known, const std::string& path, bool folder);
+
   std::vector<std::pair<std::string, std::uint32_t>> volumes_;
-  // The paths asked of FindFile and FindDirectory whose answer was not Missing.
-  std::unordered_map<std::string, platform::Presence> files_;
-  std::unordered_map<std::string, platform::Presence> folders_;
+  std::unordered_map<std::string, Answer> files_;
+  std::unordered_map<std::string, Answer> folders_;
+  unsigned round_ = 0;
+  bool recalledMissing_ = false;
 };
 
 // The registry scan: empty extension keys under the classes root, then string
@@ -122,10 +137,11 @@ class TCleanThread {
 
   MainWindow& window_;
   platform::Registry& registry_;
-  // Each view through what this pass has learnt of it.
+  // Each view through what this pass has learnt of it, and as it is now.
   PassFileCache ownView_;
   std::optional<PassFileCache> nativeView_;
   FileViews views_;
+  FileViews freshViews_;
   platform::UiDispatcher& ui_;
 
   // The pass's access object; its current key is the walk's position.

@@ -356,10 +356,11 @@ TEST(RegistryScanTest, AsksEachDriveForItsVolumeOnceAPass) {
                                Dead("HKCU", R"(\SOFTWARE\U)", "f", R"(C:\Gone\f.exe)")}));
 }
 
-// A registry names the same few files again and again. A path found is asked
-// of the file system once a pass; a missing one every time, so that a file
-// that appears during the pass keeps every value that names it from then on.
-TEST(RegistryScanTest, AsksOfAPathFoundOnceAPassAndOfAMissingPathEveryTime) {
+// A registry names the same few files again and again. A path is asked of
+// the file system once a pass, but a value is taken for dead only on answers
+// asked at that moment: a file that appears during the pass keeps every value
+// that names it from then on.
+TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedAgain) {
   // The late file appears once its first value has been examined.
   class AppearsWhenAskedTwice : public platform::ProxyFileSystem {
    public:
@@ -385,6 +386,8 @@ TEST(RegistryScanTest, AsksOfAPathFoundOnceAPassAndOfAMissingPathEveryTime) {
   registry.SetString(kLM, R"(\SOFTWARE\B)", "d", R"(C:\Late\late.exe)");
   registry.SetString(kCU, R"(\SOFTWARE\C)", "e", R"(C:\Present\tool.exe)");
   registry.SetString(kCU, R"(\SOFTWARE\C)", "f", R"(C:\Late\late.exe)");
+  registry.SetString(kLM, R"(\SOFTWARE\D)", "g", R"(C:\Gone\gone.exe)");
+  registry.SetString(kLM, R"(\SOFTWARE\E)", "h", R"(C:\Gone\gone.exe)");
   fake::FakeUiDispatcher ui;
   MainWindow window;
   TCleanThread scan(window, registry, changing, ui);
@@ -392,12 +395,15 @@ TEST(RegistryScanTest, AsksOfAPathFoundOnceAPassAndOfAMissingPathEveryTime) {
   scan.Execute();
   while (ui.RunOne()) {
   }
-  ASSERT_EQ(window.RegistryFindings.size(), 1u);
-  EXPECT_EQ(window.RegistryFindings[0].subItems[3], "b");
-  const Lines asked(files.queries.begin(), files.queries.end());
+  Lines found;
+  for (const ListRow& row : window.RegistryFindings) found.push_back(row.subItems[3]);
+  EXPECT_EQ(found, (Lines{"b", "g", "h"}));
+  const Lines& asked = files.queries;
   EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Present\tool.exe)"), 2) << "once a pass";
   EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Late\late.exe)"), 4)
-      << "twice for b, once for d and once for f";
+      << "twice for b, again for d, where it is found, and once for f";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Gone\gone.exe)"), 4)
+      << "twice for g, and twice again for h";
 }
 
 TEST(RegistryScanTest, ExaminesPlainStringsOnly) {
