@@ -86,7 +86,7 @@ std::uint32_t PassFileCache::VolumeSerial(const std::string& root) {
 platform::Presence PassFileCache::Recalled(std::unordered_map<std::string, Answer>& known, const std::string& path,
                                            bool folder) {
   const auto found = known.find(path);
-  if (found != known.end() && found->second.round != round_) {
+  if (found != known.end() && found->second.round != round_ && !afresh_) {
     if (found->second.presence == platform::Presence::Missing) recalledMissing_ = true;
     return found->second.presence;
   }
@@ -118,7 +118,6 @@ TCleanThread::TCleanThread(MainWindow& window,
       ownView_(files.own),
       nativeView_(files.native ? std::make_optional<PassFileCache>(*files.native) : std::nullopt),
       views_(ownView_, nativeView_ ? &*nativeView_ : nullptr),
-      freshViews_(files),
       ui_(ui) {}
 
 TCleanThread::~TCleanThread() {
@@ -263,6 +262,12 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
   CheckFileReferences(*key, keyPath, root);
 }
 
+bool TCleanThread::IsDeadFileReference(const std::string& text, bool afresh) {
+  ownView_.NextRound(afresh);
+  if (nativeView_) nativeView_->NextRound(afresh);
+  return autoclean::IsDeadFileReference(text, views_);
+}
+
 void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::string& keyPath, RootKey root) {
   if (key.GetKeyInfo().values == 0) return;
   std::vector<std::string> valueNames;
@@ -277,12 +282,10 @@ void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::st
       // other value the scan cannot use.
       continue;
     }
-    ownView_.ForgetRecalls();
-    if (nativeView_) nativeView_->ForgetRecalls();
-    if (!IsDeadFileReference(asRead, views_)) continue;
-    // A value is taken for dead only on answers asked now.
+    if (!IsDeadFileReference(asRead, /*afresh=*/false)) continue;
+    // A value is taken for dead only on answers asked for it.
     const bool recalled = ownView_.RecalledMissing() || (nativeView_ && nativeView_->RecalledMissing());
-    if (recalled && !IsDeadFileReference(asRead, freshViews_)) continue;
+    if (recalled && !IsDeadFileReference(asRead, /*afresh=*/true)) continue;
     // What the code page cannot hold was read as a look-alike: the file looked
     // for is not the one named, and the value counts as live.
     const std::optional<platform::ExactValue> exact = key.ReadExactValue(name);

@@ -48,7 +48,7 @@ bool HoldsText(const platform::ExactValue& value, const std::string& text);
 // What one pass of the scan has learnt of a file system, kept until Clear:
 // each volume's serial, asked once since a volume query costs far more than
 // reading a value, and the answer for each path asked, since a registry names
-// the same few files again and again. A round (from one ForgetRecalls to the
+// the same few files again and again. A round (from one NextRound to the
 // next) is the tests of one value: it is given the answers of earlier rounds
 // and asks afresh what it asks again. An answer that may let a value be
 // removed must not be an old one: RecalledMissing tells whether the round was
@@ -63,8 +63,11 @@ class PassFileCache : public platform::ProxyFileSystem {
   void Clear();
 
   bool RecalledMissing() const { return recalledMissing_; }
-  void ForgetRecalls() {
+  // Starts the next round: the tests of the next value, or those of the same
+  // value again, asked afresh, when `afresh` is set.
+  void NextRound(bool afresh = false) {
     recalledMissing_ = false;
+    afresh_ = afresh;
     ++round_;
   }
 
@@ -79,6 +82,7 @@ class PassFileCache : public platform::ProxyFileSystem {
   std::unordered_map<std::string, Answer> files_;
   std::unordered_map<std::string, Answer> folders_;
   unsigned round_ = 0;
+  bool afresh_ = false;
   bool recalledMissing_ = false;
 };
 
@@ -125,6 +129,9 @@ class TCleanThread {
 
  private:
   void RunPass(platform::RootKey root, const std::string& top);
+  // Whether `text` names a file that is gone, with the answers of this pass
+  // given where they are known, or with every path asked afresh.
+  bool IsDeadFileReference(const std::string& text, bool afresh);
   // Makes the key at `keyPath`, reached by opening `openName`, the walk's
   // current key and the next level of the walk; a registry link is followed
   // to its target unless that tree is walked in this pass already. False
@@ -141,7 +148,6 @@ class TCleanThread {
   PassFileCache ownView_;
   std::optional<PassFileCache> nativeView_;
   FileViews views_;
-  FileViews freshViews_;
   platform::UiDispatcher& ui_;
 
   // The pass's access object; its current key is the walk's position.

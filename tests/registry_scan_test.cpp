@@ -404,6 +404,8 @@ TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedA
       << "twice for b, again for d, where it is found, and once for f";
   EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Gone\gone.exe)"), 4)
       << "twice for g, and twice again for h";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(VolumeSerial C:\)"), 2)
+      << "once a pass, also when a value is asked again";
 }
 
 TEST(RegistryScanTest, ExaminesPlainStringsOnly) {
