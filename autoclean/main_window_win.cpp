@@ -6,13 +6,23 @@
 #include "autoclean/tray.h"
 
 namespace autoclean {
+namespace {
+
+platform::FileSystem* OtherView(platform::NativeViewFileSystem& native, platform::Wow64ViewFileSystem& wow64) {
+  if (native.Redirects()) return &native;
+  if (wow64.Redirects()) return &wow64;
+  return nullptr;
+}
+
+}  // namespace
 
 MainForm::MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry)
     : application_(application),
       services_(services),
       registry_(registry),
       nativeFiles_(services.files),
-      views_(services.files, nativeFiles_.Redirects() ? &nativeFiles_ : nullptr),
+      wow64Files_(services.files),
+      views_(services.files, OtherView(nativeFiles_, wow64Files_)),
       frame_(application, window_.form),
       dpTrayIcon1(application) {
   frame_.OnCommand(kIdButton1, [this] { Button1Click(); });

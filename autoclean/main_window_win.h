@@ -15,6 +15,7 @@
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/ui_dispatch_win.h"
+#include "platform/win32/wow64_view_file_system_win.h"
 
 namespace autoclean {
 
@@ -49,9 +50,11 @@ class MainForm : public common::ProgramWindows {
   platform::Win32Application& application_;
   platform::Services& services_;
   platform::Registry& registry_;
-  // A 32-bit program on 64-bit Windows looks for paths in its own view and,
-  // when missing there, in the native one.
+  // A path missing in the program's own view is looked for in the other one,
+  // where 64-bit Windows gives it one: a 32-bit program's native view (the
+  // redirection off), or, for a 64-bit build, the view of 32-bit programs.
   platform::NativeViewFileSystem nativeFiles_;
+  platform::Wow64ViewFileSystem wow64Files_;
   FileViews views_;
   platform::Win32ShellLinks shellLinks_;
   MainWindow window_;

@@ -78,7 +78,12 @@ TCleanThread::TCleanThread(MainWindow& window,
                            platform::Registry& registry,
                            const FileViews& files,
                            platform::UiDispatcher& ui)
-    : window_(window), registry_(registry), ownView_(files.own), views_(ownView_, files.native), ui_(ui) {}
+    : window_(window),
+      registry_(registry),
+      ownView_(files.own),
+      nativeView_(files.native ? std::make_optional<PassFileCache>(*files.native) : std::nullopt),
+      views_(ownView_, nativeView_ ? &*nativeView_ : nullptr),
+      ui_(ui) {}
 
 TCleanThread::~TCleanThread() {
   Stop();
@@ -144,6 +149,7 @@ void TCleanThread::RunPass(RootKey root, const std::string& top) {
   WalkRegistry = registry_.Make(root, platform::RegistryAccess::Read);
   walkRoot_ = root;
   ownView_.Clear();
+  if (nativeView_) nativeView_->Clear();
   levels_.clear();
   walkedTrees_.clear();
   WalkSubkeys(top, top, "");
@@ -221,6 +227,12 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
   CheckFileReferences(*key, keyPath, root);
 }
 
+bool TCleanThread::IsDeadFileReference(const std::string& text, bool afresh) {
+  ownView_.NextRound(afresh);
+  if (nativeView_) nativeView_->NextRound(afresh);
+  return autoclean::IsDeadFileReference(text, views_);
+}
+
 void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::string& keyPath, RootKey root) {
   if (key.GetKeyInfo().values == 0) return;
   std::vector<std::string> valueNames;
@@ -235,7 +247,10 @@ void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::st
       // other value the scan cannot use.
       continue;
     }
-    if (!IsDeadFileReference(asRead, views_)) continue;
+    if (!IsDeadFileReference(asRead, /*afresh=*/false)) continue;
+    // A value is taken for dead only on answers asked for it.
+    const bool recalled = ownView_.RecalledMissing() || (nativeView_ && nativeView_->RecalledMissing());
+    if (recalled && !IsDeadFileReference(asRead, /*afresh=*/true)) continue;
     // What the code page cannot hold was read as a look-alike: the file looked
     // for is not the one named, and the value counts as live.
     const std::optional<platform::ExactValue> exact = key.ReadExactValue(name);

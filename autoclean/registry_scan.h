@@ -10,7 +10,7 @@
 
 #include "autoclean/file_reference.h"
 #include "autoclean/main_window.h"
-#include "autoclean/volume_cache.h"
+#include "autoclean/pass_file_cache.h"
 #include "platform/registry.h"
 #include "platform/ui_dispatch.h"
 
@@ -87,6 +87,9 @@ class TCleanThread {
 
  private:
   void RunPass(platform::RootKey root, const std::string& top);
+  // Whether `text` names a file that is gone, with the answers of this pass
+  // given where they are known, or with every path asked afresh.
+  bool IsDeadFileReference(const std::string& text, bool afresh);
   // Makes the key at `keyPath`, reached by opening `openName`, the walk's
   // current key and the next level of the walk; a registry link is followed
   // to its target unless that tree is walked in this pass already. False
@@ -99,8 +102,9 @@ class TCleanThread {
 
   MainWindow& window_;
   platform::Registry& registry_;
-  // The first view asks each volume once a pass.
-  VolumeCache ownView_;
+  // Each view through what this pass has learnt of it, and as it is now.
+  PassFileCache ownView_;
+  std::optional<PassFileCache> nativeView_;
   FileViews views_;
   platform::UiDispatcher& ui_;
 

@@ -3,7 +3,8 @@
 # one's ratio against its bare baseline, measured in the same run:
 #   temp_scan      CollectFiles against a bare find-first walk (goal: at most 1.2)
 #   registry_scan  the registry scan against a bare registry walk, over the
-#                  prefix's registry and with 100 000 more keys (goal: at most 1.3)
+#                  prefix's registry and with 10 000 and 100 000 more keys, and
+#                  on request 1 000 000 (goal: at most 1.2)
 #   fix_command    Button2Click against a bare DeleteFileA loop (goal: at most 1.1)
 #   assessment     the advisor's whole run without the clock's sleeps against the
 #                  same platform queries made bare (goal: at most 50 ms a run),

@@ -7,6 +7,7 @@
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_ui_dispatcher.h"
+#include "platform/proxy_file_system.h"
 
 namespace autoclean {
 namespace {
@@ -353,6 +354,58 @@ TEST(RegistryScanTest, AsksEachDriveForItsVolumeOnceAPass) {
                                Dead("HKLM", R"(\SOFTWARE\W)", "c", R"(c:\Gone\c.exe)"),
                                Dead("HKLM", R"(\SOFTWARE\W)", "e", R"(C:\Gone\e.exe)"),
                                Dead("HKCU", R"(\SOFTWARE\U)", "f", R"(C:\Gone\f.exe)")}));
+}
+
+// A registry names the same few files again and again. A path is asked of
+// the file system once a pass, but a value is taken for dead only on answers
+// asked at that moment: a file that appears during the pass keeps every value
+// that names it from then on.
+TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedAgain) {
+  // The late file appears once its first value has been examined.
+  class AppearsWhenAskedTwice : public platform::ProxyFileSystem {
+   public:
+    explicit AppearsWhenAskedTwice(fake::FakeFileSystem& files) : ProxyFileSystem(files), files_(files) {}
+    platform::Presence FindFile(const std::string& path) override {
+      const platform::Presence presence = Inner().FindFile(path);
+      if (path == R"(C:\Late\late.exe)" && ++asked_ == 2) files_.AddFile(path);
+      return presence;
+    }
+
+   private:
+    fake::FakeFileSystem& files_;
+    int asked_ = 0;
+  };
+  fake::FakeFileSystem files;
+  files.AddVolume('C', 1);
+  files.AddFile(R"(C:\Present\tool.exe)");
+  AppearsWhenAskedTwice changing(files);
+  FakeRegistry registry;
+  registry.SetString(kLM, R"(\SOFTWARE\A)", "a", R"(C:\Present\tool.exe)");
+  registry.SetString(kLM, R"(\SOFTWARE\A)", "b", R"(C:\Late\late.exe)");
+  registry.SetString(kLM, R"(\SOFTWARE\B)", "c", R"(C:\Present\tool.exe)");
+  registry.SetString(kLM, R"(\SOFTWARE\B)", "d", R"(C:\Late\late.exe)");
+  registry.SetString(kCU, R"(\SOFTWARE\C)", "e", R"(C:\Present\tool.exe)");
+  registry.SetString(kCU, R"(\SOFTWARE\C)", "f", R"(C:\Late\late.exe)");
+  registry.SetString(kLM, R"(\SOFTWARE\D)", "g", R"(C:\Gone\gone.exe)");
+  registry.SetString(kLM, R"(\SOFTWARE\E)", "h", R"(C:\Gone\gone.exe)");
+  fake::FakeUiDispatcher ui;
+  MainWindow window;
+  TCleanThread scan(window, registry, changing, ui);
+  scan.ScanFileReferences = true;
+  scan.Execute();
+  while (ui.RunOne()) {
+  }
+  Lines found;
+  for (const ListRow& row : window.RegistryFindings) found.push_back(row.subItems[3]);
+  EXPECT_EQ(found, (Lines{"b", "g", "h"}));
+  const Lines& asked = files.queries;
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Present\tool.exe)"), 2) << "once a pass";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Late\late.exe)"), 4)
+      << "twice for b, again for d, where it is found, and once for f";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Gone\gone.exe)"), 4)
+      << "twice for g, and twice again for h";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(VolumeSerial C:\)"), 2)
+      << "once a pass, also when a value is asked again";
 }
 
 TEST(RegistryScanTest, ExaminesPlainStringsOnly) {

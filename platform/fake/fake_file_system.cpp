@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/text.h"
+#include "platform/wow64_paths.h"
 
 namespace fake {
 namespace {
@@ -400,11 +401,8 @@ std::uint32_t FakeFileSystem::VolumeSerial(const std::string& root) {
 }
 
 std::string Wow64View::Redirect(const std::string& path) const {
-  const std::string system32 = platform::AsciiLower(native_.WindowsDirectory() + "\\system32");
-  const std::string lower = platform::AsciiLower(path);
-  if (lower.compare(0, system32.size(), system32) != 0) return path;
-  if (lower.size() > system32.size() && lower[system32.size()] != '\\') return path;
-  return native_.WindowsDirectory() + "\\SysWOW64" + path.substr(system32.size());
+  return platform::Wow64Redirected(path, native_.WindowsDirectory() + "\\system32",
+                                   native_.WindowsDirectory() + "\\SysWOW64");
 }
 
 }  // namespace fake

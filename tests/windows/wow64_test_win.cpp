@@ -6,9 +6,11 @@
 // the fix, and the registry trees once more after the 64-bit registry editor
 // has imported the fix's restore file.
 //
-// The same suite runs for the x86_64 build, which has one view of each: the
-// 32-bit view's keys are then ordinary subkeys of its Wow6432Node, and
-// SysWOW64 is not its system32. Where its results differ the table says so.
+// The same suite runs for the x86_64 build, which has one view of the
+// registry: the 32-bit view's keys are then ordinary subkeys of its
+// Wow6432Node. Its files have two views as well, its own and the 32-bit
+// programs' (system32 led into SysWOW64), so that a value a 32-bit program
+// wrote is not taken for dead. Where its results differ the table says so.
 
 #include <gtest/gtest.h>
 
@@ -29,7 +31,7 @@ namespace {
 using namespace autoclean;
 
 constexpr bool kThirtyTwoBit = sizeof(void*) == 4;
-constexpr char kOneView[] = "a 64-bit program has one view of the registry and of system32";
+constexpr char kOneView[] = "a 64-bit program has one view of the registry";
 
 constexpr char kKey[] = "SOFTWARE\\VeltranaWow64";
 constexpr char kWow32Dll[] = "veltrana-wow32.dll";        // in SysWOW64 alone
@@ -51,8 +53,8 @@ struct ValueSeed {
 };
 
 const ValueSeed kValues[] = {
-    {Tree::Machine32, "Wow32", kWow32Dll, false, true,
-     "in SysWOW64, the 32-bit program's system32; a 64-bit program's system32 has no such file"},
+    {Tree::Machine32, "Wow32", kWow32Dll, false, false,
+     "in SysWOW64, the 32-bit programs' system32, where a 64-bit program looks too when its own has no such file"},
     {Tree::Machine32, "Native64", kNative64Dll, false, false,
      "in the native system32, looked at with the redirection off"},
     {Tree::Machine32, "Gone", kGoneDll, true, true, "in neither system folder"},

@@ -1,0 +1,35 @@
+#include "platform/win32/wow64_view_file_system_win.h"
+
+#include "platform/win32/windows.h"
+#include "platform/wow64_paths.h"
+
+namespace platform {
+#ifdef _WIN64
+namespace {
+
+std::string Folder(UINT (WINAPI* get)(LPSTR, UINT)) {
+  char path[MAX_PATH + 1];
+  const UINT length = get(path, sizeof path);
+  return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+}
+
+}  // namespace
+#endif
+
+Wow64ViewFileSystem::Wow64ViewFileSystem(FileSystem& inner) : ProxyFileSystem(inner) {
+#ifdef _WIN64
+  // A 64-bit program is told the WOW64 folder wherever 64-bit Windows has one.
+  system32_ = Folder(::GetSystemDirectoryA);
+  if (!system32_.empty()) wow64_ = Folder(::GetSystemWow64DirectoryA);
+#endif
+}
+
+Presence Wow64ViewFileSystem::FindDirectory(const std::string& path) {
+  return Inner().FindDirectory(Redirects() ? Wow64Redirected(path, system32_, wow64_) : path);
+}
+
+Presence Wow64ViewFileSystem::FindFile(const std::string& path) {
+  return Inner().FindFile(Redirects() ? Wow64Redirected(path, system32_, wow64_) : path);
+}
+
+}  // namespace platform
