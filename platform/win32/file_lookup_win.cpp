@@ -1,7 +1,6 @@
 #include "platform/win32/file_lookup_win.h"
 
 #include "platform/win32/presence_win.h"
-#include "platform/win32/unique_handle.h"
 #include "platform/win32/windows.h"
 
 namespace platform {
@@ -22,13 +21,7 @@ class NoCriticalErrorPrompt {
 
 Presence Win32FileLookup::FindFile(const std::string& path) {
   NoCriticalErrorPrompt quiet;
-  WIN32_FIND_DATAA data;
-  UniqueFind find(::FindFirstFileA(path.c_str(), &data));
-  if (!find) return PresenceAfterFailure(::GetLastError());
-  do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Presence::Present;
-  } while (::FindNextFileA(find.get(), &data));
-  return Presence::Missing;
+  return FindFilePresence(path);
 }
 
 }  // namespace platform

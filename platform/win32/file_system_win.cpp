@@ -98,13 +98,7 @@ std::optional<std::uint32_t> Win32FileSystem::Attributes(const std::string& path
 
 Presence Win32FileSystem::FindFile(const std::string& path) {
   NoCriticalErrorPrompt quiet;
-  WIN32_FIND_DATAA data;
-  UniqueFind find(::FindFirstFileA(path.c_str(), &data));
-  if (!find) return PresenceAfterFailure(::GetLastError());
-  do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Presence::Present;
-  } while (::FindNextFileA(find.get(), &data));
-  return Presence::Missing;
+  return FindFilePresence(path);
 }
 
 std::int64_t Win32FileSystem::ExclusiveFileSize(const std::string& path) {

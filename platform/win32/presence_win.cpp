@@ -1,5 +1,7 @@
 #include "platform/win32/presence_win.h"
 
+#include "platform/win32/unique_handle.h"
+
 namespace platform {
 
 Presence PresenceAfterFailure(DWORD error) {
@@ -20,6 +22,16 @@ Presence PresenceAfterFailure(DWORD error) {
     case ERROR_NO_NET_OR_BAD_PATH: return Presence::Missing;
     default: return Presence::Unknown;
   }
+}
+
+Presence FindFilePresence(const std::string& path) {
+  WIN32_FIND_DATAA data;
+  UniqueFind find(::FindFirstFileA(path.c_str(), &data));
+  if (!find) return PresenceAfterFailure(::GetLastError());
+  do {
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Presence::Present;
+  } while (::FindNextFileA(find.get(), &data));
+  return Presence::Missing;
 }
 
 }  // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/file_system.h"
 #include "platform/win32/windows.h"
 
@@ -11,5 +13,11 @@ namespace platform {
 // else (access denied, a sharing violation, a name the system rejects) leaves
 // it unknown.
 Presence PresenceAfterFailure(DWORD error);
+
+// Present when an entry that is not a directory matches `path` (wildcards in
+// the last element match as in find-first), Missing when only directories do,
+// else as the failure says. The caller keeps the system's critical-error
+// prompt off while it looks.
+Presence FindFilePresence(const std::string& path);
 
 }  // namespace platform
