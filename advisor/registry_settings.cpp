@@ -19,8 +19,7 @@ void RegistrySettings::SetRootKey(platform::RootKey root) {
 }
 
 bool RegistrySettings::OpenKeyReadOnly(const std::string& key) {
-  const bool absolute = !key.empty() && key[0] == '\\';
-  const std::string path = absolute || !current_ ? key : Join(*current_, key);
+  const std::string path = platform::IsAbsoluteKey(key) || !current_ ? key : Join(*current_, key);
   if (!values_.KeyExists(root_, path)) return false;
   current_ = path;
   return true;
@@ -35,7 +34,7 @@ bool RegistrySettings::ValueExists(const std::string& name) {
 }
 
 std::int32_t RegistrySettings::ReadInteger(const std::string& name) {
-  if (!current_) throw platform::RegistryError("Failed to get data for '" + name + "'");
+  if (!current_) throw platform::FailedToGetData(name);
   return static_cast<std::int32_t>(values_.ReadInteger(root_, *current_, name));
 }
 

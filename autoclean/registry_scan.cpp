@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "autoclean/path_parts.h"
+#include "platform/text.h"
 
 namespace autoclean {
 
@@ -25,19 +26,12 @@ int DepthOf(const std::string& keyPath) {
   return static_cast<int>(std::count(keyPath.begin(), keyPath.end(), '\\'));
 }
 
-// Registry names compare without case, the Cyrillic letters of code page 1251 included.
-char Folded(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) return static_cast<char>(u + 32);
-  if (u == 0xA8) return static_cast<char>(0xB8);
-  return c;
-}
-
 // Whether `prefix` begins `name` and ends there or at a backslash of it.
+// Registry names compare without case, as Windows lowers the letters of code page 1251.
 bool IsPrefixKey(const std::string& prefix, const std::string& name) {
   if (name.size() < prefix.size()) return false;
   for (std::size_t i = 0; i < prefix.size(); ++i) {
-    if (Folded(prefix[i]) != Folded(name[i])) return false;
+    if (platform::Cp1251Lower(prefix[i]) != platform::Cp1251Lower(name[i])) return false;
   }
   return name.size() == prefix.size() || name[prefix.size()] == '\\';
 }
@@ -48,13 +42,9 @@ bool SameOrNested(const std::string& a, const std::string& b) {
   return IsPrefixKey(a, b) || IsPrefixKey(b, a);
 }
 
-std::string TextOf(const std::string& data) {
-  return data.substr(0, data.find('\0'));
-}
-
 bool HoldsText(const platform::ExactValue& value, const std::string& text) {
   return value.type == platform::kRegSz && !value.data.empty() && value.data.back() == '\0' &&
-         TextOf(value.data) == text;
+         platform::TextOf(value.data) == text;
 }
 
 const char* HiveName(RootKey root) {

@@ -35,9 +35,6 @@ constexpr int kMaxKeyDepth = 512;
 // same key or one lies below the other; letter case does not count.
 bool SameOrNested(const std::string& a, const std::string& b);
 
-// The text of a string value's data: up to its first NUL.
-std::string TextOf(const std::string& data);
-
 // Whether `value` is a plain string whose text is `text` and whose data ends
 // in a NUL. A string without one cannot be put back as it was (the registry's
 // calls that write it, the registry editor's included, add the NUL), so it is

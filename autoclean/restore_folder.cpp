@@ -62,7 +62,7 @@ std::string HexLines(std::string line, const std::string& bytes) {
 
 std::string ValueLine(const RegistryCopy& copy) {
   const std::string name = copy.name.empty() ? "@" : Quoted(copy.name);
-  if (copy.type == kRegSz && IsOneLineOfText(copy.data))
+  if (copy.type == platform::kRegSz && IsOneLineOfText(copy.data))
     return name + "=" + Quoted(copy.data.substr(0, copy.data.size() - 1));
   return HexLines(name + "=hex(" + std::to_string(copy.type) + "):", copy.data);
 }

@@ -11,8 +11,6 @@
 
 namespace autoclean {
 
-using platform::kRegSz;
-
 // One thing the fix command is about to remove from the registry, as the
 // registry file puts it back.
 struct RegistryCopy {
@@ -21,7 +19,7 @@ struct RegistryCopy {
   std::string key;
   bool wholeKey = false;  // an (empty) key, put back as a key; the rest is not used
   std::string name;       // the value's name; empty: the key's default value
-  std::uint32_t type = kRegSz;
+  std::uint32_t type = platform::kRegSz;
   std::string data;  // every byte of the data as read, a string's NULs included
 };
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -30,9 +31,62 @@ struct KeyInfo {
   unsigned values = 0;
 };
 
-// Value types with the platform's numbers, where the interface names them.
+// Value types with the platform's numbers.
 constexpr std::uint32_t kRegSz = 1;
+constexpr std::uint32_t kRegExpandSz = 2;
+constexpr std::uint32_t kRegBinary = 3;
+constexpr std::uint32_t kRegDword = 4;  // lowest byte first
+constexpr std::uint32_t kRegDwordBigEndian = 5;
 constexpr std::uint32_t kRegLink = 6;
+constexpr std::uint32_t kRegMultiSz = 7;
+constexpr std::uint32_t kRegQword = 11;
+
+// How the platform reads a value's data, for every implementation of the
+// interfaces below and their stand-ins alike.
+
+// The errors of the reads, in the registry's own words, for the value `name`:
+// "Invalid data type for '<name>'" (a value of a kind the read does not take),
+// "Failed to get data for '<name>'" (a single read found nothing it could use)
+// and "Could not get data for '<name>'" (an access object's read failed after
+// it had measured the data).
+RegistryError InvalidDataType(const std::string& name);
+RegistryError FailedToGetData(const std::string& name);
+RegistryError CouldNotGetData(const std::string& name);
+
+// Whether a value of `type` reads as text: REG_SZ or REG_EXPAND_SZ.
+bool IsStringType(std::uint32_t type);
+
+// The kind of a value of `type` that is there (never Missing).
+ValueType KindOf(std::uint32_t type);
+
+// A string's data up to its first NUL; all of it when it has none.
+std::string TextOf(const std::string& data);
+
+// The text of a value read with data of some size: TextOf its data; raises
+// InvalidDataType when it is no kind of string.
+std::string StringText(const std::string& name, std::uint32_t type, const std::string& data);
+
+// As StringText, except that data of size 0 is the empty text whatever its type.
+std::string StringData(const std::string& name, std::uint32_t type, const std::string& data);
+
+// The double word in up to four bytes of data, lowest byte first, shorter
+// data zero-extended.
+std::uint32_t DwordOf(std::string_view data);
+
+// The four bytes of the double word `value`, lowest first.
+std::string DwordData(std::uint32_t value);
+
+// A value read as a double word: data longer than four bytes raises
+// FailedToGetData (the platform reads into a four-byte buffer before it looks
+// at the type), any type but REG_DWORD InvalidDataType.
+std::uint32_t IntegerData(const std::string& name, std::uint32_t type, std::string_view data);
+
+// Whether a key string is absolute below the root ("\A\B").
+bool IsAbsoluteKey(const std::string& key);
+
+// A key string as the path its base opens: without the one leading "\" of
+// an absolute one (another one stays and names no key).
+std::string WithoutLeadingBackslash(const std::string& key);
 
 // A value as the registry holds it: its type and all of its data, a string
 // type's text in the ANSI code page with every NUL it has (or lacks).

@@ -50,18 +50,18 @@ constexpr CaseDifference kOtherCp1251Letters[] = {
 
 }  // namespace
 
-std::string Cp1251Lower(std::string text) {
-  for (char& c : text) {
-    const unsigned char u = static_cast<unsigned char>(c);
-    if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) {
-      c = static_cast<char>(u + 0x20);
-      continue;
-    }
-    if (u < 0x80) continue;
-    for (const CaseDifference& letter : kOtherCp1251Letters) {
-      if (letter.upper == u) c = static_cast<char>(letter.lower);
-    }
+char Cp1251Lower(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  if ((u >= 'A' && u <= 'Z') || (u >= 0xC0 && u <= 0xDF)) return static_cast<char>(u + 0x20);
+  if (u < 0x80) return c;
+  for (const CaseDifference& letter : kOtherCp1251Letters) {
+    if (letter.upper == u) return static_cast<char>(letter.lower);
   }
+  return c;
+}
+
+std::string Cp1251Lower(std::string text) {
+  for (char& c : text) c = Cp1251Lower(c);
   return text;
 }
 

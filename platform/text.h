@@ -18,6 +18,8 @@ std::string AsciiLower(std::string text);
 // Ukrainian, Belarusian, Serbian and Macedonian letters (І, Ї, Є, Ґ, Ў, Ј, Љ,
 // Њ, Ћ, Џ, Ђ, Ѓ, Ќ, Ѕ); every other byte unchanged.
 std::string Cp1251Lower(std::string text);
+// The same for one byte.
+char Cp1251Lower(char c);
 
 // True when `a` and `b` are equal once both are ASCII lower-cased.
 bool EqualsAsciiNoCase(const std::string& a, const std::string& b);

@@ -14,7 +14,7 @@
 
 namespace fake {
 
-// A registry of keys and raw values, read through the settings source's rules.
+// A registry of keys and raw values, read by the platform's rules for a value's data.
 // Key paths and value names compare without regard to ASCII case; a failed
 // open keeps the current key, as the platform's does. Every call is logged.
 class FakeSettings : public advisor::SettingsSource {
@@ -24,17 +24,9 @@ class FakeSettings : public advisor::SettingsSource {
     std::string data;
   };
 
-  static Value DWord(std::uint32_t number) {
-    std::string data(4, '\0');
-    for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((number >> (8 * i)) & 0xFF);
-    return {static_cast<std::uint32_t>(advisor::RegistryType::DWord), data};
-  }
-  static Value String(const std::string& text) {
-    return {static_cast<std::uint32_t>(advisor::RegistryType::String), text + '\0'};
-  }
-  static Value Raw(advisor::RegistryType type, const std::string& data) {
-    return {static_cast<std::uint32_t>(type), data};
-  }
+  static Value DWord(std::uint32_t number) { return {platform::kRegDword, platform::DwordData(number)}; }
+  static Value String(const std::string& text) { return {platform::kRegSz, text + '\0'}; }
+  static Value Raw(std::uint32_t type, const std::string& data) { return {type, data}; }
 
   void AddKey(platform::RootKey root, const std::string& path) { keys_[{root, Normal(path)}]; }
   void Set(platform::RootKey root, const std::string& path, const std::string& name, const Value& value) {
@@ -79,13 +71,14 @@ class FakeSettings : public advisor::SettingsSource {
   std::int32_t ReadInteger(const std::string& name) override {
     log.push_back("integer " + name);
     const Value* value = Find(name);
-    return advisor::ReadIntegerData(name, value ? value->type : 0, value ? value->data : std::string());
+    return static_cast<std::int32_t>(
+        platform::IntegerData(name, value ? value->type : 0, value ? value->data : std::string()));
   }
 
   std::string ReadString(const std::string& name) override {
     log.push_back("string " + name);
     const Value* value = Find(name);
-    return advisor::ReadStringData(name, value ? value->type : 0, value ? value->data : std::string());
+    return platform::StringData(name, value ? value->type : 0, value ? value->data : std::string());
   }
 
  private:

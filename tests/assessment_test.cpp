@@ -913,7 +913,7 @@ INSTANTIATE_TEST_SUITE_P(
             "WrongTypeEndsTheRun",
             [](FakeMachine&, FakeSettings& s) {
               s.Set(RootKey::CurrentUser, kExplorer, "NoDriveTypeAutoRun",
-                    FakeSettings::Raw(RegistryType::Binary, std::string("\x95\0\0\0", 4)));
+                    FakeSettings::Raw(platform::kRegBinary, std::string("\x95\0\0\0", 4)));
             },
             {{"error",
               "Invalid data type for 'NoDriveTypeAutoRun'.",

@@ -175,11 +175,11 @@ TEST_F(FakeRegistryTest, NameListsHoldOneEntryForEverySubkeyAndValueCounted) {
 }
 
 TEST_F(FakeRegistryTest, ReadStringStopsAtNulAndRaisesForOtherTypes) {
-  registry.SetValue(kCU, "\\K", "nul", reg::kSz, std::string("abc\0def", 7));
-  registry.SetValue(kCU, "\\K", "empty", reg::kSz, "");
+  registry.SetValue(kCU, "\\K", "nul", platform::kRegSz, std::string("abc\0def", 7));
+  registry.SetValue(kCU, "\\K", "empty", platform::kRegSz, "");
   registry.SetExpandString(kCU, "\\K", "expand", "%TEMP%\\x");
   registry.SetDword(kCU, "\\K", "dword", 7);
-  registry.SetValue(kCU, "\\K", "binary", reg::kBinary, "");
+  registry.SetValue(kCU, "\\K", "binary", platform::kRegBinary, "");
   auto key = Reader();
   ASSERT_TRUE(key->OpenKeyReadOnly("\\K"));
   EXPECT_EQ(key->ReadString("nul"), "abc");
@@ -200,9 +200,9 @@ TEST_F(FakeRegistryTest, AValueChangedBetweenMeasureAndReadRaisesUnlessItStillFi
     bool raises;
   };
   const Case cases[] = {
-      {reg::kDword, std::string(4, '\1'), true},
-      {reg::kSz, std::string("C:\\much\\longer\\path.exe\0", 24), true},
-      {reg::kSz, std::string("C:\\b\0", 5), false},
+      {platform::kRegDword, std::string(4, '\1'), true},
+      {platform::kRegSz, std::string("C:\\much\\longer\\path.exe\0", 24), true},
+      {platform::kRegSz, std::string("C:\\b\0", 5), false},
   };
   for (const Case& c : cases) {
     registry.SetString(kCU, "\\K", "v", "C:\\a\\app.exe");

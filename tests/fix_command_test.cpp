@@ -413,9 +413,9 @@ TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
 // is the user's too, and comes back with it. A string without its NUL could
 // not come back as it was (writing it adds one), so it stays.
 TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
-  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", fake::reg::kSz,
+  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", platform::kRegSz,
                     std::string("C:\\gone.exe\0tail\0", 17));
-  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd", fake::reg::kSz, "C:\\gone.exe");
+  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd", platform::kRegSz, "C:\\gone.exe");
   window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"),
                              ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd")};
   SetTempFiles({});
@@ -432,12 +432,12 @@ TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
 // What is deleted is exactly what was copied: a value whose bytes changed after
 // the copy, even only after its first NUL, stays.
 TEST_F(FixCommandTest, AValueChangedAfterItsCopyIsNotDeleted) {
-  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", fake::reg::kSz,
+  registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", platform::kRegSz,
                     std::string("C:\\gone.exe\0a\0", 14));
   window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail")};
   SetTempFiles({});
   application.onProcessMessages = [&] {
-    registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", fake::reg::kSz,
+    registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", platform::kRegSz,
                       std::string("C:\\gone.exe\0b\0", 14));
   };
   Fix();

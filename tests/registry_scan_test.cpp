@@ -411,8 +411,8 @@ TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedA
 TEST(RegistryScanTest, ExaminesPlainStringsOnly) {
   ScanRig rig;
   rig.registry.SetExpandString(kLM, R"(\SOFTWARE\V)", "expand", R"(C:\Gone\a.exe)");
-  rig.registry.SetValue(kLM, R"(\SOFTWARE\V)", "binary", fake::reg::kBinary, std::string(R"(C:\Gone\b.exe)") + '\0');
-  rig.registry.SetValue(kLM, R"(\SOFTWARE\V)", "multi", fake::reg::kMultiSz, std::string(R"(C:\Gone\c.exe)") + '\0');
+  rig.registry.SetValue(kLM, R"(\SOFTWARE\V)", "binary", platform::kRegBinary, std::string(R"(C:\Gone\b.exe)") + '\0');
+  rig.registry.SetValue(kLM, R"(\SOFTWARE\V)", "multi", platform::kRegMultiSz, std::string(R"(C:\Gone\c.exe)") + '\0');
   rig.registry.SetDword(kLM, R"(\SOFTWARE\V)", "dword", 0x5C3A43);
   rig.Execute();
   rig.Apply();
@@ -425,8 +425,8 @@ TEST(RegistryScanTest, PassesOverAValueThatChangesBeforeItIsReadAndGoesOn) {
   rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "a", R"(C:\Gone\a.exe)");
   rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "b", R"(C:\Gone\b.exe)");
   rig.registry.SetString(kCU, R"(\SOFTWARE\W)", "c", R"(C:\Gone\c.exe)");
-  rig.registry.ChangeBeforeRead(kCU, R"(\SOFTWARE\V)", "a", fake::reg::kDword, std::string(4, '\0'));
-  rig.registry.ChangeBeforeRead(kCU, R"(\SOFTWARE\V)", "b", fake::reg::kSz,
+  rig.registry.ChangeBeforeRead(kCU, R"(\SOFTWARE\V)", "a", platform::kRegDword, std::string(4, '\0'));
+  rig.registry.ChangeBeforeRead(kCU, R"(\SOFTWARE\V)", "b", platform::kRegSz,
                                 std::string(R"(C:\Gone\a much longer name.exe)") + '\0');
   rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "d", R"(C:\Gone\d.exe)");
   rig.Execute();
@@ -737,6 +737,30 @@ TEST(RegistryScanTest, TheSharedClassesTreeIsWalkedOnceInEitherView) {
                      : Lines{Dead("HKLM", R"(\SOFTWARE\Classes\app\DefaultIcon)", "", R"(C:\Gone\icon.dll,-1)"),
                              Dead("HKLM", R"(\SOFTWARE\Wow6432Node\Vendor)", "Path", R"(C:\Gone\vendor.exe)")};
     EXPECT_EQ(rig.Rows(), expected);
+  }
+}
+
+// Real names compare as the registry compares names: without case, over every
+// letter of code page 1251, and only at a backslash.
+TEST(RegistryScanTest, SameOrNestedComparesRealNamesAsTheRegistryDoes) {
+  struct Case {
+    const char* a;
+    const char* b;
+    bool same;
+  };
+  const Case cases[] = {
+      {R"(\REGISTRY\MACHINE\SOFTWARE)", R"(\registry\machine\software)", true},
+      {R"(\REGISTRY\MACHINE\SOFTWARE)", R"(\REGISTRY\MACHINE\SOFTWARE\Classes)", true},
+      {R"(\REGISTRY\MACHINE\SOFTWARE\Classes)", R"(\REGISTRY\MACHINE\software)", true},
+      {R"(\REGISTRY\MACHINE\SOFTWARE)", R"(\REGISTRY\MACHINE\SOFTWARE2)", false},
+      {R"(\REGISTRY\MACHINE\Ключ)", R"(\REGISTRY\MACHINE\КЛЮЧ\Ёлка)", true},
+      {R"(\REGISTRY\MACHINE\ЇЖАК Ґ)", R"(\REGISTRY\MACHINE\їжак ґ)", true},
+      {R"(\REGISTRY\MACHINE\ЉЊЋЏЂЃЌЅ ЎЈЄІ)", R"(\REGISTRY\MACHINE\љњћџђѓќѕ ўјєі)", true},
+      {R"(\REGISTRY\MACHINE\І)", R"(\REGISTRY\MACHINE\i)", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SameOrNested(c.a, c.b), c.same) << c.a << " and " << c.b;
+    EXPECT_EQ(SameOrNested(c.b, c.a), c.same) << c.b << " and " << c.a;
   }
 }
 

@@ -14,13 +14,6 @@
 
 namespace registry_cases {
 
-// Value types with the platform's numbers.
-constexpr std::uint32_t kSz = 1;
-constexpr std::uint32_t kExpandSz = 2;
-constexpr std::uint32_t kBinary = 3;
-constexpr std::uint32_t kDword = 4;
-constexpr std::uint32_t kQword = 11;
-
 // Below HKEY_CURRENT_USER; each side stores kStored there before the reads.
 constexpr char kKey[] = "Software\\VeltranaValuesTest";
 constexpr char kMissingKey[] = "Software\\VeltranaValuesTest\\Missing";
@@ -32,18 +25,23 @@ struct Stored {
 };
 
 inline const std::vector<Stored>& StoredValues() {
+  using platform::kRegBinary;
+  using platform::kRegDword;
+  using platform::kRegExpandSz;
+  using platform::kRegQword;
+  using platform::kRegSz;
   static const std::vector<Stored> values = {
-      {"", kSz, std::string("default\0", 8)},
-      {"Dword", kDword, std::string("\x95\0\0\0", 4)},
-      {"High", kDword, std::string("\xFF\xFF\xFF\xFF", 4)},
-      {"Short", kDword, std::string("\x34\x12", 2)},
-      {"Text", kSz, std::string("Y\0", 2)},
-      {"Expand", kExpandSz, std::string("%TEMP%\\x\0", 9)},
-      {"Cut", kSz, std::string("one\0two\0", 8)},
-      {"Empty", kSz, ""},
-      {"Binary4", kBinary, std::string("\x01\x02\x03\x04", 4)},
-      {"Binary8", kBinary, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
-      {"Qword", kQword, std::string("\x01\0\0\0\0\0\0\0", 8)},
+      {"", kRegSz, std::string("default\0", 8)},
+      {"Dword", kRegDword, std::string("\x95\0\0\0", 4)},
+      {"High", kRegDword, std::string("\xFF\xFF\xFF\xFF", 4)},
+      {"Short", kRegDword, std::string("\x34\x12", 2)},
+      {"Text", kRegSz, std::string("Y\0", 2)},
+      {"Expand", kRegExpandSz, std::string("%TEMP%\\x\0", 9)},
+      {"Cut", kRegSz, std::string("one\0two\0", 8)},
+      {"Empty", kRegSz, ""},
+      {"Binary4", kRegBinary, std::string("\x01\x02\x03\x04", 4)},
+      {"Binary8", kRegBinary, std::string("\x01\x02\x03\x04\x05\x06\x07\x08", 8)},
+      {"Qword", kRegQword, std::string("\x01\0\0\0\0\0\0\0", 8)},
   };
   return values;
 }

@@ -57,7 +57,7 @@ TEST_F(FakeRegistryValuesTest, AKeyThatRefusesQueriesHoldsNoValues) {
 }
 
 TEST_F(FakeRegistryValuesTest, TextThatGrewBeforeItWasReadFails) {
-  registry.ChangeBeforeRead(kCU, registry_cases::kKey, "Text", reg::kSz, std::string("Yes\0", 4));
+  registry.ChangeBeforeRead(kCU, registry_cases::kKey, "Text", platform::kRegSz, std::string("Yes\0", 4));
   try {
     values.ReadString(kCU, registry_cases::kKey, "Text");
     ADD_FAILURE() << "the read raised nothing";

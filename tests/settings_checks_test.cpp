@@ -109,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"NtfsAsLongBinary",
                      [](FakeSettings& s) {
                        s.Set(RootKey::LocalMachine, kFileSystem, "NtfsDisableLastAccessUpdate",
-                             FakeSettings::Raw(RegistryType::Binary, std::string(8, '\1')));
+                             FakeSettings::Raw(platform::kRegBinary, std::string(8, '\1')));
                      },
                      "good", "start", "start", "start", 0, "Failed to get data for 'NtfsDisableLastAccessUpdate'"},
         // Setting 3, Enable: exactly "Y".
@@ -124,19 +124,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "good", "good", "off", "good", 1, ""},
         SettingsCase{"BootEmptyData",
                      [](FakeSettings& s) {
-                       s.Set(RootKey::LocalMachine, kDfrg, "Enable", FakeSettings::Raw(RegistryType::String, ""));
+                       s.Set(RootKey::LocalMachine, kDfrg, "Enable", FakeSettings::Raw(platform::kRegSz, ""));
                      },
                      "good", "good", "off", "good", 1, ""},
         SettingsCase{"BootExpandableY",
                      [](FakeSettings& s) {
                        s.Set(RootKey::LocalMachine, kDfrg, "Enable",
-                             FakeSettings::Raw(RegistryType::ExpandString, std::string("Y\0", 2)));
+                             FakeSettings::Raw(platform::kRegExpandSz, std::string("Y\0", 2)));
                      },
                      "good", "good", "good", "good", 0, ""},
         SettingsCase{"BootCutAtNul",
                      [](FakeSettings& s) {
                        s.Set(RootKey::LocalMachine, kDfrg, "Enable",
-                             FakeSettings::Raw(RegistryType::String, std::string("Y\0es\0", 5)));
+                             FakeSettings::Raw(platform::kRegSz, std::string("Y\0es\0", 5)));
                      },
                      "good", "good", "good", "good", 0, ""},
         SettingsCase{"BootKeyMissing",
@@ -173,13 +173,13 @@ INSTANTIATE_TEST_SUITE_P(
         SettingsCase{"AutorunAsShortBinary",
                      [](FakeSettings& s) {
                        s.Set(RootKey::CurrentUser, kExplorer, "NoDriveTypeAutoRun",
-                             FakeSettings::Raw(RegistryType::Binary, std::string("\x95\0\0\0", 4)));
+                             FakeSettings::Raw(platform::kRegBinary, std::string("\x95\0\0\0", 4)));
                      },
                      "good", "good", "good", "start", 0, "Invalid data type for 'NoDriveTypeAutoRun'"},
         SettingsCase{"AutorunAsLongBinary",
                      [](FakeSettings& s) {
                        s.Set(RootKey::CurrentUser, kExplorer, "NoDriveTypeAutoRun",
-                             FakeSettings::Raw(RegistryType::Binary, std::string(8, '\0')));
+                             FakeSettings::Raw(platform::kRegBinary, std::string(8, '\0')));
                      },
                      "good", "good", "good", "start", 0, "Failed to get data for 'NoDriveTypeAutoRun'"},
         SettingsCase{"ThreeOff",
@@ -237,61 +237,6 @@ TEST(SettingsChecks, ClearSettingsBlockShowsEveryGoodMark) {
     EXPECT_TRUE(window.form.Find(good)->Visible()) << good;
   }
 }
-
-struct ReadCase {
-  const char* name;
-  RegistryType type;
-  std::string data;
-  bool integer;
-  std::int32_t number;
-  std::string text;
-  const char* error;
-};
-
-class ReadRulesTest : public ::testing::TestWithParam<ReadCase> {};
-
-TEST_P(ReadRulesTest, IntegerAndText) {
-  const ReadCase& c = GetParam();
-  std::string error;
-  std::int32_t number = 0;
-  std::string text;
-  try {
-    if (c.integer) {
-      number = ReadIntegerData("Value", static_cast<std::uint32_t>(c.type), c.data);
-    } else {
-      text = ReadStringData("Value", static_cast<std::uint32_t>(c.type), c.data);
-    }
-  } catch (const platform::RegistryError& e) {
-    error = e.what();
-  }
-  EXPECT_EQ(error, c.error);
-  EXPECT_EQ(number, c.number);
-  EXPECT_EQ(text, c.text);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Values,
-    ReadRulesTest,
-    ::testing::Values(ReadCase{"DWord", RegistryType::DWord, std::string("\x95\0\0\0", 4), true, 149, "", ""},
-                      ReadCase{"DWordHighBitIsNegative", RegistryType::DWord, "\xFF\xFF\xFF\xFF", true, -1, "", ""},
-                      ReadCase{"StringOfFourBytesAsInteger", RegistryType::String, std::string("200\0", 4), true, 0, "",
-                               "Invalid data type for 'Value'"},
-                      ReadCase{"LongStringAsInteger", RegistryType::String, std::string("1234\0", 5), true, 0, "",
-                               "Failed to get data for 'Value'"},
-                      ReadCase{"BigEndianDWordAsInteger", RegistryType::DWordBigEndian, std::string("\0\0\0\1", 4),
-                               true, 0, "", "Invalid data type for 'Value'"},
-                      ReadCase{"EightBytesAsInteger", RegistryType::Binary, std::string(8, '\0'), true, 0, "",
-                               "Failed to get data for 'Value'"},
-                      ReadCase{"String", RegistryType::String, std::string("Y\0", 2), false, 0, "Y", ""},
-                      ReadCase{"ExpandString", RegistryType::ExpandString, std::string("%X%\0", 4), false, 0, "%X%",
-                               ""},
-                      ReadCase{"StringWithoutTerminator", RegistryType::String, "Yes", false, 0, "Yes", ""},
-                      ReadCase{"EmptyDataOfAnyType", RegistryType::DWord, "", false, 0, "", ""},
-                      ReadCase{"DWordAsText", RegistryType::DWord, std::string("\1\0\0\0", 4), false, 0, "",
-                               "Invalid data type for 'Value'"},
-                      ReadCase{"MultiStringAsText", RegistryType::MultiString, std::string("Y\0\0", 3), false, 0, "",
-                               "Invalid data type for 'Value'"}),
-    [](const ::testing::TestParamInfo<ReadCase>& read) { return std::string(read.param.name); });
 
 }  // namespace
 }  // namespace advisor

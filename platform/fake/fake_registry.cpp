@@ -3,24 +3,20 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/text.h"
+
 namespace fake {
 
 using platform::RootKey;
+using platform::WithoutLeadingBackslash;
 
 namespace {
 
-// Registry names compare without case, Cyrillic letters of code page 1251 included.
-char Fold(char c) {
-  const auto u = static_cast<unsigned char>(c);
-  if (u >= 'A' && u <= 'Z') return static_cast<char>(u + 32);
-  if (u >= 0xC0 && u <= 0xDF) return static_cast<char>(u + 32);
-  if (u == 0xA8) return static_cast<char>(0xB8);
-  return c;
-}
-
+// Registry names compare without case, as Windows lowers the letters of code page 1251.
 bool SameName(const std::string& a, const std::string& b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return Fold(x) == Fold(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return platform::Cp1251Lower(x) == platform::Cp1251Lower(y);
+         });
 }
 
 bool Allows(std::uint32_t held, std::uint32_t needed) {
@@ -41,10 +37,6 @@ bool Split(const std::string& path, std::vector<std::string>& parts) {
     if (slash == std::string::npos) return true;
     start = slash + 1;
   }
-}
-
-std::string Below(const std::string& path) {
-  return !path.empty() && path[0] == '\\' ? path.substr(1) : path;
 }
 
 }  // namespace
@@ -115,8 +107,10 @@ namespace {
 
 // A string value's text as the platform reads it: measured, then read, so
 // that a change armed by ChangeBeforeRead lands in between. `grown` is the
-// text of the error raised when the data outgrew its measure.
-std::string ReadStringData(FakeRegistry::Node::Value* value, const std::string& name, const char* grown) {
+// error raised when the data outgrew its measure.
+std::string ReadStringValue(FakeRegistry::Node::Value* value,
+                           const std::string& name,
+                           platform::RegistryError (*grown)(const std::string&)) {
   if (!value || value->data.empty()) return std::string();
   const std::size_t measured = value->data.size();
   if (value->changes) {
@@ -124,11 +118,8 @@ std::string ReadStringData(FakeRegistry::Node::Value* value, const std::string& 
     value->type = value->changedType;
     value->data = value->changedData;
   }
-  if (value->data.size() > measured) throw platform::RegistryError(grown + ("'" + name + "'"));
-  if (value->type != reg::kSz && value->type != reg::kExpandSz) {
-    throw platform::RegistryError("Invalid data type for '" + name + "'");
-  }
-  return value->data.substr(0, value->data.find('\0'));
+  if (value->data.size() > measured) throw grown(name);
+  return platform::StringText(name, value->type, value->data);
 }
 
 }  // namespace
@@ -198,7 +189,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
   }
 
   bool OpenKey(const std::string& key) override {
-    current_ = registry_.OpenHandle(object_, Base(key), Below(key), key, access_);
+    current_ = registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access_);
     return static_cast<bool>(current_);
   }
 
@@ -238,15 +229,12 @@ class FakeRegistry::Key : public platform::RegistryKey {
   platform::ValueType GetDataType(const std::string& name) override {
     Node* node = current_.Usable(reg::kQueryValue);
     const Node::Value* value = node ? node->FindValue(name) : nullptr;
-    if (!value) return platform::ValueType::Missing;
-    if (value->type == reg::kSz) return platform::ValueType::String;
-    if (value->type == reg::kExpandSz) return platform::ValueType::ExpandString;
-    return platform::ValueType::Other;
+    return value ? platform::KindOf(value->type) : platform::ValueType::Missing;
   }
 
   std::string ReadString(const std::string& name) override {
     Node* node = current_.Usable(reg::kQueryValue);
-    return ReadStringData(node ? node->FindValue(name) : nullptr, name, "Could not get data for ");
+    return ReadStringValue(node ? node->FindValue(name) : nullptr, name, platform::CouldNotGetData);
   }
 
   std::optional<platform::ExactValue> ReadExactValue(const std::string& name) override {
@@ -258,7 +246,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
 
   // The empty string names the current key itself, which is refused as a missing key.
   bool DeleteKey(const std::string& key) override {
-    return !Below(key).empty() && DeleteTree(Base(key), Below(key), key);
+    return !WithoutLeadingBackslash(key).empty() && DeleteTree(Base(key), WithoutLeadingBackslash(key), key);
   }
 
   // Only the value of exactly that name: a stand-in name reaches no value.
@@ -275,7 +263,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
  private:
   bool OpenForReading(const std::string& key, bool follow) {
     for (std::uint32_t access : {reg::kRead, reg::kReadFallback, reg::kQueryValue}) {
-      Handle opened = registry_.OpenHandle(object_, Base(key), Below(key), key, access, follow);
+      Handle opened = registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access, follow);
       if (opened) {
         current_ = std::move(opened);
         return true;
@@ -287,8 +275,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
   // What a key string is opened below: the root for an absolute one, else the
   // current key when there is one.
   std::shared_ptr<Node> Base(const std::string& key) const {
-    const bool absolute = !key.empty() && key[0] == '\\';
-    return !absolute && current_ ? current_.node() : root_;
+    return !platform::IsAbsoluteKey(key) && current_ ? current_.node() : root_;
   }
 
   // A link is left with its parent: deleting it by name would delete its target.
@@ -350,10 +337,10 @@ std::shared_ptr<FakeRegistry::Node> FakeRegistry::Root(RootKey root) const {
 // followed, and a name marked as a stand-in still finds its key.
 std::shared_ptr<FakeRegistry::Node> FakeRegistry::Find(RootKey root, const std::string& path, bool make) const {
   std::vector<std::string> parts;
-  if (!Split(Below(path), parts)) return nullptr;
+  if (!Split(WithoutLeadingBackslash(path), parts)) return nullptr;
   std::shared_ptr<Node> node = Root(root);
   if (node->merged) {
-    const std::string below = Below(path);
+    const std::string below = WithoutLeadingBackslash(path);
     const std::string classes = "SOFTWARE\\Classes" + (below.empty() ? "" : "\\" + below);
     if (std::shared_ptr<Node> found = Find(RootKey::CurrentUser, classes, false)) return found;
     return Find(RootKey::LocalMachine, classes, make);
@@ -460,7 +447,7 @@ void FakeRegistry::MakeLink(RootKey root, const std::string& path, const std::st
   node->children.clear();
   node->link = true;
   node->target = target;
-  SetValue(root, path, "SymbolicLinkValue", reg::kLink, target);
+  SetValue(root, path, "SymbolicLinkValue", platform::kRegLink, target);
 }
 
 void FakeRegistry::Redirect(RootKey root, const std::string& path, const std::string& to) {
@@ -496,20 +483,18 @@ void FakeRegistry::SetValue(RootKey root,
 }
 
 void FakeRegistry::SetString(RootKey root, const std::string& path, const std::string& name, const std::string& text) {
-  SetValue(root, path, name, reg::kSz, text + std::string(1, '\0'));
+  SetValue(root, path, name, platform::kRegSz, text + std::string(1, '\0'));
 }
 
 void FakeRegistry::SetExpandString(RootKey root,
                                    const std::string& path,
                                    const std::string& name,
                                    const std::string& text) {
-  SetValue(root, path, name, reg::kExpandSz, text + std::string(1, '\0'));
+  SetValue(root, path, name, platform::kRegExpandSz, text + std::string(1, '\0'));
 }
 
 void FakeRegistry::SetDword(RootKey root, const std::string& path, const std::string& name, std::uint32_t value) {
-  std::string data(4, '\0');
-  for (int i = 0; i < 4; ++i) data[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-  SetValue(root, path, name, reg::kDword, data);
+  SetValue(root, path, name, platform::kRegDword, platform::DwordData(value));
 }
 
 void FakeRegistry::SetGrantedAccess(RootKey root, const std::string& path, std::uint32_t rights) {
@@ -517,7 +502,7 @@ void FakeRegistry::SetGrantedAccess(RootKey root, const std::string& path, std::
 }
 
 void FakeRegistry::FailKeyEnumeration(RootKey root, const std::string& path, const std::string& subkey) {
-  Find(root, Below(path) + "\\" + subkey, true)->enumerationFails = true;
+  Find(root, WithoutLeadingBackslash(path) + "\\" + subkey, true)->enumerationFails = true;
 }
 
 void FakeRegistry::FailValueEnumeration(RootKey root, const std::string& path, const std::string& value) {
@@ -575,14 +560,14 @@ std::unique_ptr<platform::RegistryKey> FakeRegistry::Make(RootKey root, platform
 template <class Read>
 auto FakeRegistryValues::WithValue(RootKey root, const std::string& path, const std::string& name, Read read) {
   FakeRegistry::Handle opened =
-      registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue, true);
+      registry_.OpenHandle(0, registry_.Root(root), WithoutLeadingBackslash(path), path, reg::kQueryValue, true);
   FakeRegistry::Node* node = opened.Usable(reg::kQueryValue);
   return read(node ? node->FindValue(name) : nullptr);
 }
 
 bool FakeRegistryValues::KeyExists(RootKey root, const std::string& path) {
   FakeRegistry::Handle opened =
-      registry_.OpenHandle(0, registry_.Root(root), Below(path), path, reg::kQueryValue, true);
+      registry_.OpenHandle(0, registry_.Root(root), WithoutLeadingBackslash(path), path, reg::kQueryValue, true);
   return opened.Usable(reg::kQueryValue) != nullptr;
 }
 
@@ -592,16 +577,13 @@ bool FakeRegistryValues::ValueExists(RootKey root, const std::string& path, cons
 
 platform::ValueType FakeRegistryValues::GetDataType(RootKey root, const std::string& path, const std::string& name) {
   return WithValue(root, path, name, [](const FakeRegistry::Node::Value* value) {
-    if (!value) return platform::ValueType::Missing;
-    if (value->type == reg::kSz) return platform::ValueType::String;
-    if (value->type == reg::kExpandSz) return platform::ValueType::ExpandString;
-    return platform::ValueType::Other;
+    return value ? platform::KindOf(value->type) : platform::ValueType::Missing;
   });
 }
 
 std::string FakeRegistryValues::ReadString(RootKey root, const std::string& path, const std::string& name) {
   return WithValue(root, path, name, [&](FakeRegistry::Node::Value* value) {
-    return ReadStringData(value, name, "Failed to get data for ");
+    return ReadStringValue(value, name, platform::FailedToGetData);
   });
 }
 
@@ -609,13 +591,8 @@ std::string FakeRegistryValues::ReadString(RootKey root, const std::string& path
 // type, and the type is looked at only once the data fitted.
 std::uint32_t FakeRegistryValues::ReadInteger(RootKey root, const std::string& path, const std::string& name) {
   return WithValue(root, path, name, [&](const FakeRegistry::Node::Value* value) {
-    if (!value || value->data.size() > 4) throw platform::RegistryError("Failed to get data for '" + name + "'");
-    if (value->type != reg::kDword) throw platform::RegistryError("Invalid data type for '" + name + "'");
-    std::uint32_t result = 0;
-    for (std::size_t i = 0; i < value->data.size(); ++i) {
-      result |= static_cast<std::uint32_t>(static_cast<unsigned char>(value->data[i])) << (8 * i);
-    }
-    return result;
+    if (!value) throw platform::FailedToGetData(name);
+    return platform::IntegerData(name, value->type, value->data);
   });
 }
 

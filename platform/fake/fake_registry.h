@@ -10,8 +10,8 @@
 
 namespace fake {
 
-// Access rights and value types with the platform's numbers, so tests read
-// like the registry they stand for.
+// Access rights with the platform's numbers, so tests read like the registry
+// they stand for (the value types are platform::kRegSz and its companions).
 namespace reg {
 constexpr std::uint32_t kQueryValue = 0x0001;
 constexpr std::uint32_t kSetValue = 0x0002;
@@ -24,13 +24,6 @@ constexpr std::uint32_t kReadControl = 0x20000;
 constexpr std::uint32_t kRead = kReadControl | kQueryValue | kEnumerateSubKeys | kNotify;
 constexpr std::uint32_t kReadFallback = kReadControl | kEnumerateSubKeys | kQueryValue;
 constexpr std::uint32_t kAllAccess = 0xF003F;
-
-constexpr std::uint32_t kSz = 1;
-constexpr std::uint32_t kExpandSz = 2;
-constexpr std::uint32_t kBinary = 3;
-constexpr std::uint32_t kDword = 4;
-constexpr std::uint32_t kLink = 6;
-constexpr std::uint32_t kMultiSz = 7;
 }  // namespace reg
 
 // An in-memory registry with the platform's semantics where the procedures rely

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/win32/exact_ansi_win.h"
+#include "platform/win32/presence_win.h"
 #include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/windows.h"
@@ -43,29 +44,6 @@ class NoCriticalErrorPrompt {
   bool threadModeSet_ = false;
   DWORD previous_ = 0;
 };
-
-// What a failed look at a path says: only the errors that mean nothing is
-// there make it missing; anything else (access denied, a sharing violation, a
-// name the system rejects) leaves it unknown.
-Presence AfterFailure(DWORD error) {
-  switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-    case ERROR_NO_MORE_FILES:
-    case ERROR_INVALID_DRIVE:
-    case ERROR_NOT_READY:
-    case ERROR_NO_MEDIA_IN_DRIVE:
-    case ERROR_DEV_NOT_EXIST:
-    case ERROR_REM_NOT_LIST:
-    case ERROR_BAD_NETPATH:
-    case ERROR_BAD_NET_NAME:
-    case ERROR_NETNAME_DELETED:
-    case ERROR_NETWORK_UNREACHABLE:
-    case ERROR_HOST_UNREACHABLE:
-    case ERROR_NO_NET_OR_BAD_PATH: return Presence::Missing;
-    default: return Presence::Unknown;
-  }
-}
 
 // `text` from the ANSI code page in UTF-16, as the ANSI entry points convert
 // it; every byte of the code page has its character, so nothing is lost.
@@ -109,7 +87,7 @@ void Win32FileSystem::ForEachEntry(const std::string& pattern,
 Presence Win32FileSystem::FindDirectory(const std::string& path) {
   NoCriticalErrorPrompt quiet;
   const DWORD attributes = ::GetFileAttributesA(path.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) return AfterFailure(::GetLastError());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PresenceAfterFailure(::GetLastError());
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Present : Presence::Missing;
 }
 
@@ -122,13 +100,7 @@ std::optional<std::uint32_t> Win32FileSystem::Attributes(const std::string& path
 
 Presence Win32FileSystem::FindFile(const std::string& path) {
   NoCriticalErrorPrompt quiet;
-  WIN32_FIND_DATAA data;
-  UniqueFind find(::FindFirstFileA(path.c_str(), &data));
-  if (!find) return AfterFailure(::GetLastError());
-  do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Presence::Present;
-  } while (::FindNextFileA(find.get(), &data));
-  return Presence::Missing;
+  return FindFilePresence(path);
 }
 
 std::int64_t Win32FileSystem::ExclusiveFileSize(const std::string& path) {

@@ -2,33 +2,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/shared_key_cache.h"
 #include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/key_name_win.h"
+#include "platform/win32/registry_calls_win.h"
 #include "platform/win32/unique_handle.h"
 
 namespace platform {
 namespace {
-
-HKEY RootHandle(RootKey root) {
-  switch (root) {
-    case RootKey::ClassesRoot: return HKEY_CLASSES_ROOT;
-    case RootKey::CurrentUser: return HKEY_CURRENT_USER;
-    case RootKey::LocalMachine: return HKEY_LOCAL_MACHINE;
-  }
-  return HKEY_CURRENT_USER;
-}
-
-bool IsAbsolute(const std::string& key) {
-  return !key.empty() && key[0] == '\\';
-}
-
-std::string Below(const std::string& key) {
-  return IsAbsolute(key) ? key.substr(1) : key;
-}
 
 UniqueKey Open(HKEY base, const std::string& below, REGSAM access, DWORD options = 0) {
   UniqueKey key;
@@ -53,44 +38,38 @@ bool QueryCounts(HKEY key, Counts& counts) {
                             nullptr) == ERROR_SUCCESS;
 }
 
-ValueType TypeOf(DWORD type) {
-  if (type == REG_SZ) return ValueType::String;
-  if (type == REG_EXPAND_SZ) return ValueType::ExpandString;
-  return ValueType::Other;
-}
-
 bool IsTextType(DWORD type) {
   return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
-struct CloseKey {
-  void operator()(HKEY key) const { ::RegCloseKey(key); }
-};
-
-using KeyCache = SharedKeyCache<HKEY, Counts, CloseKey>;
+using KeyCache = SharedKeyCache<HKEY, Counts, CloseWith<KeyHandleTraits>>;
 
 // Under Wine every registry call is a round trip to the server, and the scan
 // opens each key up to three times (its check by path, its walk by name, the
 // walk's return by path): the access objects of one thread share their open
-// keys. The cache lives while the thread has access objects, so nothing is
-// left open once the last of them is gone.
-struct ThreadKeys {
+// keys. They own the cache together, so nothing is left open once the last of
+// them is gone; the thread finds it through `threadKeys` meanwhile.
+struct ThreadKeys : std::enable_shared_from_this<ThreadKeys> {
+  ThreadKeys() = default;
+  ~ThreadKeys();
+  ThreadKeys(const ThreadKeys&) = delete;
+  ThreadKeys& operator=(const ThreadKeys&) = delete;
+
   KeyCache keys;
-  int objects = 0;
 };
 
+// The calling thread's cache while an access object of it lives; not an owner.
 thread_local ThreadKeys* threadKeys = nullptr;
 
-ThreadKeys& AttachThreadKeys() {
-  if (!threadKeys) threadKeys = new ThreadKeys;
-  ++threadKeys->objects;
-  return *threadKeys;
+ThreadKeys::~ThreadKeys() {
+  if (threadKeys == this) threadKeys = nullptr;
 }
 
-void DetachThreadKeys(ThreadKeys& keys) {
-  if (--keys.objects > 0) return;
-  if (threadKeys == &keys) threadKeys = nullptr;
-  delete &keys;
+std::shared_ptr<ThreadKeys> ShareThreadKeys() {
+  if (threadKeys) return threadKeys->shared_from_this();
+  std::shared_ptr<ThreadKeys> keys = std::make_shared<ThreadKeys>();
+  threadKeys = keys.get();
+  return keys;
 }
 
 // A value as GetValueNames listed it, with its type and data read in the same call.
@@ -119,34 +98,14 @@ std::string Narrowed(const wchar_t* text, std::size_t length) {
   return narrow;
 }
 
-// All of a value's data as the ANSI call reads it; false when it is missing or
-// changes size while it is read.
-bool QueryAnsi(HKEY key, const std::string& name, DWORD& type, std::string& data) {
-  DWORD size = 0;
-  if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
-  std::vector<char> bytes(std::max<DWORD>(size, 1));
-  DWORD read = size;
-  if (::RegQueryValueExA(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &read) !=
-          ERROR_SUCCESS ||
-      read != size) {
-    return false;
-  }
-  data.assign(bytes.data(), read);
-  return true;
-}
-
-bool QueryWide(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
-  DWORD size = 0;
-  if (::RegQueryValueExW(key, name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) return false;
-  std::vector<char> bytes(std::max<DWORD>(size, 1));
-  DWORD read = size;
-  if (::RegQueryValueExW(key, name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(bytes.data()), &read) !=
-          ERROR_SUCCESS ||
-      read != size) {
-    return false;
-  }
-  data.assign(bytes.data(), read);
-  return true;
+// All of a value's data, by its ANSI or its wide name; false when it is
+// missing or changes size while it is read.
+template <class Char>
+bool QueryWhole(HKEY key, const Char* name, DWORD& type, std::string& data) {
+  const std::optional<DWORD> size = MeasureValue(key, name);
+  if (!size) return false;
+  data.assign(*size, '\0');
+  return ReadMeasured(key, name, type, data) == ERROR_SUCCESS && data.size() == *size;
 }
 
 // Deletes `below` of `base` after its subkeys, from the last index down, each
@@ -173,11 +132,8 @@ bool DeleteTree(HKEY base, const std::string& below, REGSAM access) {
 
 class Win32RegistryKey : public RegistryKey {
  public:
-  Win32RegistryKey(HKEY root, REGSAM access) : root_(root), access_(access), thread_(AttachThreadKeys()) {}
-  ~Win32RegistryKey() override {
-    MakeCurrent(nullptr);
-    DetachThreadKeys(thread_);
-  }
+  Win32RegistryKey(HKEY root, REGSAM access) : root_(root), access_(access), thread_(ShareThreadKeys()) {}
+  ~Win32RegistryKey() override { MakeCurrent(nullptr); }
   Win32RegistryKey(const Win32RegistryKey&) = delete;
   Win32RegistryKey& operator=(const Win32RegistryKey&) = delete;
 
@@ -187,9 +143,9 @@ class Win32RegistryKey : public RegistryKey {
 
   // Opened with the object's own access, so never shared.
   bool OpenKey(const std::string& key) override {
-    UniqueKey opened = Open(Base(key), Below(key), access_, REG_OPTION_OPEN_LINK);
+    UniqueKey opened = Open(Base(key), WithoutLeadingBackslash(key), access_, REG_OPTION_OPEN_LINK);
     const bool succeeded = static_cast<bool>(opened);
-    MakeCurrent(succeeded ? thread_.keys.Add(root_, std::string(), false, opened.release()) : nullptr);
+    MakeCurrent(succeeded ? thread_->keys.Add(root_, std::string(), false, opened.release()) : nullptr);
     return succeeded;
   }
 
@@ -275,30 +231,24 @@ class Win32RegistryKey : public RegistryKey {
   }
 
   ValueType GetDataType(const std::string& name) override {
-    if (const ListedValue* value = Listed(name)) return TypeOf(value->type);
+    if (const ListedValue* value = Listed(name)) return KindOf(value->type);
     DWORD type = 0;
     if (!Current() || ::RegQueryValueExA(Current(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
       return ValueType::Missing;
     }
-    return TypeOf(type);
+    return KindOf(type);
   }
 
   std::string ReadString(const std::string& name) override {
     if (const ListedValue* value = Listed(name)) return StringData(name, value->type, value->data);
-    DWORD size = 0;
-    if (!Current() || ::RegQueryValueExA(Current(), name.c_str(), nullptr, nullptr, nullptr, &size) != ERROR_SUCCESS ||
-        size == 0) {
-      return std::string();
-    }
+    const std::optional<DWORD> size = Current() ? MeasureValue(Current(), name.c_str()) : std::nullopt;
+    if (!size || *size == 0) return std::string();
     // The value may change after it was measured: grown data no longer fits,
     // and either that or a changed type is an error, never a truncated text.
-    std::vector<char> data(size);
+    std::string data(*size, '\0');
     DWORD type = 0;
-    if (::RegQueryValueExA(Current(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
-        ERROR_SUCCESS) {
-      throw RegistryError("Could not get data for '" + name + "'");
-    }
-    return StringData(name, type, std::string(data.data(), size));
+    if (ReadMeasured(Current(), name.c_str(), type, data) != ERROR_SUCCESS) throw CouldNotGetData(name);
+    return StringData(name, type, data);
   }
 
   // The ANSI read is the value; the wide read, by the name widened, only tells
@@ -310,11 +260,11 @@ class Win32RegistryKey : public RegistryKey {
     if (!wideName || ExactAnsi(*wideName) != name) return std::nullopt;
     ExactValue value;
     DWORD type = 0;
-    if (!QueryAnsi(Current(), name, type, value.data)) return std::nullopt;
+    if (!QueryWhole(Current(), name.c_str(), type, value.data)) return std::nullopt;
     value.type = type;
     DWORD wideType = 0;
     std::string wideData;
-    if (!QueryWide(Current(), *wideName, wideType, wideData) || wideType != type) return std::nullopt;
+    if (!QueryWhole(Current(), wideName->c_str(), wideType, wideData) || wideType != type) return std::nullopt;
     if (!IsTextType(type)) return wideData == value.data ? std::optional<ExactValue>(value) : std::nullopt;
     if (wideData.size() % sizeof(wchar_t) != 0) return std::nullopt;
     std::wstring wide(wideData.size() / sizeof(wchar_t), L'\0');
@@ -326,7 +276,7 @@ class Win32RegistryKey : public RegistryKey {
   // The empty key string names the base key itself, which the platform would
   // delete; no caller means that, so it is refused as the missing key it names.
   bool DeleteKey(const std::string& key) override {
-    const std::string below = Below(key);
+    const std::string below = WithoutLeadingBackslash(key);
     const bool deleted = !below.empty() && DeleteTree(Base(key), below, access_);
     Changed();
     return deleted;
@@ -339,12 +289,6 @@ class Win32RegistryKey : public RegistryKey {
   }
 
  private:
-  static std::string StringData(const std::string& name, DWORD type, const std::string& data) {
-    if (data.empty()) return std::string();
-    if (type != REG_SZ && type != REG_EXPAND_SZ) throw RegistryError("Invalid data type for '" + name + "'");
-    return data.substr(0, data.find('\0'));
-  }
-
   // A read-only open, shared with the thread's other access objects. A key
   // not open yet is opened from the nearest open key above it that stands for
   // its own path, as a walk opens a child from its parent, rather than from
@@ -352,15 +296,15 @@ class Win32RegistryKey : public RegistryKey {
   bool OpenShared(const std::string& key, bool follow) {
     const std::optional<std::string> path = SharedKeyPath(CurrentPath(), key);
     if (path) {
-      if (KeyCache::Entry* shared = thread_.keys.Take(root_, *path, follow)) {
+      if (KeyCache::Entry* shared = thread_->keys.Take(root_, *path, follow)) {
         MakeCurrent(shared);
         return true;
       }
     }
     HKEY base = Base(key);
-    std::string below = Below(key);
+    std::string below = WithoutLeadingBackslash(key);
     if (path) {
-      if (const KeyCache::Entry* above = thread_.keys.BaseAbove(root_, *path)) {
+      if (const KeyCache::Entry* above = thread_->keys.BaseAbove(root_, *path)) {
         base = above->handle;
         below = above->path.empty() ? *path : path->substr(above->path.size() + 1);
       } else {
@@ -375,7 +319,7 @@ class Win32RegistryKey : public RegistryKey {
                           REGSAM(KEY_QUERY_VALUE)}) {
       if (UniqueKey opened = Open(base, below, access, options)) {
         KeyCache::Entry* entry =
-            thread_.keys.Add(root_, path.value_or(std::string()), path.has_value(), opened.release(), follow);
+            thread_->keys.Add(root_, path.value_or(std::string()), path.has_value(), opened.release(), follow);
         entry->base = follow;
         MakeCurrent(entry);
         return true;
@@ -417,21 +361,21 @@ class Win32RegistryKey : public RegistryKey {
     KeyCache::Entry* previous = current_;
     current_ = entry;
     listed_.clear();
-    if (previous) thread_.keys.Give(previous);
+    if (previous) thread_->keys.Give(previous);
   }
 
   void Changed() {
     listed_.clear();
-    thread_.keys.ForgetAll();
+    thread_->keys.ForgetAll();
   }
 
   // An absolute key string is opened below the root, any other below the
   // current key when there is one.
-  HKEY Base(const std::string& key) const { return !IsAbsolute(key) && current_ ? current_->handle : root_; }
+  HKEY Base(const std::string& key) const { return !IsAbsoluteKey(key) && current_ ? current_->handle : root_; }
 
   HKEY root_;
   REGSAM access_;
-  ThreadKeys& thread_;
+  const std::shared_ptr<ThreadKeys> thread_;
   KeyCache::Entry* current_ = nullptr;
   std::vector<ListedValue> listed_;
 };

@@ -109,10 +109,20 @@ inline void DestroyIconHandle(HICON icon) {
   ::DestroyIcon(icon);
 }
 
+// The close of `Traits` as a function object, for owners of handles other
+// than UniqueHandle (SharedKeyCache).
+template <class Traits>
+struct CloseWith {
+  void operator()(typename Traits::Handle handle) const { Traits::Close(handle); }
+};
+
+// An open registry key.
+using KeyHandleTraits = NullHandleTraits<HKEY, CloseKey>;
+
 using UniqueKernelHandle = UniqueHandle<KernelHandleTraits>;
 using UniqueFile = UniqueKernelHandle;
 using UniqueFind = UniqueHandle<FindHandleTraits>;
-using UniqueKey = UniqueHandle<NullHandleTraits<HKEY, CloseKey>>;
+using UniqueKey = UniqueHandle<KeyHandleTraits>;
 // Fonts, brushes, bitmaps: any GDI object made by the program.
 using UniqueFont = UniqueHandle<NullHandleTraits<HFONT, DeleteGdiObject>>;
 using UniqueBrush = UniqueHandle<NullHandleTraits<HBRUSH, DeleteGdiObject>>;

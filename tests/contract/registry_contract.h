@@ -19,16 +19,6 @@
 
 namespace contract {
 
-// Value types with the platform's numbers.
-namespace reg {
-constexpr std::uint32_t kSz = 1;
-constexpr std::uint32_t kExpandSz = 2;
-constexpr std::uint32_t kBinary = 3;
-constexpr std::uint32_t kDword = 4;
-constexpr std::uint32_t kMultiSz = 7;
-constexpr std::uint32_t kQword = 11;
-}  // namespace reg
-
 // The scratch key the cases work in, absolute below HKEY_CURRENT_USER.
 constexpr char kScratchKey[] = "\\Software\\VeltranaContract";
 
@@ -69,7 +59,7 @@ class RegistryArranger {
 
   // A REG_SZ value holding `text` and its terminating NUL.
   void SetString(const std::string& path, const std::string& name, const std::string& text) {
-    SetValue(path, name, reg::kSz, text + std::string(1, '\0'));
+    SetValue(path, name, platform::kRegSz, text + std::string(1, '\0'));
   }
 };
 
@@ -194,6 +184,30 @@ TEST_F(RegistryContract, RelativeStringsStartAtTheCurrentKeyAbsoluteOnesAtTheRoo
   EXPECT_EQ(key->ReadString("c"), "child");
 }
 
+// Key and value names compare without case as Windows lowers the letters of
+// code page 1251: А to Я and Ё, and those of the other Cyrillic alphabets it holds.
+TEST_F(RegistryContract, NamesCompareWithoutCaseOverEveryLetterOfTheCodePage) {
+  struct Letter {
+    const char* upper;
+    const char* lower;
+  };
+  const Letter letters[] = {{"Ж", "ж"}, {"Я", "я"}, {"Ё", "ё"}, {"Ђ", "ђ"}, {"Ѓ", "ѓ"}, {"Љ", "љ"},
+                            {"Њ", "њ"}, {"Ќ", "ќ"}, {"Ћ", "ћ"}, {"Џ", "џ"}, {"Ў", "ў"}, {"Ј", "ј"},
+                            {"Ґ", "ґ"}, {"Є", "є"}, {"Ї", "ї"}, {"І", "і"}, {"Ѕ", "ѕ"}};
+  for (const Letter& letter : letters) {
+    arrange->AddKey(std::string("Case\\K") + letter.upper);
+    arrange->SetString("Case", std::string("V") + letter.upper, letter.upper);
+  }
+  auto key = Reader();
+  for (const Letter& letter : letters) {
+    SCOPED_TRACE(letter.upper);
+    EXPECT_TRUE(key->OpenKeyReadOnly(At(std::string("Case\\k") + letter.lower)));
+    ASSERT_TRUE(key->OpenKeyReadOnly(At("Case")));
+    EXPECT_EQ(key->GetDataType(std::string("v") + letter.lower), ValueType::String);
+    EXPECT_EQ(key->ReadString(std::string("v") + letter.lower), letter.upper);
+  }
+}
+
 struct TypeCase {
   const char* name;
   std::uint32_t type;
@@ -204,16 +218,16 @@ struct TypeCase {
 
 inline const std::vector<TypeCase>& TypeCases() {
   static const std::vector<TypeCase> cases = {
-      {"plain", reg::kSz, std::string("C:\\a.exe\0", 9), ValueType::String, "C:\\a.exe"},
-      {"expandable", reg::kExpandSz, std::string("%TEMP%\\b\0", 9), ValueType::ExpandString, "%TEMP%\\b"},
-      {"cut at the first NUL", reg::kSz, std::string("one\0two\0", 8), ValueType::String, "one"},
-      {"no terminator", reg::kSz, "abc", ValueType::String, "abc"},
-      {"empty string", reg::kSz, "", ValueType::String, ""},
-      {"empty binary", reg::kBinary, "", ValueType::Other, ""},
-      {"binary", reg::kBinary, "\x01\x02", ValueType::Other, std::nullopt},
-      {"dword", reg::kDword, std::string("\x05\0\0\0", 4), ValueType::Other, std::nullopt},
-      {"qword", reg::kQword, std::string("\x05\0\0\0\0\0\0\0", 8), ValueType::Other, std::nullopt},
-      {"multi string", reg::kMultiSz, std::string("a\0b\0\0", 5), ValueType::Other, std::nullopt},
+      {"plain", platform::kRegSz, std::string("C:\\a.exe\0", 9), ValueType::String, "C:\\a.exe"},
+      {"expandable", platform::kRegExpandSz, std::string("%TEMP%\\b\0", 9), ValueType::ExpandString, "%TEMP%\\b"},
+      {"cut at the first NUL", platform::kRegSz, std::string("one\0two\0", 8), ValueType::String, "one"},
+      {"no terminator", platform::kRegSz, "abc", ValueType::String, "abc"},
+      {"empty string", platform::kRegSz, "", ValueType::String, ""},
+      {"empty binary", platform::kRegBinary, "", ValueType::Other, ""},
+      {"binary", platform::kRegBinary, "\x01\x02", ValueType::Other, std::nullopt},
+      {"dword", platform::kRegDword, std::string("\x05\0\0\0", 4), ValueType::Other, std::nullopt},
+      {"qword", platform::kRegQword, std::string("\x05\0\0\0\0\0\0\0", 8), ValueType::Other, std::nullopt},
+      {"multi string", platform::kRegMultiSz, std::string("a\0b\0\0", 5), ValueType::Other, std::nullopt},
   };
   return cases;
 }
@@ -296,7 +310,7 @@ TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExac
   arrange->SetLossyName("Lossy", "Nam", "C:\\x.exe");
   arrange->SetLossyText("Lossy", "Text", "C:\\Caf");
   arrange->SetString("Lossy", "Good", "C:\\a.exe");
-  arrange->SetValue("Lossy", "Tail", reg::kSz, std::string("a\0b\0", 4));
+  arrange->SetValue("Lossy", "Tail", platform::kRegSz, std::string("a\0b\0", 4));
   auto key = Reader();
   ASSERT_TRUE(key->OpenKeyReadOnly(At("Lossy")));
   Names names;
@@ -311,8 +325,8 @@ TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExac
   EXPECT_EQ(key->ReadString("Text"), "C:\\Cafe");
   EXPECT_EQ(key->ReadExactValue("Text"), std::nullopt);
   EXPECT_EQ(key->ReadExactValue("Name"), std::nullopt);
-  EXPECT_EQ(key->ReadExactValue("Good"), (platform::ExactValue{reg::kSz, std::string("C:\\a.exe\0", 9)}));
-  EXPECT_EQ(key->ReadExactValue("Tail"), (platform::ExactValue{reg::kSz, std::string("a\0b\0", 4)}));
+  EXPECT_EQ(key->ReadExactValue("Good"), (platform::ExactValue{platform::kRegSz, std::string("C:\\a.exe\0", 9)}));
+  EXPECT_EQ(key->ReadExactValue("Tail"), (platform::ExactValue{platform::kRegSz, std::string("a\0b\0", 4)}));
   EXPECT_EQ(key->ReadExactValue("Missing"), std::nullopt);
   EXPECT_FALSE(key->OpenKeyReadOnly(At("Lossy\\Cafe"))) << "a look-alike name opens no key";
 }

@@ -21,6 +21,7 @@
 #include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/file_system_win.h"
 #include "platform/win32/key_name_win.h"
+#include "platform/win32/registry_calls_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
 #include "tests/windows/harness_win.h"
@@ -34,15 +35,6 @@ namespace {
 using autoclean::kEmptyExtensionCaption;
 using autoclean::kFileReferenceCaption;
 using platform::RootKey;
-
-HKEY RootHandle(RootKey root) {
-  switch (root) {
-    case RootKey::ClassesRoot: return HKEY_CLASSES_ROOT;
-    case RootKey::CurrentUser: return HKEY_CURRENT_USER;
-    case RootKey::LocalMachine: return HKEY_LOCAL_MACHINE;
-  }
-  return HKEY_CURRENT_USER;
-}
 
 struct PlainKeyCounts {
   long open = 0;      // keys open now
@@ -164,9 +156,7 @@ class PlainKey : public platform::RegistryKey {
         ::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
       return platform::ValueType::Missing;
     }
-    if (type == REG_SZ) return platform::ValueType::String;
-    if (type == REG_EXPAND_SZ) return platform::ValueType::ExpandString;
-    return platform::ValueType::Other;
+    return platform::KindOf(type);
   }
 
   std::string ReadString(const std::string& name) override {
@@ -180,11 +170,9 @@ class PlainKey : public platform::RegistryKey {
     DWORD type = 0;
     if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data.data()), &size) !=
         ERROR_SUCCESS) {
-      throw platform::RegistryError("Could not get data for '" + name + "'");
+      throw platform::CouldNotGetData(name);
     }
-    if (type != REG_SZ && type != REG_EXPAND_SZ) throw platform::RegistryError("Invalid data type for '" + name + "'");
-    const std::string text(data.data(), size);
-    return text.substr(0, text.find('\0'));
+    return platform::StringText(name, type, std::string(data.data(), size));
   }
 
  private:
@@ -233,7 +221,7 @@ class PlainRegistry : public platform::Registry {
  public:
   std::unique_ptr<platform::RegistryKey> Make(RootKey root, platform::RegistryAccess access) override {
     EXPECT_EQ(access, platform::RegistryAccess::Read) << "the scan asked for an access object that may write";
-    return std::make_unique<PlainKey>(RootHandle(root), counts);
+    return std::make_unique<PlainKey>(platform::RootHandle(root), counts);
   }
 
   PlainKeyCounts counts;
