@@ -21,6 +21,11 @@ constexpr int kHeadingHeight = -15;
 // One line of text in the window's font: 16 pixels high.
 constexpr int kLineHeight = 16;
 
+// What an advice link says, and its width; what a value shows before it is known.
+constexpr const char kAdvice[] = "Совет";
+constexpr int kAdviceWidth = 35;
+constexpr const char kNoData[] = "Нет данных";
+
 // The three pictures a status mark shows.
 enum class MarkKind { Good, Bad, Warning };
 
@@ -34,29 +39,28 @@ constexpr int MarkBitmap(MarkKind kind) {
 }
 
 // A text in the window's font and colour, one line high.
-constexpr forms::ControlLayout Text(const char* name, int id, int left, int top, int width, const char* text) {
-  return forms::Label(name, id, {left, top, width, kLineHeight}, text);
+constexpr forms::ControlLayout Text(int left, int top, int width, const char* text) {
+  return forms::Label({left, top, width, kLineHeight}, text);
 }
 
 // A text wrapped at its width.
-constexpr forms::ControlLayout WrappedText(const char* name, int id, forms::Rect rect, const char* text) {
-  return forms::Label(name, id, rect, text).WordWrap();
+constexpr forms::ControlLayout WrappedText(forms::Rect rect, const char* text) {
+  return forms::Label(rect, text).WordWrap();
 }
 
-constexpr forms::ControlLayout Heading(const char* name, int id, int left, int top, int width, const char* text) {
-  return forms::Label(name, id, {left, top, width, 18}, text).Colour(forms::kBlue).Font(kHeadingHeight);
+constexpr forms::ControlLayout Heading(int left, int top, int width, const char* text) {
+  return forms::Label({left, top, width, 18}, text).Colour(forms::kBlue).Font(kHeadingHeight);
 }
 
 // A 25 x 25 status mark; its 24 x 24 picture has transparent corners.
-constexpr forms::ControlLayout Mark(const char* name, int id, int left, int top, MarkKind kind, bool visible) {
-  const forms::ControlLayout row = forms::Picture(name, id, {left, top, 25, 25}, MarkBitmap(kind)).Transparent();
+constexpr forms::ControlLayout Mark(int left, int top, MarkKind kind, bool visible) {
+  const forms::ControlLayout row = forms::Picture({left, top, 25, 25}, MarkBitmap(kind)).Transparent();
   return visible ? row : row.Hidden();
 }
 
 // An advice link, one line high: hidden until the assessment shows it.
-constexpr forms::ControlLayout
-Link(const char* name, int id, int left, int top, int width, const char* text, std::uint32_t colour) {
-  return forms::Link(name, id, {left, top, width, kLineHeight}, text).Colour(colour);
+constexpr forms::ControlLayout Link(int left, int top, int width, const char* text, std::uint32_t colour) {
+  return forms::Link({left, top, width, kLineHeight}, text).Colour(colour);
 }
 
 // A fixed window without caption-bar buttons, centred on the desktop, in

@@ -6,7 +6,7 @@ namespace autoclean {
 namespace {
 
 constexpr forms::ControlLayout kSplashControls[] = {
-    forms::Picture("Image1", 1, {0, 0, 249, 161}, IDB_SPLASH),
+    forms::Picture({0, 0, 249, 161}, IDB_SPLASH).Named("Image1", 1),
 };
 
 }  // namespace

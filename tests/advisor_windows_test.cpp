@@ -64,7 +64,7 @@ void ExpectPlaced(const forms::FormLayout& layout, const Placed& c) {
 }
 
 TEST(WelcomeWindowLayout, WindowAndEveryControl) {
-  const forms::FormLayout& form = kWelcomeWindowSpec;
+  const forms::FormLayout& form = kWelcomeWindowLayout;
   EXPECT_STREQ(form.className, "TForm1");
   EXPECT_STREQ(form.caption, "Приветствие");
   EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
@@ -122,7 +122,7 @@ TEST(WelcomeWindowLayout, WindowAndEveryControl) {
 }
 
 TEST(ReportWindowLayout, WindowTextsAndBoxes) {
-  const forms::FormLayout& form = kReportWindowSpec;
+  const forms::FormLayout& form = kReportWindowLayout;
   EXPECT_STREQ(form.className, "TForm4");
   EXPECT_STREQ(form.caption, "Советник Veltrana");
   EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
@@ -198,7 +198,7 @@ struct MarkCase {
 };
 
 TEST(ReportWindowLayout, MarksInTheirStackingOrder) {
-  const forms::FormLayout& form = kReportWindowSpec;
+  const forms::FormLayout& form = kReportWindowLayout;
   // Bottom to top within each row.
   const std::vector<std::vector<MarkCase>> rows = {
       {{"Image23", MarkKind::Bad, 64, 112, nullptr, true}, {"Image22", MarkKind::Good, 64, 112, nullptr, true}},
@@ -253,7 +253,7 @@ TEST(ReportWindowLayout, MarksInTheirStackingOrder) {
 }
 
 TEST(ReportWindowLayout, EveryLinkHiddenAtStart) {
-  const forms::FormLayout& form = kReportWindowSpec;
+  const forms::FormLayout& form = kReportWindowLayout;
   struct LinkCase {
     const char* name;
     int left, top;
@@ -425,7 +425,7 @@ TEST(AdvicePopUps, EachLinkShowsItsOwnText) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.link);
-    EXPECT_EQ(Row(kReportWindowSpec, c.link).kind, Kind::Link);
+    EXPECT_EQ(Row(kReportWindowLayout, c.link).kind, Kind::Link);
     const LinkHandler handler = LinkHandlerOf(c.link);
     ASSERT_NE(handler, nullptr);
     fake::FakeDialogs dialogs;

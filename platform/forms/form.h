@@ -85,3 +85,28 @@ Control& Bound(Form& form) {
 }
 
 }  // namespace forms
+
+// A window names each of its controls once, in a list of (name, layout row)
+// entries in table order, one entry a line:
+//   #define EXAMPLE_CONTROLS(X)
+//     X(Image1, forms::Picture({16, 188, 33, 33}, IDB_BUSY))
+//     X(Button1, forms::Button({224, 272, 75, 33}, "Выход"))
+// (each line but the last ending in a backslash), and the list makes the rest:
+// the child ids (FORMS_CONTROL_ID: 100 for the first row, one up per row), the
+// layout table (each row .Named() after its entry, with its id) and a member
+// per control bound to its row:
+//   struct ExampleWindow {
+//     enum Id { kBeforeFirstId = 99, EXAMPLE_CONTROLS(FORMS_CONTROL_ID) };
+//     ExampleWindow();  // : form(kExampleLayout) EXAMPLE_CONTROLS(FORMS_CONTROL_BINDING) {}
+//     forms::Form form;
+//     EXAMPLE_CONTROLS(FORMS_CONTROL_MEMBER)
+//   };
+//   #define EXAMPLE_ROW(name, row) (row).Named(#name, ExampleWindow::k##name),
+//   constexpr forms::ControlLayout kControls[] = {EXAMPLE_CONTROLS(EXAMPLE_ROW)};
+// The rows are only compiled where the table is, so the list may stand in the
+// window's header without what its rows are written with. Adding or moving a
+// control is one edit, and a misspelt control name does not build.
+#define FORMS_CONTROL_ID(name, row) k##name,
+#define FORMS_CONTROL_MEMBER(name, row) ::forms::Control& name;
+// After form(...) in the window's constructor, with its table `kControls` in scope.
+#define FORMS_CONTROL_BINDING(name, row) , name(::forms::Bound<::forms::IndexOf(kControls, #name)>(form))

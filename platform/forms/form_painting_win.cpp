@@ -2,22 +2,17 @@
 
 #include <algorithm>
 
+#include "platform/forms/rect_win.h"
 #include "platform/win32/scoped_gdi.h"
 
 namespace forms {
 namespace {
 
-RECT ToRect(const Rect& r) {
-  return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
-}
-
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
-}
-
 using platform::ScopedSelectObject;
 
-// The class library's label draws with these flags (no wrap: one line per line break).
+// A label's text is drawn and measured with these flags: tabs expanded, left
+// aligned, and broken between words only when the label wraps (otherwise one
+// line per line break).
 UINT LabelFlags(const ControlLayout& layout) {
   return DT_EXPANDTABS | DT_LEFT | (layout.wordWrap ? DT_WORDBREAK : 0);
 }
@@ -46,7 +41,8 @@ HFONT FormWindow::FontFor(const ControlLayout& layout) {
 // height, with word wrap it keeps its width and takes the wrapped height.
 Rect FormWindow::MeasureLabel(const Child& child) {
   const ControlLayout& layout = child.control->Layout();
-  // An empty label keeps the height of one line, as the class library's does.
+  // An empty label is measured as one space, so that it keeps the height of a
+  // line rather than shrinking to nothing.
   std::string text = child.control->Text();
   if (text.empty()) text = " ";
   RECT bounds = {0, 0, layout.wordWrap ? child.rect.width : 0, 0};

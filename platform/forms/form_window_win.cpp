@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstring>
 #include <stdexcept>
 
+#include "platform/forms/rect_win.h"
 #include "platform/win32/messages.h"
 
 namespace forms {
@@ -17,10 +17,6 @@ const char kPanelClass[] = "TPanel";
 const char kLinkClass[] = "TLinkLabel";
 const char kGroupBoxClass[] = "TGroupBox";
 constexpr UINT_PTR kTimerId = 1;
-
-RECT ToRect(const Rect& r) {
-  return RECT{r.left, r.top, r.left + r.width, r.top + r.height};
-}
 
 }  // namespace
 
@@ -98,7 +94,7 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
   auto child = std::make_unique<Child>();
   child->control = &control;
   child->index = index;
-  child->rect = PlacedRect(control.Layout());
+  child->rect = ClientRect(form_.Layout(), control.Layout());
   // Windows puts each child below the ones made before it, which keeps the tab
   // order the table's; the drawing and the link clicks follow the table's
   // stacking order (first is bottom-most) themselves.
@@ -113,19 +109,6 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
   }
   if (!child->window) throw std::runtime_error(std::string("Не удалось создать элемент ") + control.Name());
   children_.push_back(std::move(child));
-}
-
-// A control placed in a group box keeps its place relative to the box.
-Rect FormWindow::PlacedRect(const ControlLayout& layout) const {
-  Rect rect = layout.rect;
-  if (!layout.parent) return rect;
-  for (const auto& box : children_) {
-    if (std::strcmp(box->control->Name(), layout.parent) != 0) continue;
-    rect.left += box->rect.left;
-    rect.top += box->rect.top;
-    break;
-  }
-  return rect;
 }
 
 void FormWindow::CreateLabel(Child& child) {
@@ -198,8 +181,9 @@ void FormWindow::CreateSystemControl(Child& child, const char* className, DWORD 
   ::SendMessageA(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
 }
 
-// The designed rectangle fits the text in the designer's font; where this
-// system's font is wider the label grows so that nothing is cut off.
+// A label's rectangle in the table fits its text in the font the window was
+// laid out with; where this system's font draws the text larger, the label
+// grows so that nothing is cut off.
 void FormWindow::FitLabelToText(Child& child) {
   const Rect text = MeasureLabel(child);
   Rect& r = child.rect;
@@ -243,7 +227,7 @@ LRESULT FormWindow::DrawnControl::HandleButtonUp(LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
   const Rect& r = child_.rect;
-  if (wasPressed && x >= 0 && y >= 0 && x < r.width && y < r.height) owner_.LinkClicked(child_, r.left + x, r.top + y);
+  if (wasPressed && Contains({0, 0, r.width, r.height}, x, y)) owner_.LinkClicked(child_, r.left + x, r.top + y);
   return 0;
 }
 
@@ -358,8 +342,8 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// Keyboard navigation turns Enter into IDOK; as in the class library, Enter
-// presses the focused button.
+// Keyboard navigation (IsDialogMessage) turns Enter into the command IDOK; the
+// window presses the focused button instead, so Enter does what Space does.
 bool FormWindow::PressFocusedButton() {
   HWND focus = ::GetFocus();
   char className[16] = {};

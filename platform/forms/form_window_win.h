@@ -103,7 +103,6 @@ class FormWindow : private platform::WindowImpl {
   void CreateProgressBar(Child& child);
   void CreateButton(Child& child);
   void CreateDrawn(Child& child, const platform::WindowClass& windowClass);
-  Rect PlacedRect(const ControlLayout& layout) const;
   void LinkClicked(const Child& link, int x, int y);
   void CreateSystemControl(Child& child, const char* className, DWORD style);
   platform::WindowShape ChildShape(const Child& child, DWORD style) const;

@@ -30,7 +30,8 @@ constexpr std::uint32_t kBlue = Rgb(0, 0, 255);
 // (first is bottom-most) and, among tab stops, the tab order. Rows are written
 // with the functions below, one per kind, and the modifiers for what differs
 // from that kind's default:
-//   Label("Label6", kIdLabel6, {8, 8, 297, 25}, "...").Font(-15).Colour(kBlue).WordWrap()
+//   Label({8, 8, 297, 25}, "...").Font(-15).Colour(kBlue).WordWrap()
+// A window's list of controls (form.h) gives each row its name and id.
 struct ControlLayout {
   const char* name = "";
   Kind kind = Kind::Label;
@@ -49,6 +50,13 @@ struct ControlLayout {
   const char* parent = nullptr;
   bool transparent = false;  // pictures: the bitmap's bottom-left colour shows what lies below
 
+  // The control called `controlName`, with child-window identifier `controlId`.
+  constexpr ControlLayout Named(const char* controlName, int controlId) const {
+    ControlLayout row = *this;
+    row.name = controlName;
+    row.id = controlId;
+    return row;
+  }
   constexpr ControlLayout Font(int height) const {
     ControlLayout row = *this;
     row.fontHeight = height;
@@ -93,11 +101,9 @@ struct ControlLayout {
 };
 
 namespace detail {
-constexpr ControlLayout Row(const char* name, Kind kind, int id, Rect rect, const char* text) {
+constexpr ControlLayout Row(Kind kind, Rect rect, const char* text) {
   ControlLayout row;
-  row.name = name;
   row.kind = kind;
-  row.id = id;
   row.rect = rect;
   row.text = text;
   return row;
@@ -105,34 +111,44 @@ constexpr ControlLayout Row(const char* name, Kind kind, int id, Rect rect, cons
 }  // namespace detail
 
 // A transparent text: the form's background and the pictures and panels below show through.
-constexpr ControlLayout Label(const char* name, int id, Rect rect, const char* text) {
-  return detail::Row(name, Kind::Label, id, rect, text);
+constexpr ControlLayout Label(Rect rect, const char* text) {
+  return detail::Row(Kind::Label, rect, text);
 }
 // A bitmap resource drawn unscaled from the top-left corner.
-constexpr ControlLayout Picture(const char* name, int id, Rect rect, int bitmap) {
-  ControlLayout row = detail::Row(name, Kind::Picture, id, rect, "");
+constexpr ControlLayout Picture(Rect rect, int bitmap) {
+  ControlLayout row = detail::Row(Kind::Picture, rect, "");
   row.bitmap = bitmap;
   return row;
 }
 // A raised panel with its caption centred.
-constexpr ControlLayout Panel(const char* name, int id, Rect rect, const char* caption) {
-  return detail::Row(name, Kind::Panel, id, rect, caption);
+constexpr ControlLayout Panel(Rect rect, const char* caption) {
+  return detail::Row(Kind::Panel, rect, caption);
 }
-constexpr ControlLayout ProgressBar(const char* name, int id, Rect rect) {
-  return detail::Row(name, Kind::ProgressBar, id, rect, "");
+constexpr ControlLayout ProgressBar(Rect rect) {
+  return detail::Row(Kind::ProgressBar, rect, "");
 }
-constexpr ControlLayout Button(const char* name, int id, Rect rect, const char* caption) {
-  return detail::Row(name, Kind::Button, id, rect, caption);
+constexpr ControlLayout Button(Rect rect, const char* caption) {
+  return detail::Row(Kind::Button, rect, caption);
 }
 // A text with a hand-shaped pointer that answers a click; hidden until shown.
-constexpr ControlLayout Link(const char* name, int id, Rect rect, const char* text) {
-  ControlLayout row = detail::Row(name, Kind::Link, id, rect, text);
+constexpr ControlLayout Link(Rect rect, const char* text) {
+  ControlLayout row = detail::Row(Kind::Link, rect, text);
   row.visible = false;
   return row;
 }
 // A framed area with its caption; controls placed In() it are positioned relative to it.
-constexpr ControlLayout GroupBox(const char* name, int id, Rect rect, const char* caption) {
-  return detail::Row(name, Kind::GroupBox, id, rect, caption);
+constexpr ControlLayout GroupBox(Rect rect, const char* caption) {
+  return detail::Row(Kind::GroupBox, rect, caption);
+}
+
+// Whether (x, y) lies in `r`: its left and top edges are in, its right and bottom edges out.
+constexpr bool Contains(const Rect& r, int x, int y) {
+  return x >= r.left && x < r.left + r.width && y >= r.top && y < r.top + r.height;
+}
+
+// Whether `a` and `b` share at least one pixel.
+constexpr bool Overlap(const Rect& a, const Rect& b) {
+  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
 }
 
 // The position of the control called `name` in `table`. Used as a constant
@@ -143,6 +159,21 @@ constexpr std::size_t IndexOf(const ControlLayout (&table)[N], std::string_view 
     if (std::string_view(table[i].name) == name) return i;
   }
   throw std::logic_error("the layout table has no control of that name");
+}
+
+// Whether every control placed In() a group box names a box earlier in
+// `table`. In a static_assert, a misspelt box name stops the build.
+template <std::size_t N>
+constexpr bool BoxesPrecedeTheirControls(const ControlLayout (&table)[N]) {
+  for (std::size_t i = 0; i < N; ++i) {
+    if (!table[i].parent) continue;
+    bool found = false;
+    for (std::size_t j = 0; j < i && !found; ++j) {
+      found = table[j].kind == Kind::GroupBox && std::string_view(table[j].name) == table[i].parent;
+    }
+    if (!found) return false;
+  }
+  return true;
 }
 
 enum class Frame {
@@ -210,6 +241,22 @@ struct FormLayout {
     return form;
   }
 };
+
+// The rect of `row` in the window's client coordinates: a control in a group
+// box is placed relative to the box's top-left corner.
+constexpr Rect ClientRect(const FormLayout& form, const ControlLayout& row) {
+  Rect rect = row.rect;
+  if (!row.parent) return rect;
+  for (std::size_t i = 0; i < form.controlCount; ++i) {
+    const ControlLayout& box = form.controls[i];
+    if (std::string_view(box.name) != row.parent) continue;
+    const Rect outer = ClientRect(form, box);
+    rect.left += outer.left;
+    rect.top += outer.top;
+    break;
+  }
+  return rect;
+}
 
 // A window with a single border and no system menu, centred on the desktop, in
 // the button-face colour and Tahoma 8 pt, until modifiers say otherwise.

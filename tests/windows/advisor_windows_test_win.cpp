@@ -102,7 +102,7 @@ class AdvisorWindows : public ::testing::Test {
     for (forms::Control& control : model.form.Controls()) {
       if (control.Layout().kind != forms::Kind::Link) continue;
       const Rect r = Look(advisor_.report, control.Layout().id).rect;
-      const forms::Rect designed = advisor::ClientRect(model.form, control);
+      const forms::Rect designed = forms::ClientRect(model.form.Layout(), control.Layout());
       const int x = designed.left + 4, y = designed.top + designed.height / 2;
       LinkClick click;
       click.link = control.Name();

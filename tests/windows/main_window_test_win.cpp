@@ -163,8 +163,8 @@ TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
     if (designed.sizing == Sizing::Fixed) {
       EXPECT_EQ(control.rect, designed.rect) << ToString(control.rect);
     } else if (control.text == DesignedText(designed)) {
-      // The designed size fits the text in the designer's Tahoma; a system
-      // whose Tahoma measures differently may size the label to its text.
+      // The designed size fits the text in the Tahoma the window was laid out
+      // with; a system whose Tahoma measures differently may size the label to its text.
       const SIZE fitted = FittedSize(designed, control.text);
       EXPECT_TRUE(control.rect.width == designed.rect.width || control.rect.width == fitted.cx)
           << "width " << control.rect.width << ", designed " << designed.rect.width << ", text needs " << fitted.cx;
