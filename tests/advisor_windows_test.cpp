@@ -63,17 +63,23 @@ void ExpectPlaced(const forms::FormLayout& layout, const Placed& c) {
   EXPECT_EQ(row.visible, c.visible);
 }
 
-TEST(WelcomeWindowLayout, WindowAndEveryControl) {
-  const forms::FormLayout& form = kWelcomeWindowSpec;
-  EXPECT_STREQ(form.className, "TForm1");
-  EXPECT_STREQ(form.caption, "Приветствие");
+// What both of the advisor's windows share: a fixed frame without a system
+// menu, centred on the desktop, in the button-highlight colour and 13-pixel Tahoma.
+void ExpectAdvisorFrame(const forms::FormLayout& form, const char* caption, int clientWidth, int clientHeight) {
+  EXPECT_STREQ(form.caption, caption);
   EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
   EXPECT_EQ(form.placement, forms::Placement::DesktopCentre);
-  EXPECT_EQ(form.clientWidth, 523);
-  EXPECT_EQ(form.clientHeight, 402);
+  EXPECT_EQ(form.clientWidth, clientWidth);
+  EXPECT_EQ(form.clientHeight, clientHeight);
   EXPECT_EQ(form.background, forms::kBtnHighlight);
   EXPECT_STREQ(form.fontFace, "Tahoma");
   EXPECT_EQ(form.fontHeight, -13);
+}
+
+TEST(WelcomeWindowLayout, WindowAndEveryControl) {
+  const forms::FormLayout& form = kWelcomeWindowSpec;
+  EXPECT_STREQ(form.className, "TForm1");
+  ExpectAdvisorFrame(form, "Приветствие", 523, 402);
   EXPECT_EQ(form.menuBarItem, nullptr);
 
   const Placed controls[] = {
@@ -124,14 +130,7 @@ TEST(WelcomeWindowLayout, WindowAndEveryControl) {
 TEST(ReportWindowLayout, WindowTextsAndBoxes) {
   const forms::FormLayout& form = kReportWindowSpec;
   EXPECT_STREQ(form.className, "TForm4");
-  EXPECT_STREQ(form.caption, "Советник Veltrana");
-  EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
-  EXPECT_EQ(form.placement, forms::Placement::DesktopCentre);
-  EXPECT_EQ(form.clientWidth, 439);
-  EXPECT_EQ(form.clientHeight, 571);
-  EXPECT_EQ(form.background, forms::kBtnHighlight);
-  EXPECT_STREQ(form.fontFace, "Tahoma");
-  EXPECT_EQ(form.fontHeight, -13);
+  ExpectAdvisorFrame(form, "Советник Veltrana", 439, 571);
 
   const Placed controls[] = {
       {"Image10", Kind::Picture, {0, 0, 441, 137}, "", nullptr, true},
