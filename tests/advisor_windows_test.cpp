@@ -36,6 +36,19 @@ std::string Parent(const forms::ControlLayout& row) {
   return row.parent ? row.parent : "";
 }
 
+// What both of the advisor's windows share: a fixed frame without a system
+// menu, centred on the desktop, in the button-highlight colour and 13-pixel Tahoma.
+void ExpectAdvisorFrame(const forms::FormLayout& form, const char* caption, int clientWidth, int clientHeight) {
+  EXPECT_STREQ(form.caption, caption);
+  EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
+  EXPECT_EQ(form.placement, forms::Placement::DesktopCentre);
+  EXPECT_EQ(form.clientWidth, clientWidth);
+  EXPECT_EQ(form.clientHeight, clientHeight);
+  EXPECT_EQ(form.background, forms::kBtnHighlight);
+  EXPECT_STREQ(form.fontFace, "Tahoma");
+  EXPECT_EQ(form.fontHeight, -13);
+}
+
 // A control with its place; a width or height of 0 is left to the text.
 struct Placed {
   const char* name;
@@ -61,19 +74,6 @@ void ExpectPlaced(const forms::FormLayout& layout, const Placed& c) {
   EXPECT_STREQ(row.text, c.text);
   EXPECT_EQ(Parent(row), c.parent ? c.parent : "");
   EXPECT_EQ(row.visible, c.visible);
-}
-
-// What both of the advisor's windows share: a fixed frame without a system
-// menu, centred on the desktop, in the button-highlight colour and 13-pixel Tahoma.
-void ExpectAdvisorFrame(const forms::FormLayout& form, const char* caption, int clientWidth, int clientHeight) {
-  EXPECT_STREQ(form.caption, caption);
-  EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
-  EXPECT_EQ(form.placement, forms::Placement::DesktopCentre);
-  EXPECT_EQ(form.clientWidth, clientWidth);
-  EXPECT_EQ(form.clientHeight, clientHeight);
-  EXPECT_EQ(form.background, forms::kBtnHighlight);
-  EXPECT_STREQ(form.fontFace, "Tahoma");
-  EXPECT_EQ(form.fontHeight, -13);
 }
 
 TEST(WelcomeWindowLayout, WindowAndEveryControl) {
