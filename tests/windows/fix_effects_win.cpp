@@ -88,8 +88,11 @@ std::set<std::string> DriveListing(RestoreFolders restore) {
   return lines;
 }
 
-bool IsMenuEntry(const std::string& line) {
-  return line.size() > 8 && line.compare(line.size() - 8, 8, ".desktop") == 0;
+void LeaveOutMenuEntries(std::set<std::string>& lines) {
+  for (auto it = lines.begin(); it != lines.end();) {
+    const bool menuEntry = it->size() > 8 && it->compare(it->size() - 8, 8, ".desktop") == 0;
+    it = menuEntry ? lines.erase(it) : std::next(it);
+  }
 }
 
 }  // namespace wintest

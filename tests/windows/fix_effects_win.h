@@ -37,8 +37,8 @@ enum class RestoreFolders { Listed, LeftOut };
 // RestoreFolders::LeftOut, the cleaner's folder below %APPDATA%.
 std::set<std::string> DriveListing(RestoreFolders restore);
 
-// Whether the listed path is a ".desktop" file, which Wine's menu builder
+// Removes from a listing the ".desktop" files, which Wine's menu builder
 // writes beside a shortcut in its own time.
-bool IsMenuEntry(const std::string& line);
+void LeaveOutMenuEntries(std::set<std::string>& lines);
 
 }  // namespace wintest

@@ -76,7 +76,7 @@ std::string Export(const std::string& file) {
 // The desktop's files but for the menu builder's.
 std::set<std::string> DesktopListing(const std::string& desktop) {
   std::set<std::string> lines = FolderListing(desktop);
-  for (auto it = lines.begin(); it != lines.end();) it = IsMenuEntry(*it) ? lines.erase(it) : std::next(it);
+  LeaveOutMenuEntries(lines);
   return lines;
 }
 

@@ -217,7 +217,7 @@ class Wow64 : public ::testing::Test {
       NativeFiles native;
       lines = DriveListing(RestoreFolders::LeftOut);
     }
-    for (auto it = lines.begin(); it != lines.end();) it = IsMenuEntry(*it) ? lines.erase(it) : std::next(it);
+    LeaveOutMenuEntries(lines);
     for (Tree tree : {Tree::Machine32, Tree::Machine64, Tree::User}) {
       const std::set<std::string> values = RegistryListing(RootOf(tree), TreeName(tree), kKey, ViewOf(tree));
       lines.insert(values.begin(), values.end());
