@@ -40,9 +40,13 @@ class WalkSafety : public ::testing::Test {
   static std::string Plant() {
     const ShellFolders shell = ReadShellFolders();
     desktop_ = shell.desktop;
-    const std::string emptied = MakeEmptyFolders(
-        {shell.desktop, shell.programs, shell.quickLaunch, WindowsFolder() + "temp\\", WindowsFolder() + "Prefetch\\"});
-    if (!emptied.empty()) return emptied;
+    // Not through MakeEmptyFolders, which empties the same: with it the 32-bit
+    // build under Wine's 32-bit loader ends silently, with exit code 0, while
+    // the first MakeFolderLink below starts /bin/ln. Why is not known.
+    for (const std::string& folder : {shell.desktop, shell.programs, shell.quickLaunch, WindowsFolder() + "temp\\",
+                                      WindowsFolder() + "Prefetch\\"}) {
+      if (folder.empty() || !MakeFolders(folder) || !EmptyFolder(folder)) return "cannot empty " + folder;
+    }
     if (!MakeFolders(Utf8(kTemp)) || !MakeFolders(Utf8(kVictim))) return "cannot make the folders";
     for (const wchar_t* target : {L"a-target", L"b-target", L"sub-target"}) {
       if (!CreateDirectoryW((kVictim + target).c_str(), nullptr)) return "cannot make a link target";
