@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+
+#include "advisor/probes.h"
 
 namespace advisor {
 namespace {
@@ -49,25 +52,26 @@ constexpr Maker kMakers[] = {
 
 std::string AssessOperatingSystem(const Assessment& run) {
   const std::string name = run.machine.OsName();
+  const std::optional<OsKind> kind = OsKindNamed(name);
   ReportWindow& w = run.window;
   w.Label3.SetText(name);
-  if (name == "Windows 7") {
+  if (kind == kWindows7) {
     run.dialogs.ShowInformation(kYourOs + name + "! Новая, но , возможно, не финальная версия!");
     w.Image6.SetVisible(false);
     ++run.tallies.PowerPlanSigns;
-  } else if (name == "Windows Vista") {
+  } else if (kind == kWindowsVista) {
     run.dialogs.ShowInformation(kYourOs + name + " не является последней!");
     w.Image6.SetVisible(false);
     ++run.tallies.PowerPlanSigns;
-  } else if (name == "Windows 2000" || name == "Windows ME" || name == "Windows 98" || name == "Windows 95") {
+  } else if (kind == kWindows2000 || kind == kWindowsMe || kind == kWindows98 || kind == kWindows95) {
     OutdatedOs(run, kYourOs + name + " устарела! Вам рекомендуется обновить ОС.");
-  } else if (name == "Windows NT 4" || name == "Windows NT 3") {
+  } else if (kind == kWindowsNt4 || kind == kWindowsNt3) {
     OutdatedOs(run, kYourOs + name + " сильно устарела! Вам рекомендуется обновить ОС.");
-  } else if (name == "Windows XP64/Server 2003") {
+  } else if (kind == kWindowsXp64) {
     DoubtfulOs(run,
                "Ваша операционная система Windows XP64 или Server 2003! Если вы не сервер сети, рекомендуется "
                "обновить ОС.");
-  } else if (name == "НЕИЗВЕСТНАЯ ОС") {
+  } else if (kind == kUnknownOs) {
     DoubtfulOs(run, "Ваша операционная система не известна на момент написания программы!");
   }
   return name;
@@ -147,8 +151,9 @@ std::uint64_t AssessMemory(const Assessment& run) {
 }
 
 void AdviseOsUpgrade(const Assessment& run, const std::string& osName, std::uint64_t totalMemory) {
+  const std::optional<OsKind> kind = OsKindNamed(osName);
   ReportWindow& w = run.window;
-  if (osName == "Windows XP") {
+  if (kind == kWindowsXp) {
     if (run.tallies.WeakHardwarePoints > 1) {
       ++run.tallies.ProblemScore;
       w.Image3.SetVisible(true);
@@ -158,7 +163,7 @@ void AdviseOsUpgrade(const Assessment& run, const std::string& osName, std::uint
       w.Image15.SetVisible(true);
       w.Label18.SetVisible(true);
     }
-  } else if (osName == "Windows Vista") {
+  } else if (kind == kWindowsVista) {
     if (totalMemory <= kOneGiB) {
       run.dialogs.ShowInformation(kYourOs + osName + "! Вам рекомендуется подумать об установке Windows Seven!");
       w.Image15.SetVisible(true);
@@ -261,7 +266,7 @@ void RunAssessment(const Assessment& run, SettingsSource& settings) {
   // then shows the excellent message and later the good one.
   if (tallies.ProblemScore == 0) ShowVerdict(run, Verdict::Excellent);
   AdviseOsUpgrade(run, osName, totalMemory);
-  if (osName == "Windows 7") ClearSettingsBlock(run.window, tallies);
+  if (OsKindNamed(osName) == kWindows7) ClearSettingsBlock(run.window, tallies);
   if (tallies.SettingsProblems > 1) {
     run.dialogs.ShowInformation(
         "Были найдены некоторые проблемы в настройках Windows! Запустите модуль оптимизации, он исправит эти и другие "

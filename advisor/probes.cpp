@@ -28,16 +28,23 @@ bool Bit(std::uint32_t value, int bit) {
 OsKind ClassifyOsVersion(const platform::OsVersion& version) {
   const std::uint32_t major = version.major;
   const std::uint32_t minor = version.minor;
-  if (major == 3) return 4;
-  if (major == 4 && minor == 0) return version.platformId == kPlatformNt ? 5 : 1;
-  if (major == 4 && minor == 10) return 2;
-  if (major == 4 && minor == 90) return 3;
-  if (major == 5 && minor == 0) return 6;
-  if (major == 5 && minor == 1) return 7;
-  if (major == 5 && minor == 2) return 8;
-  if (major == 6 && minor == 0) return 9;
-  if (major == 6 && minor == 1) return 10;
-  return 0;
+  if (major == 3) return kWindowsNt3;
+  if (major == 4 && minor == 0) return version.platformId == kPlatformNt ? kWindowsNt4 : kWindows95;
+  if (major == 4 && minor == 10) return kWindows98;
+  if (major == 4 && minor == 90) return kWindowsMe;
+  if (major == 5 && minor == 0) return kWindows2000;
+  if (major == 5 && minor == 1) return kWindowsXp;
+  if (major == 5 && minor == 2) return kWindowsXp64;
+  if (major == 6 && minor == 0) return kWindowsVista;
+  if (major == 6 && minor == 1) return kWindows7;
+  return kUnknownOs;
+}
+
+std::optional<OsKind> OsKindNamed(const std::string& name) {
+  for (std::size_t kind = 0; kind < OsNames.size(); ++kind) {
+    if (name == OsNames[kind]) return static_cast<OsKind>(kind);
+  }
+  return std::nullopt;
 }
 
 VendorId VendorIdFromRegisters(std::uint32_t ebx, std::uint32_t edx, std::uint32_t ecx) {
@@ -80,7 +87,7 @@ std::string LoginNameFrom(bool succeeded, const std::string& buffer) {
 
 OsKind GetOsKind(platform::SystemInfo& system) {
   platform::OsVersion version;
-  if (!system.WindowsVersion(version)) return 0;
+  if (!system.WindowsVersion(version)) return kUnknownOs;
   return ClassifyOsVersion(version);
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "platform/system_info.h"
@@ -12,7 +13,19 @@ namespace advisor {
 // into OsNames.
 using OsKind = std::uint8_t;
 
-// The display name of each OS kind; the assessment compares these texts literally.
+inline constexpr OsKind kUnknownOs = 0;
+inline constexpr OsKind kWindows95 = 1;
+inline constexpr OsKind kWindows98 = 2;
+inline constexpr OsKind kWindowsMe = 3;
+inline constexpr OsKind kWindowsNt3 = 4;
+inline constexpr OsKind kWindowsNt4 = 5;
+inline constexpr OsKind kWindows2000 = 6;
+inline constexpr OsKind kWindowsXp = 7;
+inline constexpr OsKind kWindowsXp64 = 8;  // and Server 2003
+inline constexpr OsKind kWindowsVista = 9;
+inline constexpr OsKind kWindows7 = 10;
+
+// The display name of each OS kind.
 inline constexpr std::array<const char*, 11> OsNames = {
     "НЕИЗВЕСТНАЯ ОС",            // 0
     "Windows 95",                // 1
@@ -34,6 +47,9 @@ using VendorId = std::array<char, 12>;
 
 // The OS kind of a version record that was read.
 OsKind ClassifyOsVersion(const platform::OsVersion& version);
+
+// The OS kind whose display name is `name` exactly; nothing for any other text.
+std::optional<OsKind> OsKindNamed(const std::string& name);
 
 // EBX, then EDX, then ECX of CPUID function 0, each lowest-order byte first.
 VendorId VendorIdFromRegisters(std::uint32_t ebx, std::uint32_t edx, std::uint32_t ecx);

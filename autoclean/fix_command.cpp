@@ -23,14 +23,6 @@ namespace {
 
 constexpr unsigned kRegistryRowPauseMs = 100;
 
-void DeleteFileRow(platform::FileSystem& files, const std::string& path) {
-  try {
-    files.DeleteFile(path);
-  } catch (const std::exception&) {
-    // A row that cannot be handled is passed over like a file that cannot be deleted.
-  }
-}
-
 // Deletes the shortcut of one row when it is still broken and has its copy;
 // false when it is still broken and stays.
 bool FixShortcutRow(platform::Services& services, const FixSeams& seams, const std::string& path, bool copied) {
@@ -204,7 +196,7 @@ void Button2Click(MainWindow& window, platform::Services& services, const FixSea
     const TextList& temp = window.TempFileList;
     const std::size_t fileRows = std::min(window.TempFileCount, temp.size());
     for (std::size_t i = 0; i < fileRows; ++i) {
-      if (StillBelowItsScannedFolder(services.files, window, i)) DeleteFileRow(services.files, temp[i]);
+      if (StillBelowItsScannedFolder(services.files, window, i)) services.files.DeleteFile(temp[i]);
     }
     left += DeleteRegistryRows(window, services, seams, copies.registry);
     if (left == 0) RemoveOldRestoreFolders(services.files, BackupFolderPath(services.files), copies.folder);

@@ -41,7 +41,7 @@ std::string Quoted(const std::string& text) {
   return out + '"';
 }
 
-// `prefix` followed by the bytes as two-digit hexadecimal numbers, the lines
+// `line` followed by the bytes as two-digit hexadecimal numbers, the lines
 // broken as the registry editor breaks them.
 std::string HexLines(std::string line, const std::string& bytes) {
   std::string out;

@@ -98,10 +98,6 @@ std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path) {
   return files.ExclusiveFileSize(path);
 }
 
-std::string GetFileSizeText(platform::FileSystem& files, const std::string& path) {
-  return std::to_string(GetFileSize(files, path));
-}
-
 double FileMegabytes(long long bytes) {
   return static_cast<double>(bytes / 1024) / 1024.0;
 }

@@ -56,9 +56,6 @@ bool StillBelowItsScannedFolder(platform::FileSystem& files, const MainWindow& w
 // The file's size in bytes; -1 when it cannot be opened for exclusive reading.
 std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path);
 
-// GetFileSize as signed decimal text.
-std::string GetFileSizeText(platform::FileSystem& files, const std::string& path);
-
 // The megabytes a file of `bytes` contributes: its whole kibibytes / 1024.
 double FileMegabytes(long long bytes);
 

@@ -36,6 +36,19 @@ std::string Parent(const forms::ControlLayout& row) {
   return row.parent ? row.parent : "";
 }
 
+// What both of the advisor's windows share: a fixed frame without a system
+// menu, centred on the desktop, in the button-highlight colour and 13-pixel Tahoma.
+void ExpectAdvisorFrame(const forms::FormLayout& form, const char* caption, int clientWidth, int clientHeight) {
+  EXPECT_STREQ(form.caption, caption);
+  EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
+  EXPECT_EQ(form.placement, forms::Placement::DesktopCentre);
+  EXPECT_EQ(form.clientWidth, clientWidth);
+  EXPECT_EQ(form.clientHeight, clientHeight);
+  EXPECT_EQ(form.background, forms::kBtnHighlight);
+  EXPECT_STREQ(form.fontFace, "Tahoma");
+  EXPECT_EQ(form.fontHeight, -13);
+}
+
 // A control with its place; a width or height of 0 is left to the text.
 struct Placed {
   const char* name;
@@ -66,14 +79,7 @@ void ExpectPlaced(const forms::FormLayout& layout, const Placed& c) {
 TEST(WelcomeWindowLayout, WindowAndEveryControl) {
   const forms::FormLayout& form = kWelcomeWindowLayout;
   EXPECT_STREQ(form.className, "TForm1");
-  EXPECT_STREQ(form.caption, "Приветствие");
-  EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
-  EXPECT_EQ(form.placement, forms::Placement::DesktopCentre);
-  EXPECT_EQ(form.clientWidth, 523);
-  EXPECT_EQ(form.clientHeight, 402);
-  EXPECT_EQ(form.background, forms::kBtnHighlight);
-  EXPECT_STREQ(form.fontFace, "Tahoma");
-  EXPECT_EQ(form.fontHeight, -13);
+  ExpectAdvisorFrame(form, "Приветствие", 523, 402);
   EXPECT_EQ(form.menuBarItem, nullptr);
 
   const Placed controls[] = {
@@ -124,14 +130,7 @@ TEST(WelcomeWindowLayout, WindowAndEveryControl) {
 TEST(ReportWindowLayout, WindowTextsAndBoxes) {
   const forms::FormLayout& form = kReportWindowLayout;
   EXPECT_STREQ(form.className, "TForm4");
-  EXPECT_STREQ(form.caption, "Советник Veltrana");
-  EXPECT_EQ(form.frame, forms::Frame::SingleNoSystemMenu);
-  EXPECT_EQ(form.placement, forms::Placement::DesktopCentre);
-  EXPECT_EQ(form.clientWidth, 439);
-  EXPECT_EQ(form.clientHeight, 571);
-  EXPECT_EQ(form.background, forms::kBtnHighlight);
-  EXPECT_STREQ(form.fontFace, "Tahoma");
-  EXPECT_EQ(form.fontHeight, -13);
+  ExpectAdvisorFrame(form, "Советник Veltrana", 439, 571);
 
   const Placed controls[] = {
       {"Image10", Kind::Picture, {0, 0, 441, 137}, "", nullptr, true},

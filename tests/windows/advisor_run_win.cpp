@@ -99,9 +99,7 @@ std::size_t PeakWorkingSet(DWORD pid) {
 }
 
 const ControlView& ReportView::Get(int id) const {
-  static const ControlView missing;
-  auto found = controls.find(id);
-  return found == controls.end() ? missing : found->second;
+  return EntryOrEmpty(controls, id);
 }
 
 ReportView ReadReport(HWND report) {

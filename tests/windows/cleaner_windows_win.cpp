@@ -23,9 +23,7 @@ Cleaner StartCleaner(const std::vector<EnvChange>& env, unsigned timeoutMs) {
 }
 
 const ControlState& MainWindowState::Get(int id) const {
-  static const ControlState missing;
-  auto found = controls.find(id);
-  return found == controls.end() ? missing : found->second;
+  return EntryOrEmpty(controls, id);
 }
 
 MainWindowState ReadMainWindow(HWND main) {

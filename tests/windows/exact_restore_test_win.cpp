@@ -9,13 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstring>
-#include <fstream>
-#include <sstream>
+#include <cstdio>
+#include <vector>
 
 #include "platform/win32/system_function_win.h"
+#include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
+#include "tests/windows/wide_files_win.h"
 
 namespace wintest {
 namespace {
@@ -23,19 +24,6 @@ namespace {
 constexpr wchar_t kUserKey[] = L"SOFTWARE\\VeltranaExact";
 constexpr wchar_t kClassesKey[] = L"SOFTWARE\\Classes\\VeltranaExact.App";
 constexpr char kGone[] = "C:\\veltrana-exact-gone\\";
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Wide(const std::string& ascii) {
-  return std::wstring(ascii.begin(), ascii.end());
-}
 
 std::string Hex(const BYTE* data, DWORD size) {
   std::string out;
@@ -71,21 +59,6 @@ void ListTree(HKEY root, const std::wstring& path, const std::string& label, std
   for (const std::wstring& child : children) ListTree(root, path + L"\\" + child, label + "\\" + Utf8(child), lines);
 }
 
-void ListDrive(const std::wstring& folder, std::set<std::string>& lines) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const std::wstring path = folder + name;
-    const bool directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    lines.insert(Utf8(path) + (directory ? "\\" : ""));
-    if (directory && !(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListDrive(path + L"\\", lines);
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-}
-
 struct CountedString {
   USHORT length;
   USHORT maximumLength;
@@ -109,36 +82,6 @@ bool SetWide(HKEY root, const std::wstring& path, const std::wstring& name, DWOR
   return set;
 }
 
-bool WriteWide(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, "x", 1, &written, nullptr) && written == 1;
-  CloseHandle(file);
-  return ok;
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-long RunAndWait(std::string commandLine) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return -1;
-  WaitForSingleObject(info.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return static_cast<long>(code);
-}
-
 // One seeded value: where, its name and data (wide, NULs as written), and
 // whether the fix removes it.
 struct Planted {
@@ -151,7 +94,7 @@ struct Planted {
 };
 
 std::vector<Planted> PlantedValues() {
-  const std::wstring gone = Wide(kGone);
+  const std::wstring gone = FromAnsi(kGone);
   return {
       {HKEY_CURRENT_USER, kUserKey, L"Plain", gone + L"plain.exe" + L'\0', true, "a dead reference"},
       {HKEY_CURRENT_USER, kUserKey, L"Cafe", L"C:\\veltrana-exact\\Caf\u00e9\\app.exe" + std::wstring(1, L'\0'), false,
@@ -206,14 +149,8 @@ class ExactRestore : public ::testing::Test {
     std::set<std::string> lines;
     ListTree(HKEY_CURRENT_USER, kUserKey, "HKCU\\SOFTWARE\\VeltranaExact", lines);
     ListTree(HKEY_LOCAL_MACHINE, kClassesKey, "HKLM\\SOFTWARE\\Classes\\VeltranaExact.App", lines);
-    std::set<std::string> drive;
-    ListDrive(L"C:\\", drive);
-    char restore[MAX_PATH] = "";
-    ExpandEnvironmentStringsA("%APPDATA%\\Veltrana", restore, MAX_PATH);
-    for (const std::string& line : drive) {
-      if (line.rfind("C:\\shots\\", 0) == 0 || _strnicmp(line.c_str(), restore, std::strlen(restore)) == 0) continue;
-      lines.insert(line);
-    }
+    const std::set<std::string> drive = DriveListing(RestoreFolders::LeftOut);
+    lines.insert(drive.begin(), drive.end());
     return lines;
   }
 
@@ -221,32 +158,20 @@ class ExactRestore : public ::testing::Test {
     Cleaner cleaner = StartCleaner({});
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
-    if (!PostMessageA(FindChild(cleaner.main, autoclean::kIdButton2), BM_CLICK, 0, 0))
-      return "cannot click the fix button";
-    HWND box = nullptr;
-    if (!WaitUntil([&] { return (box = FindMessageBox(cleaner.program.Id())) != nullptr; }, 120000, 50))
-      return "no message box appeared";
-    message_ = MessageBoxText(box);
-    if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
-    if (!cleaner.program.WaitForExit(5000)) return "the cleaner did not end";
+    FixOutcome fix;
+    const std::string pressed = PressFix(cleaner, fix, 120000);
+    if (!pressed.empty()) return pressed;
+    message_ = fix.message;
+    if (!fix.exitCode) return "the cleaner did not end";
     return std::string();
   }
 
   static std::string Import() {
-    char appData[MAX_PATH];
-    if (!ExpandEnvironmentStringsA("%APPDATA%", appData, MAX_PATH)) return "no APPDATA";
-    const std::string backup = std::string(appData) + "\\Veltrana\\autoclean\\Backup\\";
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((backup + "2*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return "no restore folder in " + backup;
-    std::string newest;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < data.cFileName) newest = data.cFileName;
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    const std::string file = backup + newest + "\\registry.reg";
-    registryFile_ = ReadWhole(file);
-    if (RunAndWait("\"" + WindowsFolder() + "regedit.exe\" /s \"" + file + "\"") != 0) return "regedit /s failed";
+    std::string problem;
+    const std::string folder = NewestRestoreFolder(problem);
+    if (folder.empty()) return problem;
+    registryFile_ = ReadWhole(folder + "registry.reg");
+    if (!ImportWithRegedit(folder + "registry.reg")) return "regedit /s failed";
     return std::string();
   }
 

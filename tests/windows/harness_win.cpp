@@ -92,6 +92,13 @@ bool EmptyFolder(const std::string& folder) {
   return empty;
 }
 
+std::string MakeEmptyFolders(const std::vector<std::string>& folders) {
+  for (const std::string& folder : folders) {
+    if (folder.empty() || !MakeFolders(folder) || !EmptyFolder(folder)) return "cannot empty " + folder;
+  }
+  return std::string();
+}
+
 bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attributes) {
   MakeFolders(path.substr(0, path.find_last_of('\\') + 1));
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);

@@ -39,6 +39,10 @@ bool MakeFolders(const std::string& folder);
 // folder is empty afterwards.
 bool EmptyFolder(const std::string& folder);
 
+// Makes each of `folders` exist and be empty; empty when they all are, else
+// which one could not be (a folder given as "" cannot).
+std::string MakeEmptyFolders(const std::vector<std::string>& folders);
+
 // Creates or replaces the file at `path`, `size` bytes long, with `attributes`
 // set afterwards; creates missing folders. True on success.
 bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attributes = FILE_ATTRIBUTE_NORMAL);
@@ -75,6 +79,14 @@ class Program {
   platform::UniqueKernelHandle process_;
   DWORD id_ = 0;
 };
+
+// The entry of `map` at `key`, or a default-made one when it has none.
+template <class Map>
+const typename Map::mapped_type& EntryOrEmpty(const Map& map, const typename Map::key_type& key) {
+  static const typename Map::mapped_type missing{};
+  const auto found = map.find(key);
+  return found == map.end() ? missing : found->second;
+}
 
 struct Rect {
   int left, top, width, height;

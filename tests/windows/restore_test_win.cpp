@@ -16,6 +16,7 @@
 #include "autoclean/restore_folder.h"
 #include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/key_name_win.h"
+#include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -50,28 +51,6 @@ std::vector<Planted> PlantedItems() {
   };
 }
 
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Runs `commandLine` and waits for it; its exit code, or -1.
-long RunAndWait(std::string commandLine) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION info = {};
-  if (!CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-    return -1;
-  WaitForSingleObject(info.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return static_cast<long>(code);
-}
-
 // Where the key `path` of `root` really lives, as a registry file names it; "" when unknown.
 std::string RealLocation(HKEY root, const std::string& path) {
   HKEY key = nullptr;
@@ -80,10 +59,6 @@ std::string RealLocation(HKEY root, const std::string& path) {
   RegCloseKey(key);
   const std::optional<std::string> ansi = name ? platform::ExactAnsi(*name) : std::nullopt;
   return ansi ? autoclean::RegistryFileKey(*ansi, "").value_or(std::string()) : std::string();
-}
-
-std::string Regedit() {
-  return WindowsFolder() + "regedit.exe";
 }
 
 // The three trees as "regedit /e" writes them, one after the other.
@@ -98,13 +73,10 @@ std::string Export(const std::string& file) {
   return all;
 }
 
-// Wine's menu builder writes a ".desktop" file beside a shortcut, in its own time.
+// The desktop's files but for the menu builder's.
 std::set<std::string> DesktopListing(const std::string& desktop) {
   std::set<std::string> lines = FolderListing(desktop);
-  for (auto it = lines.begin(); it != lines.end();) {
-    const bool menuEntry = it->size() > 8 && it->compare(it->size() - 8, 8, ".desktop") == 0;
-    it = menuEntry ? lines.erase(it) : std::next(it);
-  }
+  LeaveOutMenuEntries(lines);
   return lines;
 }
 
@@ -185,32 +157,21 @@ class Restore : public ::testing::Test {
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
     run.registry = CountIn(Text(FindChild(cleaner.main, kIdLabel1)));
     run.shortcuts = CountIn(Text(FindChild(cleaner.main, kIdLabel9)));
-    if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
-    HWND box = nullptr;
-    if (!WaitUntil([&] { return (box = FindMessageBox(cleaner.program.Id())) != nullptr; }, 120000, 50))
-      return "no message box appeared";
-    run.message = MessageBoxText(box);
-    if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
-    if (!cleaner.program.WaitForExit(5000)) return "the cleaner did not end";
+    FixOutcome fix;
+    const std::string pressed = PressFix(cleaner, fix, 120000);
+    if (!pressed.empty()) return pressed;
+    run.message = fix.message;
+    if (!fix.exitCode) return "the cleaner did not end";
     return std::string();
   }
 
   // Imports the newest restore folder's registry file and copies its shortcuts back.
   static std::string PutBack() {
-    char appData[MAX_PATH];
-    if (!ExpandEnvironmentStringsA("%APPDATA%", appData, MAX_PATH)) return "no APPDATA";
-    const std::string backup = std::string(appData) + "\\Veltrana\\autoclean\\Backup\\";
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((backup + "2*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return "no restore folder in " + backup;
-    std::string newest;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < data.cFileName) newest = data.cFileName;
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    folder_ = backup + newest + "\\";
+    std::string problem;
+    folder_ = NewestRestoreFolder(problem);
+    if (folder_.empty()) return problem;
     registryFile_ = ReadWhole(folder_ + "registry.reg");
-    if (RunAndWait("\"" + Regedit() + "\" /s \"" + folder_ + "registry.reg\"") != 0) return "regedit /s failed";
+    if (!ImportWithRegedit(folder_ + "registry.reg")) return "regedit /s failed";
     std::istringstream list(ReadWhole(folder_ + "shortcuts.txt"));
     std::string line;
     while (std::getline(list, line)) {
@@ -297,7 +258,7 @@ TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
   const std::string file = "C:\\veltrana-table.reg";
   const std::string text = RegistryFileText(copies) + RegistryFileText({wow}).substr(10);
   ASSERT_TRUE(std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size())));
-  ASSERT_EQ(RunAndWait("\"" + Regedit() + "\" /s \"" + file + "\""), 0);
+  ASSERT_TRUE(ImportWithRegedit(file));
   HKEY opened = nullptr;
   ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
   for (const Hard& c : cases) {

@@ -8,11 +8,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "platform/win32/key_name_win.h"
+#include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
+#include "tests/windows/wide_files_win.h"
 
 namespace wintest {
 namespace {
@@ -27,49 +28,6 @@ constexpr wchar_t kLoopKeyW[] = L"SOFTWARE\\VeltranaLoop";
 constexpr wchar_t kLinkW[] = L"SOFTWARE\\VeltranaLoop\\Loop";
 // Fullwidth full stops and reverse solidus: "..\" once the ANSI conversion has them.
 constexpr wchar_t kDotDotBackslash[] = L"\xFF0E\xFF0E\xFF3C";
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size, nullptr, nullptr);
-  return out;
-}
-
-std::wstring Wide(const std::string& ascii) {
-  return std::wstring(ascii.begin(), ascii.end());
-}
-
-// Every file and folder below `folder` (ending in "\"), folders ending in "\",
-// read through the wide-character calls so that no name is converted. ASCII
-// names read as they are written.
-void ListDrive(const std::wstring& folder, std::set<std::string>& lines) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const std::wstring path = folder + name;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      lines.insert(Utf8(path) + "\\");
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListDrive(path + L"\\", lines);
-    } else {
-      lines.insert(Utf8(path));
-    }
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-}
-
-bool WriteWide(const std::wstring& path) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  DWORD written = 0;
-  const bool ok = WriteFile(file, "x", 1, &written, nullptr) && written == 1;
-  CloseHandle(file);
-  return ok;
-}
 
 // Where the link leads: its parent as the registry names it, which for the
 // 32-bit build on 64-bit Windows lies below Wow6432Node.
@@ -163,14 +121,13 @@ class Safety : public ::testing::Test {
     const ShellFolders shell = ReadShellFolders();
     desktop_ = shell.desktop;
     windowsTemp_ = WindowsFolder() + "temp\\";
-    for (const std::string& folder :
-         {shell.desktop, shell.programs, shell.quickLaunch, windowsTemp_, WindowsFolder() + "Prefetch\\"}) {
-      if (folder.empty() || !MakeFolders(folder) || !EmptyFolder(folder)) return "cannot empty " + folder;
-    }
+    const std::string emptied = MakeEmptyFolders(
+        {shell.desktop, shell.programs, shell.quickLaunch, windowsTemp_, WindowsFolder() + "Prefetch\\"});
+    if (!emptied.empty()) return emptied;
     // The temporary-file walk of the Windows temporary folder meets the
     // fullwidth names; what they name once converted must stay.
-    const std::wstring temp = Wide(windowsTemp_);
-    const std::wstring windows = Wide(WindowsFolder());
+    const std::wstring temp = FromAnsi(windowsTemp_);
+    const std::wstring windows = FromAnsi(WindowsFolder());
     if (!WriteWide(windows + L"veltrana-outside.txt")) return "cannot write the file outside";
     if (!MakeFolders(WindowsFolder() + "veltrana-victim\\") || !WriteWide(windows + L"veltrana-victim\\keep.txt"))
       return "cannot write the folder outside";
@@ -215,17 +172,8 @@ class Safety : public ::testing::Test {
   }
 
   static std::set<std::string> Listing() {
-    std::set<std::string> lines;
-    ListDrive(L"C:\\", lines);
-    // Screenshots are written while the cleaner runs, and the fix writes its
-    // restore folder (looked at by a suite of its own).
-    char restore[MAX_PATH] = "";
-    ExpandEnvironmentStringsA("%APPDATA%\\Veltrana", restore, MAX_PATH);
-    for (auto it = lines.begin(); it != lines.end();) {
-      const bool skipped =
-          it->rfind("C:\\shots\\", 0) == 0 || _strnicmp(it->c_str(), restore, std::strlen(restore)) == 0;
-      it = skipped ? lines.erase(it) : std::next(it);
-    }
+    // The fix writes its restore folder, looked at by a suite of its own.
+    std::set<std::string> lines = DriveListing(RestoreFolders::LeftOut);
     for (const char* name : {kEmptyExtension, kGainsSubkey, kGainsValue}) {
       const std::set<std::string> listed = RegistryListing(HKEY_CLASSES_ROOT, "HKCR", name);
       lines.insert(listed.begin(), listed.end());
@@ -262,14 +210,11 @@ class Safety : public ::testing::Test {
     const std::string changed = ChangeAfterTheScan();
     if (!changed.empty()) return changed;
     before_ = Listing();
-    const DWORD pid = cleaner.program.Id();
-    if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
-    HWND box = nullptr;
-    WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr || !cleaner.program.Running(); }, 60000, 20);
-    if (!box) return "no message box appeared";
-    boxText_ = MessageBoxText(box);
-    if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
-    exitCode_ = cleaner.program.WaitForExit(5000);
+    FixOutcome fix;
+    const std::string pressed = PressFix(cleaner, fix, 60000);
+    if (!pressed.empty()) return pressed;
+    boxText_ = fix.message;
+    exitCode_ = fix.exitCode;
     after_ = Listing();
     return std::string();
   }

@@ -45,6 +45,19 @@ std::optional<Counts> CountWithoutFixing(std::string* problem) {
   return counts;
 }
 
+std::string PressFix(const Cleaner& cleaner, FixOutcome& outcome, unsigned timeoutMs) {
+  const DWORD pid = cleaner.program.Id();
+  // Posted: the command runs inside the click and would hold a sent one.
+  if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+  HWND box = nullptr;
+  WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr || !cleaner.program.Running(); }, timeoutMs, 20);
+  if (!box) return "no message box appeared";
+  outcome.message = MessageBoxText(box);
+  if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
+  outcome.exitCode = cleaner.program.WaitForExit(5000);
+  return std::string();
+}
+
 HWND FindMessageBox(DWORD pid) {
   for (HWND window : TopLevelWindows(pid)) {
     if (ClassName(window) == "#32770" && IsWindowVisible(window)) return window;

@@ -2,7 +2,8 @@
 
 // Whole runs of the cleaner as the end-to-end scenarios need them: waiting for
 // the registry scan to end, a run that only reads the counts and leaves, the
-// message boxes of the process, and signs of a crash.
+// fix button pressed and its closing message answered, the message boxes of
+// the process, and signs of a crash.
 
 #include <optional>
 #include <string>
@@ -31,6 +32,18 @@ struct Counts {
 // Starts the cleaner, waits for the end of its scan, reads the counts and
 // presses "Выход"; nullopt when any of that failed (`problem` says what).
 std::optional<Counts> CountWithoutFixing(std::string* problem);
+
+// What pressing the fix button came to.
+struct FixOutcome {
+  std::string message;            // the closing message's text
+  std::optional<DWORD> exitCode;  // nullopt when the cleaner still ran 5 s after OK
+};
+
+// Presses the fix button of `cleaner`, whose scan is over, waits up to
+// `timeoutMs` for the closing message (or for the cleaner to end), reads it,
+// presses OK and gives the cleaner 5 s to end. Empty when the message came
+// and was answered, else what failed.
+std::string PressFix(const Cleaner& cleaner, FixOutcome& outcome, unsigned timeoutMs);
 
 // The visible message box of `pid`, or nullptr.
 HWND FindMessageBox(DWORD pid);

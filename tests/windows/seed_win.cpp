@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/unique_handle.h"
+#include "tests/windows/wide_files_win.h"
 
 namespace wintest {
 
@@ -30,18 +31,10 @@ UniqueKey CreateOrOpen(HKEY root, const std::string& path) {
   return UniqueKey(key);
 }
 
-UniqueKey OpenForReading(HKEY root, const std::string& path) {
+UniqueKey OpenForReading(HKEY root, const std::string& path, REGSAM view = 0) {
   HKEY key = nullptr;
-  if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return UniqueKey();
+  if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return UniqueKey();
   return UniqueKey(key);
-}
-
-std::wstring Wide(const std::string& text) {
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(length, L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-  wide.resize(length - 1);
-  return wide;
 }
 
 std::string TypeName(DWORD type) {
@@ -156,18 +149,33 @@ bool DeleteKeyTree(HKEY root, const std::string& path) {
   return !OpenForReading(root, path);
 }
 
-bool WriteShortcut(const std::string& link, const std::string& target) {
-  platform::ComPtr<IShellLinkA> shellLink;
-  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+namespace {
+
+// Saves a shortcut at `link` through the shell's link object as the interface
+// `Link` (IShellLinkA or IShellLinkW, asked for as `iid`) takes its target.
+template <class Link, class Char>
+bool SaveShortcut(REFIID iid, const std::wstring& link, const Char* target) {
+  platform::ComPtr<Link> shellLink;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, iid,
                                 reinterpret_cast<void**>(shellLink.GetAddressOf())))) {
     return false;
   }
-  if (FAILED(shellLink->SetPath(target.c_str()))) return false;
+  if (FAILED(shellLink->SetPath(target))) return false;
   platform::ComPtr<IPersistFile> file;
   if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf())))) {
     return false;
   }
-  return SUCCEEDED(file->Save(Wide(link).c_str(), TRUE));
+  return SUCCEEDED(file->Save(link.c_str(), TRUE));
+}
+
+}  // namespace
+
+bool WriteShortcut(const std::string& link, const std::string& target) {
+  return SaveShortcut<IShellLinkA>(IID_IShellLinkA, FromAnsi(link), target.c_str());
+}
+
+bool WriteShortcut(const std::wstring& link, const std::wstring& target) {
+  return SaveShortcut<IShellLinkW>(IID_IShellLinkW, link, target.c_str());
 }
 
 ShellFolders ReadShellFolders() {
@@ -183,9 +191,9 @@ ShellFolders ReadShellFolders() {
   return folders;
 }
 
-std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path) {
+std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path, REGSAM view) {
   std::set<std::string> lines;
-  UniqueKey key = OpenForReading(root, path);
+  UniqueKey key = OpenForReading(root, path, view);
   if (key) ListKey(key.get(), rootName + "\\" + path, lines);
   return lines;
 }

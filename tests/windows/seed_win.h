@@ -47,6 +47,9 @@ bool DeleteKeyTree(HKEY root, const std::string& path);
 // IPersistFile::Save; COM must be initialised on this thread).
 bool WriteShortcut(const std::string& link, const std::string& target);
 
+// The same through IShellLinkW, for names the code page cannot hold.
+bool WriteShortcut(const std::wstring& link, const std::wstring& target);
+
 // The folder paths the cleaner reads from the current user's "Shell Folders"
 // key, each ending in "\"; empty when the value is missing.
 struct ShellFolders {
@@ -57,8 +60,9 @@ ShellFolders ReadShellFolders();
 // One line per key and per value of the tree at `path` below `root`, the key
 // itself included: "<rootName>\<path>" for a key, and
 // "<rootName>\<path> [<value name>] <type> <data>" for a value. Empty when the
-// key does not exist.
-std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path);
+// key does not exist. `view` (KEY_WOW64_32KEY or KEY_WOW64_64KEY) picks the
+// view of the registry the tree is opened in; 0 is this program's own.
+std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path, REGSAM view = 0);
 
 // One line per file and per folder below `folder` (a full path ending in "\"),
 // the folder itself included; folders end in "\". Empty when it does not exist.

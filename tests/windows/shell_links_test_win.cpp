@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <objbase.h>
-#include <objidl.h>
-#include <shlguid.h>
-#include <shobjidl.h>
 
 #include <thread>
 
@@ -14,29 +11,11 @@
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/unique_handle.h"
 #include "tests/windows/harness_win.h"
+#include "tests/windows/seed_win.h"
+#include "tests/windows/wide_files_win.h"
 
 namespace wintest {
 namespace {
-
-std::wstring Wide(const std::string& text) {
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(length, L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-  wide.resize(length - 1);
-  return wide;
-}
-
-// Writes a shortcut at `path` whose target is `target`.
-bool WriteShortcut(const std::string& path, const std::string& target) {
-  platform::ComPtr<IShellLinkA> link;
-  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
-                                reinterpret_cast<void**>(link.GetAddressOf()))))
-    return false;
-  if (FAILED(link->SetPath(target.c_str()))) return false;
-  platform::ComPtr<IPersistFile> file;
-  if (FAILED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf())))) return false;
-  return SUCCEEDED(file->Save(Wide(path).c_str(), TRUE));
-}
 
 class ShellLinksTest : public ::testing::Test {
  protected:
@@ -99,20 +78,14 @@ TEST_F(ShellLinksTest, TellsAnExactTargetFromALookAlike) {
       {L"\x4e2d.txt", false},
       {L"\xff41.txt", false},  // a fullwidth a
   };
-  const std::wstring folder = Wide(folder_);
+  const std::wstring folder = FromAnsi(folder_);
   for (const Case& c : cases) {
     const std::wstring target = folder + c.target;
     platform::UniqueFile file(
         ::CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     ASSERT_TRUE(file);
     file.reset();
-    platform::ComPtr<IShellLinkW> link;
-    ASSERT_TRUE(SUCCEEDED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                             reinterpret_cast<void**>(link.GetAddressOf()))));
-    ASSERT_TRUE(SUCCEEDED(link->SetPath(target.c_str())));
-    platform::ComPtr<IPersistFile> persist;
-    ASSERT_TRUE(SUCCEEDED(link->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(persist.GetAddressOf()))));
-    ASSERT_TRUE(SUCCEEDED(persist->Save((folder + L"link.lnk").c_str(), TRUE)));
+    ASSERT_TRUE(WriteShortcut(folder + L"link.lnk", target));
     const platform::ShortcutTarget read = links_.TargetPath(folder_ + "link.lnk");
     EXPECT_FALSE(read.path.empty());
     EXPECT_EQ(read.exact, c.exact) << read.path;

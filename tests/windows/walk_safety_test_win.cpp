@@ -7,15 +7,10 @@
 
 #include <gtest/gtest.h>
 
-#include <objbase.h>
-#include <objidl.h>
-#include <shlguid.h>
-#include <shobjidl.h>
-
 #include <algorithm>
 #include <iterator>
 
-#include "platform/win32/unique_handle.h"
+#include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 #include "tests/windows/wide_files_win.h"
@@ -34,28 +29,6 @@ const std::wstring kResumeTarget = L"C:\\R\u00e9sum\u00e9.txt";
 const std::wstring kFullwidthA = L"\uff41";
 constexpr char kFuture[] = "2099-01-";
 
-std::wstring Wide(const std::string& ascii) {
-  return std::wstring(ascii.begin(), ascii.end());
-}
-
-// A shortcut at `link` whose target is the Unicode path `target`.
-bool WriteWideShortcut(const std::wstring& link, const std::wstring& target) {
-  platform::ComPtr<IShellLinkW> shellLink;
-  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                reinterpret_cast<void**>(shellLink.GetAddressOf()))))
-    return false;
-  if (FAILED(shellLink->SetPath(target.c_str()))) return false;
-  platform::ComPtr<IPersistFile> file;
-  if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf())))) return false;
-  return SUCCEEDED(file->Save(link.c_str(), TRUE));
-}
-
-std::string AppData() {
-  char path[MAX_PATH] = "";
-  ::ExpandEnvironmentStringsA("%APPDATA%", path, MAX_PATH);
-  return path;
-}
-
 class WalkSafety : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -67,6 +40,9 @@ class WalkSafety : public ::testing::Test {
   static std::string Plant() {
     const ShellFolders shell = ReadShellFolders();
     desktop_ = shell.desktop;
+    // Not through MakeEmptyFolders, which empties the same: with it the 32-bit
+    // build under Wine's 32-bit loader ends silently, with exit code 0, while
+    // the first MakeFolderLink below starts /bin/ln. Why is not known.
     for (const std::string& folder : {shell.desktop, shell.programs, shell.quickLaunch, WindowsFolder() + "temp\\",
                                       WindowsFolder() + "Prefetch\\"}) {
       if (folder.empty() || !MakeFolders(folder) || !EmptyFolder(folder)) return "cannot empty " + folder;
@@ -100,7 +76,7 @@ class WalkSafety : public ::testing::Test {
       return "cannot make the subfolder";
 
     // Ten restore folders named later than any clock of this run.
-    const std::string backup = AppData() + "\\Veltrana\\autoclean\\Backup\\";
+    const std::string backup = BackupFolder();
     for (int day = 1; day <= 10; ++day) {
       const std::string name = kFuture + std::string(day < 10 ? "0" : "") + std::to_string(day) + " 00-00-00";
       if (!WriteFileOfSize(backup + name + "\\registry.reg", 10)) return "cannot write " + name;
@@ -109,10 +85,10 @@ class WalkSafety : public ::testing::Test {
     ComApartment com;
     if (!com.Initialised()) return "COM did not initialise";
     if (!WriteWide(kResumeTarget)) return "cannot write the Unicode target";
-    const std::wstring desktop = Wide(desktop_);
-    if (!WriteWideShortcut(desktop + L"resume.lnk", kResumeTarget)) return "cannot write resume.lnk";
-    if (!WriteWideShortcut(desktop + L"dead.lnk", kVictim + L"gone.exe")) return "cannot write dead.lnk";
-    if (!WriteWideShortcut(desktop + kCafe + L" dead.lnk", kVictim + L"gone.exe"))
+    const std::wstring desktop = FromAnsi(desktop_);
+    if (!WriteShortcut(desktop + L"resume.lnk", kResumeTarget)) return "cannot write resume.lnk";
+    if (!WriteShortcut(desktop + L"dead.lnk", kVictim + L"gone.exe")) return "cannot write dead.lnk";
+    if (!WriteShortcut(desktop + kCafe + L" dead.lnk", kVictim + L"gone.exe"))
       return "cannot write the Unicode shortcut";
     return std::string();
   }
@@ -122,31 +98,18 @@ class WalkSafety : public ::testing::Test {
     return MakeFolderLink(kTemp + L"sub", kVictim + L"sub-target");
   }
 
-  static std::set<std::string> Listing() {
-    std::set<std::string> lines;
-    WideListing(L"C:\\", lines);
-    // Screenshots are written while the cleaner runs.
-    for (auto it = lines.begin(); it != lines.end();)
-      it = it->rfind("C:\\shots\\", 0) == 0 ? lines.erase(it) : std::next(it);
-    return lines;
-  }
-
   static std::string RunTheCommand() {
     Cleaner cleaner = StartCleaner({{"TEMP", Utf8(kTemp.substr(0, kTemp.size() - 1))}});
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
     const std::string swapped = SwapTheSubfolderForALink();
     if (!swapped.empty()) return swapped;
-    before_ = Listing();
-    const DWORD pid = cleaner.program.Id();
-    if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
-    HWND box = nullptr;
-    WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr || !cleaner.program.Running(); }, 60000, 20);
-    if (!box) return "no message box appeared";
-    boxText_ = MessageBoxText(box);
-    if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
-    cleaner.program.WaitForExit(5000);
-    after_ = Listing();
+    before_ = DriveListing(RestoreFolders::Listed);
+    FixOutcome fix;
+    const std::string pressed = PressFix(cleaner, fix, 60000);
+    if (!pressed.empty()) return pressed;
+    boxText_ = fix.message;
+    after_ = DriveListing(RestoreFolders::Listed);
     return std::string();
   }
 
@@ -190,7 +153,7 @@ TEST_F(WalkSafety, ExactlyTheFindingsAreGone) {
 
 TEST_F(WalkSafety, TheRestoreFolderOfThisFixIsKeptBesideTenNamedLater) {
   EXPECT_EQ(boxText_, "Очистка завершена. Проблемы безопастно устранены.") << "pruning runs only after a full fix";
-  const std::string backup = AppData() + "\\Veltrana\\autoclean\\Backup\\";
+  const std::string backup = BackupFolder();
   const std::set<std::string> added = Added();
   ASSERT_FALSE(added.empty()) << "no restore folder was written";
   const std::string folder = added.begin()->substr(0, added.begin()->find('\\', backup.size()) + 1);

@@ -26,6 +26,14 @@ std::wstring FromUtf8(const std::string& text) {
   return out;
 }
 
+std::wstring FromAnsi(const std::string& text) {
+  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
+  std::wstring wide(length, L'\0');
+  ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
+  wide.resize(length - 1);
+  return wide;
+}
+
 bool WriteWide(const std::wstring& path) {
   platform::UniqueFile file(
       ::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));

@@ -12,6 +12,9 @@ namespace wintest {
 std::string Utf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 
+// Text in the ANSI code page, as an ANSI call gives or takes it, in UTF-16.
+std::wstring FromAnsi(const std::string& text);
+
 // Creates or replaces a one-byte file at `path`; true on success. Paths that
 // begin with "\\?\" keep trailing dots and spaces.
 bool WriteWide(const std::wstring& path);

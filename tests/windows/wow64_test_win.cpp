@@ -18,10 +18,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/text.h"
+#include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -140,91 +139,6 @@ bool SetValueInView(Tree tree, const std::string& name, const std::string& data)
   return set;
 }
 
-// The values of kKey in one tree, as ValueLine writes them.
-void ListValues(Tree tree, std::set<std::string>& lines) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(RootOf(tree), kKey, 0, KEY_READ | ViewOf(tree), &key) != ERROR_SUCCESS) return;
-  lines.insert(std::string(TreeName(tree)) + "\\" + kKey);
-  for (DWORD i = 0;; ++i) {
-    char name[256] = "";
-    char data[1024] = "";
-    DWORD nameSize = sizeof name;
-    DWORD dataSize = sizeof data - 1;
-    DWORD type = 0;
-    if (RegEnumValueA(key, i, name, &nameSize, nullptr, &type, reinterpret_cast<BYTE*>(data), &dataSize) !=
-        ERROR_SUCCESS) {
-      break;
-    }
-    lines.insert(std::string(TreeName(tree)) + "\\" + kKey + " [" + name + "] " +
-                 (type == REG_SZ ? "REG_SZ " : "type " + std::to_string(type) + " ") + data);
-  }
-  RegCloseKey(key);
-}
-
-std::string Utf8(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int size =
-      WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.c_str(), static_cast<int>(text.size()), &out[0], size, nullptr, nullptr);
-  return out;
-}
-
-// Every file and folder below `folder`, as the native file system holds them.
-void ListDrive(const std::wstring& folder, std::set<std::string>& lines) {
-  WIN32_FIND_DATAW data;
-  HANDLE find = FindFirstFileW((folder + L"*").c_str(), &data);
-  if (find == INVALID_HANDLE_VALUE) return;
-  do {
-    const std::wstring name = data.cFileName;
-    if (name == L"." || name == L"..") continue;
-    const std::wstring path = folder + name;
-    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      lines.insert(Utf8(path) + "\\");
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) ListDrive(path + L"\\", lines);
-    } else {
-      lines.insert(Utf8(path));
-    }
-  } while (FindNextFileW(find, &data));
-  FindClose(find);
-}
-
-std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
-}
-
-// Runs `commandLine` with its output into the file `output` (when given) and
-// waits for it; its exit code, or -1.
-long RunAndWait(std::string commandLine, const std::string& output = std::string()) {
-  STARTUPINFOA startup = {};
-  startup.cb = sizeof startup;
-  HANDLE out = INVALID_HANDLE_VALUE;
-  if (!output.empty()) {
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    out = CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                      nullptr);
-    if (out == INVALID_HANDLE_VALUE) return -1;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-    startup.hStdOutput = out;
-    startup.hStdError = out;
-  }
-  PROCESS_INFORMATION info = {};
-  const bool started = CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0,
-                                      nullptr, nullptr, &startup, &info);
-  if (out != INVALID_HANDLE_VALUE) CloseHandle(out);
-  if (!started) return -1;
-  WaitForSingleObject(info.hProcess, 60000);
-  DWORD code = 0;
-  GetExitCodeProcess(info.hProcess, &code);
-  CloseHandle(info.hThread);
-  CloseHandle(info.hProcess);
-  return static_cast<long>(code);
-}
-
 // Whether the program file at `path` is an x86_64 one, by its PE header.
 bool IsX64Program(const std::string& path) {
   const std::string bytes = ReadWhole(path);
@@ -250,11 +164,6 @@ std::string RegQuery() {
   return all;
 }
 
-// Wine's menu builder writes a ".desktop" file beside a shortcut, in its own time.
-bool MenuEntry(const std::string& line) {
-  return line.size() > 8 && line.compare(line.size() - 8, 8, ".desktop") == 0;
-}
-
 class Wow64 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
@@ -275,10 +184,10 @@ class Wow64 : public ::testing::Test {
   static std::string Plant() {
     const ShellFolders shell = ReadShellFolders();
     desktop_ = shell.desktop;
-    for (const std::string& folder : {TempFolder(), WindowsFolder() + "temp\\", WindowsFolder() + "Prefetch\\",
-                                      shell.desktop, shell.programs, shell.quickLaunch}) {
-      if (folder.empty() || !MakeFolders(folder) || !EmptyFolder(folder)) return "cannot empty " + folder;
-    }
+    const std::string emptied =
+        MakeEmptyFolders({TempFolder(), WindowsFolder() + "temp\\", WindowsFolder() + "Prefetch\\", shell.desktop,
+                          shell.programs, shell.quickLaunch});
+    if (!emptied.empty()) return emptied;
     const std::string native = WindowsFolder() + "system32\\";
     if (!WriteNative(sysWow64_, kWow32Dll)) return "cannot write the file of SysWOW64";
     if (!WriteNative(native, kNative64Dll) || !WriteNative(native, kNative64Exe))
@@ -306,19 +215,15 @@ class Wow64 : public ::testing::Test {
   static std::set<std::string> Listing() {
     std::set<std::string> lines;
     {
+      // The fix writes its restore folder, looked at below.
       NativeFiles native;
-      ListDrive(L"C:\\", lines);
+      lines = DriveListing(RestoreFolders::LeftOut);
     }
-    // Screenshots are written while the cleaner runs, and the fix writes its
-    // restore folder (looked at below).
-    char restore[MAX_PATH] = "";
-    ExpandEnvironmentStringsA("%APPDATA%\\Veltrana", restore, MAX_PATH);
-    for (auto it = lines.begin(); it != lines.end();) {
-      const bool skipped = it->rfind("C:\\shots\\", 0) == 0 ||
-                           _strnicmp(it->c_str(), restore, std::strlen(restore)) == 0 || MenuEntry(*it);
-      it = skipped ? lines.erase(it) : std::next(it);
+    LeaveOutMenuEntries(lines);
+    for (Tree tree : {Tree::Machine32, Tree::Machine64, Tree::User}) {
+      const std::set<std::string> values = RegistryListing(RootOf(tree), TreeName(tree), kKey, ViewOf(tree));
+      lines.insert(values.begin(), values.end());
     }
-    for (Tree tree : {Tree::Machine32, Tree::Machine64, Tree::User}) ListValues(tree, lines);
     return lines;
   }
 
@@ -335,13 +240,10 @@ class Wow64 : public ::testing::Test {
     }
     before_ = Listing();
     queryBefore_ = RegQuery();
-    const DWORD pid = cleaner.program.Id();
-    if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
-    HWND box = nullptr;
-    WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr || !cleaner.program.Running(); }, 120000, 20);
-    if (!box) return "no message box appeared";
-    if (!ClickButton(FindChild(box, IDOK))) return "cannot press OK";
-    if (!cleaner.program.WaitForExit(5000)) return "the cleaner did not end";
+    FixOutcome fix;
+    const std::string pressed = PressFix(cleaner, fix, 120000);
+    if (!pressed.empty()) return pressed;
+    if (!fix.exitCode) return "the cleaner did not end";
     after_ = Listing();
     queryFixed_ = RegQuery();
     return std::string();
@@ -351,23 +253,14 @@ class Wow64 : public ::testing::Test {
   // registry editor, the one in the Windows folder of a 64-bit system (a
   // 32-bit program that names it is given the one in SysWOW64 instead).
   static std::string PutBack() {
-    char appData[MAX_PATH];
-    if (!ExpandEnvironmentStringsA("%APPDATA%", appData, MAX_PATH)) return "no APPDATA";
-    const std::string backup = std::string(appData) + "\\Veltrana\\autoclean\\Backup\\";
-    WIN32_FIND_DATAA data;
-    HANDLE find = FindFirstFileA((backup + "2*").c_str(), &data);
-    if (find == INVALID_HANDLE_VALUE) return "no restore folder in " + backup;
-    std::string newest;
-    do {
-      if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < data.cFileName) newest = data.cFileName;
-    } while (FindNextFileA(find, &data));
-    FindClose(find);
-    const std::string file = backup + newest + "\\registry.reg";
+    std::string problem;
+    const std::string folder = NewestRestoreFolder(problem);
+    if (folder.empty()) return problem;
+    const std::string file = folder + "registry.reg";
     registryFile_ = ReadWhole(file);
-    const std::string regedit = WindowsFolder() + "regedit.exe";
     NativeFiles native;
-    if (!IsX64Program(regedit)) return regedit + " is not the 64-bit registry editor";
-    if (RunAndWait("\"" + regedit + "\" /s \"" + file + "\"") != 0) return "regedit /s failed";
+    if (!IsX64Program(Regedit())) return Regedit() + " is not the 64-bit registry editor";
+    if (!ImportWithRegedit(file)) return "regedit /s failed";
     queryRestored_ = RegQuery();
     return std::string();
   }

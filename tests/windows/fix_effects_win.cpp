@@ -1,0 +1,98 @@
+#include "tests/windows/fix_effects_win.h"
+
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "platform/win32/windows.h"
+#include "tests/windows/harness_win.h"
+#include "tests/windows/wide_files_win.h"
+
+namespace wintest {
+
+std::string ReadWhole(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+long RunAndWait(std::string commandLine, const std::string& output) {
+  STARTUPINFOA startup = {};
+  startup.cb = sizeof startup;
+  HANDLE out = INVALID_HANDLE_VALUE;
+  if (!output.empty()) {
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    out = ::CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
+    if (out == INVALID_HANDLE_VALUE) return -1;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = out;
+    startup.hStdError = out;
+  }
+  PROCESS_INFORMATION info = {};
+  const bool started = ::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0,
+                                        nullptr, nullptr, &startup, &info);
+  if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
+  if (!started) return -1;
+  ::WaitForSingleObject(info.hProcess, 60000);
+  DWORD code = 0;
+  ::GetExitCodeProcess(info.hProcess, &code);
+  ::CloseHandle(info.hThread);
+  ::CloseHandle(info.hProcess);
+  return static_cast<long>(code);
+}
+
+std::string Regedit() {
+  return WindowsFolder() + "regedit.exe";
+}
+
+bool ImportWithRegedit(const std::string& file) {
+  return RunAndWait("\"" + Regedit() + "\" /s \"" + file + "\"") == 0;
+}
+
+std::string BackupFolder() {
+  char appData[MAX_PATH] = "";
+  ::ExpandEnvironmentStringsA("%APPDATA%", appData, MAX_PATH);
+  return std::string(appData) + "\\Veltrana\\autoclean\\Backup\\";
+}
+
+std::string NewestRestoreFolder(std::string& problem) {
+  const std::string backup = BackupFolder();
+  WIN32_FIND_DATAA data;
+  platform::UniqueFind find(::FindFirstFileA((backup + "2*").c_str(), &data));
+  if (!find) {
+    problem = "no restore folder in " + backup;
+    return std::string();
+  }
+  std::string newest;
+  do {
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < data.cFileName) newest = data.cFileName;
+  } while (::FindNextFileA(find.get(), &data));
+  return backup + newest + "\\";
+}
+
+std::set<std::string> DriveListing(RestoreFolders restore) {
+  std::set<std::string> lines;
+  WideListing(L"C:\\", lines);
+  char cleaner[MAX_PATH] = "";
+  ::ExpandEnvironmentStringsA("%APPDATA%\\Veltrana", cleaner, MAX_PATH);
+  for (auto it = lines.begin(); it != lines.end();) {
+    const bool skipped =
+        it->rfind("C:\\shots\\", 0) == 0 ||
+        (restore == RestoreFolders::LeftOut && _strnicmp(it->c_str(), cleaner, std::strlen(cleaner)) == 0);
+    it = skipped ? lines.erase(it) : std::next(it);
+  }
+  return lines;
+}
+
+void LeaveOutMenuEntries(std::set<std::string>& lines) {
+  for (auto it = lines.begin(); it != lines.end();) {
+    const bool menuEntry = it->size() > 8 && it->compare(it->size() - 8, 8, ".desktop") == 0;
+    it = menuEntry ? lines.erase(it) : std::next(it);
+  }
+}
+
+}  // namespace wintest
