@@ -187,8 +187,15 @@ for suite in $suites; do
         fi
         iconv -f CP1251 -t UTF-8 -c <"$log.raw" | tr -d '\r' >"$log"
         rm -f "$log.raw"
+        # A program that ends with 0 before gtest's closing line (Wine has
+        # ended a 32-bit one so while it started a Unix program) ran only some
+        # of its tests, or none.
         case $status in
-            0) result=passed ;;
+            0) if grep -q '^\[==========\] [0-9]* tests\? from .* ran\.' "$log"; then
+                   result=passed
+               else
+                   result="FAILED (ended before its tests did)"
+               fi ;;
             124 | 137) result="FAILED (timed out after ${suite_timeout}s)" ;;
             *) result="FAILED (exit code $status)" ;;
         esac
