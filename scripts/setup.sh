@@ -28,14 +28,23 @@ if [ -n "$need" ]; then
     DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq $need >/dev/null
 fi
 
-# Cyrillic in the ANSI code page: Wine answers GetACP() = 1251 only under a Russian locale.
-if ! locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$'; then
-    echo "setup: generating the ru_RU.UTF-8 locale"
-    if ! grep -q '^ru_RU.UTF-8 UTF-8' /etc/locale.gen 2>/dev/null; then
-        echo 'ru_RU.UTF-8 UTF-8' | $SUDO tee -a /etc/locale.gen >/dev/null
+# The system code pages the Windows-side tests run under: Wine answers GetACP()
+# 1251 under a Russian locale, 1252 under an English one and 65001 under the
+# Kazakh UTF-8 one.
+for wanted in ru_RU en_US kk_KZ; do
+    locale -a 2>/dev/null | grep -qi "^$wanted\\.utf-\\?8\$" && continue
+    echo "setup: generating the $wanted.UTF-8 locale"
+    if ! grep -q "^$wanted.UTF-8 UTF-8" /etc/locale.gen 2>/dev/null; then
+        echo "$wanted.UTF-8 UTF-8" | $SUDO tee -a /etc/locale.gen >/dev/null
     fi
-    $SUDO locale-gen >/dev/null
-fi
+    if have locale-gen || [ -x /usr/sbin/locale-gen ]; then
+        PATH=$PATH:/usr/sbin $SUDO locale-gen >/dev/null
+    fi
+    # Without locale-gen, or where it left the entry out, localedef makes it alone.
+    if ! locale -a 2>/dev/null | grep -qi "^$wanted\\.utf-\\?8\$"; then
+        $SUDO localedef -i "$wanted" -f UTF-8 "$wanted.UTF-8"
+    fi
+done
 
 # The shipped programs are 32-bit: their tests need Debian's 32-bit Wine, which
 # only a kernel that runs 32-bit code can start. Without it the rest is built

@@ -23,7 +23,7 @@ Advisor StartAdvisor(unsigned timeoutMs) {
 bool PressNext(const Advisor& advisor) {
   const int id = advisor::WelcomeWindow::kButton1;
   HWND next = FindChild(advisor.welcome, id);
-  return next && PostMessageA(advisor.welcome, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(next));
+  return next && PostMessageW(advisor.welcome, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(next));
 }
 
 HWND WaitForMessageBox(const Advisor& advisor, unsigned timeoutMs) {
@@ -33,7 +33,7 @@ HWND WaitForMessageBox(const Advisor& advisor, unsigned timeoutMs) {
 }
 
 void AnswerOk(HWND box) {
-  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
   WaitUntil([&] { return !IsWindow(box) || !IsWindowVisible(box); }, 5000, 10);
 }
 
@@ -62,7 +62,7 @@ Seen Look(HWND window, int id) {
   HWND control = FindChild(window, id);
   if (!control) return seen;
   seen.text = Text(control);
-  seen.visible = (GetWindowLongA(control, GWL_STYLE) & WS_VISIBLE) != 0;
+  seen.visible = (GetWindowLongW(control, GWL_STYLE) & WS_VISIBLE) != 0;
   seen.rect = RectInClientOf(control, window);
   return seen;
 }
@@ -74,8 +74,8 @@ bool ClickAt(HWND window, int x, int y) {
   POINT inChild = point;
   MapWindowPoints(window, child, &inChild, 1);
   const LPARAM at = MAKELPARAM(inChild.x, inChild.y);
-  PostMessageA(child, WM_LBUTTONDOWN, MK_LBUTTON, at);
-  PostMessageA(child, WM_LBUTTONUP, 0, at);
+  PostMessageW(child, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  PostMessageW(child, WM_LBUTTONUP, 0, at);
   return true;
 }
 

@@ -3,6 +3,7 @@
 #include "advisor/report_window.h"
 #include "advisor/welcome_window.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/scan_run_win.h"
 
 // After <windows.h>, whose types it uses.
@@ -27,17 +28,23 @@ SeededValue StringValue(HKEY root, const std::string& key, const std::string& na
 
 bool Plant(const SeededValue& value) {
   HKEY opened = nullptr;
-  if (RegCreateKeyExA(value.root, value.key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
-      ERROR_SUCCESS) {
+  if (RegCreateKeyExW(value.root, platform::Wide(value.key).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened,
+                      nullptr) != ERROR_SUCCESS) {
     return false;
   }
   platform::UniqueKey key(opened);
+  const std::wstring name = platform::Wide(value.name);
   if (value.type == REG_NONE) {
-    const LONG result = RegDeleteValueA(key.get(), value.name.c_str());
+    const LONG result = RegDeleteValueW(key.get(), name.c_str());
     return result == ERROR_SUCCESS || result == ERROR_FILE_NOT_FOUND;
   }
-  return RegSetValueExA(key.get(), value.name.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(value.data.data()),
-                        static_cast<DWORD>(value.data.size())) == ERROR_SUCCESS;
+  // Text values are stored as the W entry points store them, each byte its
+  // character, NULs included; other data as it is.
+  const bool text = value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
+  const std::wstring wide = text ? platform::Wide(value.data) : std::wstring();
+  const BYTE* data = text ? reinterpret_cast<const BYTE*>(wide.data()) : reinterpret_cast<const BYTE*>(value.data.data());
+  const DWORD size = static_cast<DWORD>(text ? wide.size() * sizeof(wchar_t) : value.data.size());
+  return RegSetValueExW(key.get(), name.c_str(), 0, value.type, data, size) == ERROR_SUCCESS;
 }
 
 const char* ToString(MarkColour colour) {
@@ -64,7 +71,7 @@ BOOL CALLBACK CountButtons(HWND child, LPARAM param) {
 // with its modal messages, and would hold the sender until the run ends.
 bool PostClick(HWND parent, int id) {
   HWND button = FindChild(parent, id);
-  return button && PostMessageA(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
+  return button && PostMessageW(parent, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(button));
 }
 
 MarkColour Classify(COLORREF pixel) {

@@ -1,6 +1,7 @@
 #include "tests/windows/cleaner_windows_win.h"
 
 #include <cctype>
+#include <cwchar>
 
 namespace wintest {
 
@@ -106,8 +107,9 @@ MainWindowState ReadSettledState(HWND main, unsigned timeoutMs, std::string* pro
 }
 
 std::string MegabytesText(long long kibibytes) {
-  char separator[8] = ".";
-  GetLocaleInfoA(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, separator, sizeof separator);
+  wchar_t wideSeparator[8] = L".";
+  GetLocaleInfoW(LOCALE_USER_DEFAULT, LOCALE_SDECIMAL, wideSeparator, 8);
+  const std::string separator = Readable(wideSeparator, std::wcslen(wideSeparator));
   // Hundredths of kibibytes / 1024, rounded half up; the seeded sizes avoid ties.
   const long long hundredths = (kibibytes * 100 * 2 + 1024) / 2048;
   std::string cents = std::to_string(hundredths % 100);

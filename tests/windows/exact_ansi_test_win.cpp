@@ -8,6 +8,7 @@
 
 #include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/windows.h"
+#include "tests/windows/harness_win.h"
 
 namespace wintest {
 namespace {
@@ -19,7 +20,8 @@ struct ExactCase {
 };
 
 TEST(ExactAnsi, KeepsWhatTheCodePageHoldsAndRefusesSubstitutes) {
-  ASSERT_EQ(::GetACP(), 1251u) << "the suite expects the Russian system locale";
+  ASSERT_EQ(::GetACP(), ExpectedCodePage()) << "the run's locale did not take";
+  if (::GetACP() != 1251) GTEST_SKIP() << "the cases are those of the Cyrillic code page, which this run does not have";
   const ExactCase cases[] = {
       {"ASCII path", L"C:\\Program Files\\tool.exe", "C:\\Program Files\\tool.exe"},
       {"Cyrillic", L"C:\\Программы\\Ёж.exe", "C:\\Программы\\Ёж.exe"},

@@ -1,30 +1,38 @@
 #include "tests/windows/fix_effects_win.h"
 
 #include <cstring>
-#include <fstream>
+#include <cwchar>
 #include <iterator>
-#include <sstream>
 
+#include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "platform/win32/windows.h"
 #include "tests/windows/harness_win.h"
 #include "tests/windows/wide_files_win.h"
 
 namespace wintest {
 
+using platform::Wide;
+
 std::string ReadWhole(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return bytes.str();
+  platform::UniqueFile file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::string();
+  std::string bytes;
+  char chunk[1 << 16];
+  DWORD read = 0;
+  while (::ReadFile(file.get(), chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
+  return bytes;
 }
 
 long RunAndWait(std::string commandLine, const std::string& output) {
-  STARTUPINFOA startup = {};
+  std::wstring wideCommandLine = Wide(commandLine);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   HANDLE out = INVALID_HANDLE_VALUE;
   if (!output.empty()) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    out = ::CreateFileA(output.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+    out = ::CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
                         nullptr);
     if (out == INVALID_HANDLE_VALUE) return -1;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -33,8 +41,8 @@ long RunAndWait(std::string commandLine, const std::string& output) {
     startup.hStdError = out;
   }
   PROCESS_INFORMATION info = {};
-  const bool started = ::CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0,
-                                        nullptr, nullptr, &startup, &info);
+  const bool started = ::CreateProcessW(nullptr, &wideCommandLine[0], nullptr, nullptr, out != INVALID_HANDLE_VALUE,
+                                        0, nullptr, nullptr, &startup, &info);
   if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
   if (!started) return -1;
   ::WaitForSingleObject(info.hProcess, 60000);
@@ -54,35 +62,34 @@ bool ImportWithRegedit(const std::string& file) {
 }
 
 std::string BackupFolder() {
-  char appData[MAX_PATH] = "";
-  ::ExpandEnvironmentStringsA("%APPDATA%", appData, MAX_PATH);
-  return std::string(appData) + "\\Veltrana\\autoclean\\Backup\\";
+  return Expanded("%APPDATA%") + "\\Veltrana\\autoclean\\Backup\\";
 }
 
 std::string NewestRestoreFolder(std::string& problem) {
   const std::string backup = BackupFolder();
-  WIN32_FIND_DATAA data;
-  platform::UniqueFind find(::FindFirstFileA((backup + "2*").c_str(), &data));
+  WIN32_FIND_DATAW data;
+  platform::UniqueFind find(::FindFirstFileW(Wide(backup + "2*").c_str(), &data));
   if (!find) {
     problem = "no restore folder in " + backup;
     return std::string();
   }
   std::string newest;
   do {
-    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < data.cFileName) newest = data.cFileName;
-  } while (::FindNextFileA(find.get(), &data));
+    const std::string name = Readable(data.cFileName, std::wcslen(data.cFileName));
+    if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) && newest < name) newest = name;
+  } while (::FindNextFileW(find.get(), &data));
   return backup + newest + "\\";
 }
 
 std::set<std::string> DriveListing(RestoreFolders restore) {
   std::set<std::string> lines;
   WideListing(L"C:\\", lines);
-  char cleaner[MAX_PATH] = "";
-  ::ExpandEnvironmentStringsA("%APPDATA%\\Veltrana", cleaner, MAX_PATH);
+  // The listing is in UTF-8, as WideListing writes it.
+  const std::string cleaner = Utf8(Wide(Expanded("%APPDATA%\\Veltrana")));
   for (auto it = lines.begin(); it != lines.end();) {
     const bool skipped =
         it->rfind("C:\\shots\\", 0) == 0 ||
-        (restore == RestoreFolders::LeftOut && _strnicmp(it->c_str(), cleaner, std::strlen(cleaner)) == 0);
+        (restore == RestoreFolders::LeftOut && _strnicmp(it->c_str(), cleaner.c_str(), cleaner.size()) == 0);
     it = skipped ? lines.erase(it) : std::next(it);
   }
   return lines;

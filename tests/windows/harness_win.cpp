@@ -4,9 +4,34 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
+#include "platform/win32/wide_text_win.h"
+
 namespace wintest {
+
+using platform::ExactText;
+using platform::Wide;
+
+std::string Readable(const wchar_t* text, std::size_t length) {
+  if (std::optional<std::string> exact = ExactText(text, length)) return *exact;
+  std::string shown;
+  for (std::size_t i = 0; i < length; ++i) {
+    if (std::optional<std::string> one = ExactText(text + i, 1)) {
+      shown += *one;
+    } else {
+      char code[16];
+      std::snprintf(code, sizeof code, "<U+%04X>", static_cast<unsigned>(text[i]));
+      shown += code;
+    }
+  }
+  return shown;
+}
+
+std::string Readable(const std::wstring& text) {
+  return Readable(text.data(), text.size());
+}
 
 std::uint64_t NowMs() {
   static LARGE_INTEGER frequency = [] {
@@ -28,9 +53,14 @@ bool WaitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsig
   }
 }
 
+unsigned ExpectedCodePage() {
+  const std::string value = EnvironmentValue("VELTRANA_EXPECT_ACP");
+  return value.empty() ? 1251u : static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
+}
+
 bool InSandbox() {
-  char value[8] = "";
-  return GetEnvironmentVariableA("VELTRANA_SANDBOX", value, sizeof value) > 0 && std::strcmp(value, "1") == 0;
+  wchar_t value[8] = L"";
+  return GetEnvironmentVariableW(L"VELTRANA_SANDBOX", value, 8) > 0 && std::wcscmp(value, L"1") == 0;
 }
 
 namespace {
@@ -43,53 +73,77 @@ std::string WithBackslash(std::string path) {
 }  // namespace
 
 std::string ExeFolder() {
-  char path[MAX_PATH] = "";
-  GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string text = path;
+  wchar_t path[MAX_PATH] = L"";
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const std::string text = Readable(path);
   return text.substr(0, text.find_last_of('\\') + 1);
 }
 
+std::string Expanded(const std::string& text) {
+  std::wstring expanded(32768, L'\0');
+  const DWORD length = ExpandEnvironmentStringsW(Wide(text).c_str(), &expanded[0], 32768);
+  if (length == 0 || length > 32768) return std::string();
+  expanded.resize(length - 1);
+  return Readable(expanded);
+}
+
 std::string TempFolder() {
-  char path[MAX_PATH] = "";
-  ExpandEnvironmentStringsA("%TEMP%", path, MAX_PATH);
-  return WithBackslash(path);
+  return WithBackslash(Expanded("%TEMP%"));
 }
 
 std::string WindowsFolder() {
-  char path[MAX_PATH] = "";
-  GetWindowsDirectoryA(path, MAX_PATH);
-  return WithBackslash(path);
+  wchar_t path[MAX_PATH] = L"";
+  GetWindowsDirectoryW(path, MAX_PATH);
+  return WithBackslash(Readable(path));
+}
+
+std::string EnvironmentValue(const char* name) {
+  const std::wstring wideName = Wide(name);
+  const DWORD size = GetEnvironmentVariableW(wideName.c_str(), nullptr, 0);
+  if (size == 0) return std::string();
+  std::wstring value(size, L'\0');
+  const DWORD length = GetEnvironmentVariableW(wideName.c_str(), &value[0], size);
+  value.resize(length < size ? length : 0);
+  return Readable(value);
 }
 
 bool MakeFolders(const std::string& folder) {
   std::string path = WithBackslash(folder);
   // Skip the drive ("C:\") and create each level in turn.
   for (std::size_t slash = path.find('\\', 3); slash != std::string::npos; slash = path.find('\\', slash + 1)) {
-    CreateDirectoryA(path.substr(0, slash).c_str(), nullptr);
+    CreateDirectoryW(Wide(path.substr(0, slash)).c_str(), nullptr);
   }
-  const DWORD attributes = GetFileAttributesA(path.c_str());
+  const DWORD attributes = GetFileAttributesW(Wide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool EmptyFolder(const std::string& folder) {
-  const std::string base = WithBackslash(folder);
-  WIN32_FIND_DATAA data;
-  platform::UniqueFind find(FindFirstFileA((base + "*").c_str(), &data));
+namespace {
+
+// Names are taken as Windows gives them, so that every one goes, whatever its letters.
+bool EmptyWideFolder(const std::wstring& base) {
+  WIN32_FIND_DATAW data;
+  platform::UniqueFind find(FindFirstFileW((base + L"*").c_str(), &data));
   if (!find) return GetLastError() == ERROR_FILE_NOT_FOUND;
   bool empty = true;
   do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
-    const std::string path = base + name;
-    SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
+    const std::wstring path = base + name;
+    SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) empty = EmptyFolder(path) && empty;
-      empty = RemoveDirectoryA(path.c_str()) && empty;
+      if (!(data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) empty = EmptyWideFolder(path + L"\\") && empty;
+      empty = RemoveDirectoryW(path.c_str()) && empty;
     } else {
-      empty = DeleteFileA(path.c_str()) && empty;
+      empty = DeleteFileW(path.c_str()) && empty;
     }
-  } while (FindNextFileA(find.get(), &data));
+  } while (FindNextFileW(find.get(), &data));
   return empty;
+}
+
+}  // namespace
+
+bool EmptyFolder(const std::string& folder) {
+  return EmptyWideFolder(Wide(WithBackslash(folder)));
 }
 
 std::string MakeEmptyFolders(const std::vector<std::string>& folders) {
@@ -101,8 +155,9 @@ std::string MakeEmptyFolders(const std::vector<std::string>& folders) {
 
 bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attributes) {
   MakeFolders(path.substr(0, path.find_last_of('\\') + 1));
-  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-  UniqueFile file(CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::wstring wide = Wide(path);
+  SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL);
+  UniqueFile file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   std::vector<char> chunk(1 << 16, 'x');
   for (std::int64_t left = size; left > 0;) {
@@ -112,38 +167,40 @@ bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attribute
     left -= n;
   }
   file.reset();
-  return attributes == FILE_ATTRIBUTE_NORMAL || SetFileAttributesA(path.c_str(), attributes);
+  return attributes == FILE_ATTRIBUTE_NORMAL || SetFileAttributesW(wide.c_str(), attributes);
 }
 
 UniqueFile HoldOpen(const std::string& path, DWORD share) {
-  return UniqueFile(CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
+  return UniqueFile(CreateFileW(Wide(path).c_str(), GENERIC_READ | GENERIC_WRITE, share, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 namespace {
 
-bool SameName(const std::string& entry, const std::string& name) {
-  if (entry.size() <= name.size() || entry[name.size()] != '=') return false;
-  return CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, entry.data(), static_cast<int>(name.size()), name.data(),
+bool SameName(const std::wstring& entry, const std::wstring& name) {
+  if (entry.size() <= name.size() || entry[name.size()] != L'=') return false;
+  return CompareStringW(LOCALE_INVARIANT, NORM_IGNORECASE, entry.data(), static_cast<int>(name.size()), name.data(),
                         static_cast<int>(name.size())) == CSTR_EQUAL;
 }
 
-// This process's environment block with `changes` applied.
-std::vector<char> EnvironmentBlock(const std::vector<EnvChange>& changes) {
-  std::vector<std::string> entries;
-  if (char* block = GetEnvironmentStringsA()) {
-    for (const char* entry = block; *entry; entry += std::strlen(entry) + 1) entries.emplace_back(entry);
-    FreeEnvironmentStringsA(block);
+// This process's environment block with `changes` applied, in UTF-16, so that
+// no value passes through the machine's code page.
+std::vector<wchar_t> EnvironmentBlock(const std::vector<EnvChange>& changes) {
+  std::vector<std::wstring> entries;
+  if (wchar_t* block = GetEnvironmentStringsW()) {
+    for (const wchar_t* entry = block; *entry; entry += std::wcslen(entry) + 1) entries.emplace_back(entry);
+    FreeEnvironmentStringsW(block);
   }
   for (const EnvChange& change : changes) {
+    const std::wstring name = Wide(change.first);
     entries.erase(
-        std::remove_if(entries.begin(), entries.end(), [&](const std::string& e) { return SameName(e, change.first); }),
+        std::remove_if(entries.begin(), entries.end(), [&](const std::wstring& e) { return SameName(e, name); }),
         entries.end());
-    if (change.second) entries.push_back(change.first + "=" + *change.second);
+    if (change.second) entries.push_back(name + L"=" + Wide(*change.second));
   }
-  std::vector<char> result;
-  for (const std::string& entry : entries) result.insert(result.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
-  result.push_back('\0');
+  std::vector<wchar_t> result;
+  for (const std::wstring& entry : entries) result.insert(result.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+  result.push_back(L'\0');
   return result;
 }
 
@@ -155,16 +212,16 @@ Program::~Program() {
 
 Program Program::Start(const std::string& exe, const std::vector<EnvChange>& env) {
   Program program;
-  std::string commandLine = "\"" + exe + "\"";
-  const std::string folder = exe.substr(0, exe.find_last_of('\\') + 1);
-  std::vector<char> environment = EnvironmentBlock(env);
-  STARTUPINFOA startup = {};
+  std::wstring commandLine = L"\"" + Wide(exe) + L"\"";
+  const std::wstring folder = Wide(exe.substr(0, exe.find_last_of('\\') + 1));
+  std::vector<wchar_t> environment = EnvironmentBlock(env);
+  STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
   // Under load Wine now and then fails to start a process at the first go.
   for (int attempt = 1;; ++attempt) {
-    if (CreateProcessA(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, environment.data(), folder.c_str(),
-                       &startup, &info)) {
+    if (CreateProcessW(Wide(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
+                       environment.data(), folder.c_str(), &startup, &info)) {
       break;
     }
     const DWORD error = GetLastError();
@@ -262,26 +319,27 @@ HWND FindChild(HWND parent, int id) {
 }
 
 std::string ClassName(HWND window) {
-  char name[256] = "";
-  GetClassNameA(window, name, sizeof name);
-  return name;
+  wchar_t name[256] = L"";
+  const int length = GetClassNameW(window, name, 256);
+  return Readable(name, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
 std::string Text(HWND window) {
-  char text[1024] = "";
+  constexpr std::size_t kCapacity = 1024;
+  wchar_t text[kCapacity] = L"";
   DWORD_PTR copied = 0;
-  if (!SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 3000,
+  if (!SendMessageTimeoutW(window, WM_GETTEXT, kCapacity, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 3000,
                            &copied)) {
     return "<no answer to WM_GETTEXT>";
   }
-  return std::string(text, std::min<std::size_t>(copied, sizeof text - 1));
+  return Readable(text, std::min<std::size_t>(copied, kCapacity - 1));
 }
 
 LONG Style(HWND window) {
-  return GetWindowLongA(window, GWL_STYLE);
+  return GetWindowLongW(window, GWL_STYLE);
 }
 LONG ExStyle(HWND window) {
-  return GetWindowLongA(window, GWL_EXSTYLE);
+  return GetWindowLongW(window, GWL_EXSTYLE);
 }
 HWND Owner(HWND window) {
   return GetWindow(window, GW_OWNER);
@@ -308,14 +366,14 @@ SIZE ClientSize(HWND window) {
 
 int ProgressPosition(HWND bar) {
   DWORD_PTR position = 0;
-  if (!SendMessageTimeoutA(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 3000, &position)) return -1;
+  if (!SendMessageTimeoutW(bar, PBM_GETPOS, 0, 0, SMTO_ABORTIFHUNG, 3000, &position)) return -1;
   return static_cast<int>(position);
 }
 
 std::pair<int, int> ProgressRange(HWND bar) {
   DWORD_PTR low = 0, high = 0;
-  SendMessageTimeoutA(bar, PBM_GETRANGE, TRUE, 0, SMTO_ABORTIFHUNG, 3000, &low);
-  SendMessageTimeoutA(bar, PBM_GETRANGE, FALSE, 0, SMTO_ABORTIFHUNG, 3000, &high);
+  SendMessageTimeoutW(bar, PBM_GETRANGE, TRUE, 0, SMTO_ABORTIFHUNG, 3000, &low);
+  SendMessageTimeoutW(bar, PBM_GETRANGE, FALSE, 0, SMTO_ABORTIFHUNG, 3000, &high);
   return {static_cast<int>(low), static_cast<int>(high)};
 }
 
@@ -328,7 +386,7 @@ bool WouldHaveTaskbarButton(HWND window) {
 
 bool ClickButton(HWND button) {
   DWORD_PTR ignored = 0;
-  return SendMessageTimeoutA(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
+  return SendMessageTimeoutW(button, BM_CLICK, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored) != 0;
 }
 
 bool PressAltF4(HWND window) {
@@ -389,7 +447,7 @@ bool SaveScreenshot(const std::string& name) {
   header.bfType = 0x4D42;  // "BM"
   header.bfOffBits = sizeof header + sizeof info;
   header.bfSize = static_cast<DWORD>(header.bfOffBits + pixels.size());
-  UniqueFile file(CreateFileA((folder + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+  UniqueFile file(CreateFileW(Wide(folder + name + ".bmp").c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   return file && WriteFile(file.get(), &header, sizeof header, &written, nullptr) &&

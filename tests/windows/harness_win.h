@@ -24,13 +24,33 @@ std::uint64_t NowMs();
 // true when it held.
 bool WaitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsigned pollMs = 10);
 
+// The system code page this run was started for: VELTRANA_EXPECT_ACP, which
+// the test script sets with the locale of each run, or 1251 without it.
+unsigned ExpectedCodePage();
+
 // True when the run was started by the sandbox script, which gives every suite a
 // throw-away prefix; the tests that empty system folders run only then.
 bool InSandbox();
 
+// Text Windows gave in UTF-16, in the Windows-1251 that the tests hold: each
+// character it lacks is written "<U+XXXX>", so that such a text never equals
+// one a test expects and shows in a log what was there.
+std::string Readable(const wchar_t* text, std::size_t length);
+std::string Readable(const std::wstring& text);
+
+// Every file, folder, window and registry call of the harness goes through
+// the W entry points with Windows-1251 text converted by platform::Wide, so
+// the tests seed and read the same names whatever the machine's code page.
+
 std::string ExeFolder();      // the test program's folder, ending in "\"
 std::string TempFolder();     // %TEMP% expanded, ending in "\"
 std::string WindowsFolder();  // the Windows folder, ending in "\"
+
+// `text` with its environment variables expanded ("%APPDATA%\x").
+std::string Expanded(const std::string& text);
+
+// The value of the environment variable `name`; empty when it is not set.
+std::string EnvironmentValue(const char* name);
 
 // Creates `folder` and every missing folder above it; true when it exists after.
 bool MakeFolders(const std::string& folder);

@@ -58,7 +58,7 @@ std::optional<std::vector<HandleEntry>> ProcessHandles() {
 // The listing's type number for registry keys, learnt from a key held open.
 std::optional<USHORT> KeyType() {
   platform::UniqueKey key;
-  if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.receive()) != ERROR_SUCCESS) {
+  if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.receive()) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   const std::optional<std::vector<HandleEntry>> entries = ProcessHandles();
@@ -92,7 +92,7 @@ bool HandleCountShowsRegistryKeys() {
   if (before < 0) return false;
   std::vector<platform::UniqueKey> held(kHeld);
   for (platform::UniqueKey& key : held) {
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return false;
+    if (::RegOpenKeyExW(HKEY_CURRENT_USER, L"Software", 0, KEY_READ, key.receive()) != ERROR_SUCCESS) return false;
   }
   return ProcessHandleCount() >= before + kHeld;
 }

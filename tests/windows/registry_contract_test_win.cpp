@@ -9,6 +9,7 @@
 #include "platform/win32/registry_win.h"
 #include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 
 namespace contract {
 namespace {
@@ -58,10 +59,7 @@ bool DeleteTree(HKEY parent, const std::wstring& name) {
 }
 
 std::wstring Widened(const std::string& text) {
-  std::wstring wide(text.size() + 1, L'\0');
-  wide.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()),
-                                                             &wide[0], static_cast<int>(wide.size()))));
-  return wide;
+  return platform::Wide(text);
 }
 
 class Win32RegistryArranger : public RegistryArranger {

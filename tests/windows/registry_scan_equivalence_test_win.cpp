@@ -24,6 +24,7 @@
 #include "platform/win32/registry_calls_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/harness_win.h"
 #include "tests/windows/process_handles_win.h"
 #include "tests/windows/registry_seeds_win.h"
@@ -65,9 +66,7 @@ class PlainKey : public platform::RegistryKey {
   // Every value asked of the registry twice, through the ANSI and the wide call.
   std::optional<platform::ExactValue> ReadExactValue(const std::string& name) override {
     if (!current_) return std::nullopt;
-    std::wstring wideName(name.size() + 1, L'\0');
-    wideName.resize(static_cast<std::size_t>(::MultiByteToWideChar(
-        CP_ACP, 0, name.data(), static_cast<int>(name.size()), &wideName[0], static_cast<int>(wideName.size()))));
+    const std::wstring wideName = platform::Wide(name);
     if (platform::ExactAnsi(wideName) != name) return std::nullopt;
     DWORD type = 0, size = 0, wideType = 0, wideSize = 0;
     if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <cwchar>
 
 #include "platform/win32/unique_handle.h"
 
@@ -48,7 +49,7 @@ std::optional<Counts> CountWithoutFixing(std::string* problem) {
 std::string PressFix(const Cleaner& cleaner, FixOutcome& outcome, unsigned timeoutMs) {
   const DWORD pid = cleaner.program.Id();
   // Posted: the command runs inside the click and would hold a sent one.
-  if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+  if (!PostMessageW(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
   HWND box = nullptr;
   WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr || !cleaner.program.Running(); }, timeoutMs, 20);
   if (!box) return "no message box appeared";
@@ -104,13 +105,14 @@ std::vector<std::string> CrashSigns() {
   std::vector<std::string> signs;
   std::vector<DWORD> debuggers;
   platform::UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
-  PROCESSENTRY32 entry = {};
+  PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof entry;
-  for (BOOL more = snapshot && Process32First(snapshot.get(), &entry); more;
-       more = Process32Next(snapshot.get(), &entry)) {
-    if (_stricmp(entry.szExeFile, "winedbg.exe") == 0 || _stricmp(entry.szExeFile, "dwwin.exe") == 0) {
+  for (BOOL more = snapshot && Process32FirstW(snapshot.get(), &entry); more;
+       more = Process32NextW(snapshot.get(), &entry)) {
+    const std::string exe = Readable(entry.szExeFile, std::wcslen(entry.szExeFile));
+    if (_stricmp(exe.c_str(), "winedbg.exe") == 0 || _stricmp(exe.c_str(), "dwwin.exe") == 0) {
       debuggers.push_back(entry.th32ProcessID);
-      signs.push_back(std::string("process: ") + entry.szExeFile);
+      signs.push_back("process: " + exe);
     }
   }
   WindowsOfProcesses search{&debuggers, &signs};

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
+#include "tests/windows/harness_win.h"
 #include "tests/windows/wide_files_win.h"
 
 namespace wintest {
 
 using platform::UniqueKey;
+using platform::Wide;
 
 ComApartment::ComApartment() : initialised_(SUCCEEDED(::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
 
@@ -24,7 +27,7 @@ namespace {
 
 UniqueKey CreateOrOpen(HKEY root, const std::string& path) {
   HKEY key = nullptr;
-  if (::RegCreateKeyExA(root, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
+  if (::RegCreateKeyExW(root, Wide(path).c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, &key,
                         nullptr) != ERROR_SUCCESS) {
     return UniqueKey();
   }
@@ -33,7 +36,7 @@ UniqueKey CreateOrOpen(HKEY root, const std::string& path) {
 
 UniqueKey OpenForReading(HKEY root, const std::string& path, REGSAM view = 0) {
   HKEY key = nullptr;
-  if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return UniqueKey();
+  if (::RegOpenKeyExW(root, Wide(path).c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) return UniqueKey();
   return UniqueKey(key);
 }
 
@@ -51,63 +54,67 @@ std::string TypeName(DWORD type) {
 void ListKey(HKEY key, const std::string& name, std::set<std::string>& lines) {
   lines.insert(name);
   DWORD subkeys = 0, values = 0, longestSubkey = 0, longestValueName = 0, longestData = 0;
-  if (::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values, &longestValueName,
+  if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values, &longestValueName,
                          &longestData, nullptr, nullptr) != ERROR_SUCCESS) {
     return;
   }
   for (DWORD i = 0; i < values; ++i) {
-    std::vector<char> valueName(longestValueName + 2);
-    std::vector<BYTE> data(longestData + 2);
+    std::vector<wchar_t> valueName(longestValueName + 2);
+    std::vector<BYTE> data(longestData + 4);
     DWORD nameSize = static_cast<DWORD>(valueName.size());
     DWORD dataSize = static_cast<DWORD>(data.size());
     DWORD type = 0;
-    if (::RegEnumValueA(key, i, valueName.data(), &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS) {
+    if (::RegEnumValueW(key, i, valueName.data(), &nameSize, nullptr, &type, data.data(), &dataSize) != ERROR_SUCCESS) {
       continue;
     }
     std::string text;
     if (type == REG_SZ || type == REG_EXPAND_SZ) {
-      text.assign(reinterpret_cast<const char*>(data.data()), dataSize);
-      text = text.c_str();
+      std::wstring wide(reinterpret_cast<const wchar_t*>(data.data()), dataSize / sizeof(wchar_t));
+      wide = wide.c_str();
+      text = Readable(wide);
     } else {
       text = std::to_string(dataSize) + " bytes";
     }
-    lines.insert(name + " [" + std::string(valueName.data(), nameSize) + "] " + TypeName(type) + " " + text);
+    lines.insert(name + " [" + Readable(valueName.data(), nameSize) + "] " + TypeName(type) + " " + text);
   }
   for (DWORD i = 0; i < subkeys; ++i) {
-    std::vector<char> subkey(longestSubkey + 2);
+    std::vector<wchar_t> subkey(longestSubkey + 2);
     DWORD size = static_cast<DWORD>(subkey.size());
-    if (::RegEnumKeyExA(key, i, subkey.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
-    const std::string child(subkey.data(), size);
-    UniqueKey opened = OpenForReading(key, child);
-    if (opened) ListKey(opened.get(), name + "\\" + child, lines);
+    if (::RegEnumKeyExW(key, i, subkey.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
+    const std::wstring child(subkey.data(), size);
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) continue;
+    UniqueKey held(opened);
+    ListKey(held.get(), name + "\\" + Readable(child), lines);
   }
 }
 
-void ListFolder(const std::string& folder, std::set<std::string>& lines) {
-  lines.insert(folder);
-  WIN32_FIND_DATAA data;
-  platform::UniqueFind find(::FindFirstFileA((folder + "*").c_str(), &data));
+void ListFolder(const std::wstring& folder, const std::string& shown, std::set<std::string>& lines) {
+  lines.insert(shown);
+  WIN32_FIND_DATAW data;
+  platform::UniqueFind find(::FindFirstFileW((folder + L"*").c_str(), &data));
   if (!find) return;
   do {
-    const std::string name = data.cFileName;
-    if (name == "." || name == "..") continue;
+    const std::wstring name = data.cFileName;
+    if (name == L"." || name == L"..") continue;
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-      ListFolder(folder + name + "\\", lines);
+      ListFolder(folder + name + L"\\", shown + Readable(name) + "\\", lines);
     } else {
-      lines.insert(folder + name);
+      lines.insert(shown + Readable(name));
     }
-  } while (::FindNextFileA(find.get(), &data));
+  } while (::FindNextFileW(find.get(), &data));
 }
 
 std::string ReadShellFolder(HKEY key, const char* name) {
-  char data[MAX_PATH * 2] = "";
-  DWORD size = sizeof data - 1;
+  wchar_t data[MAX_PATH * 2] = L"";
+  DWORD size = sizeof data - 2 * sizeof(wchar_t);
   DWORD type = 0;
-  if (::RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) != ERROR_SUCCESS ||
-      (type != REG_SZ && type != REG_EXPAND_SZ) || data[0] == '\0') {
+  if (::RegQueryValueExW(key, Wide(name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size) !=
+          ERROR_SUCCESS ||
+      (type != REG_SZ && type != REG_EXPAND_SZ) || data[0] == L'\0') {
     return std::string();
   }
-  std::string path = data;
+  std::string path = Readable(data, std::wcslen(data));
   if (path.back() != '\\') path += '\\';
   return path;
 }
@@ -121,32 +128,49 @@ bool CreateKey(HKEY root, const std::string& path) {
 bool SetStringValue(HKEY root, const std::string& path, const std::string& name, const std::string& data, DWORD type) {
   UniqueKey key = CreateOrOpen(root, path);
   if (!key) return false;
-  return ::RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.c_str()),
-                          static_cast<DWORD>(data.size() + 1)) == ERROR_SUCCESS;
+  const std::wstring wide = Wide(data);
+  return ::RegSetValueExW(key.get(), Wide(name).c_str(), 0, type, reinterpret_cast<const BYTE*>(wide.c_str()),
+                          static_cast<DWORD>((wide.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
 }
 
-bool DeleteKeyTree(HKEY root, const std::string& path) {
+namespace {
+
+bool KeyExists(HKEY root, const std::wstring& path) {
+  HKEY opened = nullptr;
+  if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
+  ::RegCloseKey(opened);
+  return true;
+}
+
+// By the names Windows gives, so that a subkey of any name goes too.
+bool DeleteWideKeyTree(HKEY root, const std::wstring& path) {
   {
     UniqueKey key;
     HKEY opened = nullptr;
-    if (::RegOpenKeyExA(root, path.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) {
-      return !OpenForReading(root, path);
+    if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) {
+      return !KeyExists(root, path);
     }
     key.reset(opened);
     // From the last subkey down, so that the enumeration indexes stay valid.
     DWORD subkeys = 0, longest = 0;
-    ::RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, &subkeys, &longest, nullptr, nullptr, nullptr, nullptr,
+    ::RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, &subkeys, &longest, nullptr, nullptr, nullptr, nullptr,
                        nullptr, nullptr);
     for (DWORD i = subkeys; i-- > 0;) {
-      std::vector<char> name(longest + 2);
+      std::vector<wchar_t> name(longest + 2);
       DWORD size = static_cast<DWORD>(name.size());
-      if (::RegEnumKeyExA(key.get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
-        DeleteKeyTree(key.get(), std::string(name.data(), size));
+      if (::RegEnumKeyExW(key.get(), i, name.data(), &size, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS) {
+        DeleteWideKeyTree(key.get(), std::wstring(name.data(), size));
       }
     }
   }
-  ::RegDeleteKeyA(root, path.c_str());
-  return !OpenForReading(root, path);
+  ::RegDeleteKeyW(root, path.c_str());
+  return !KeyExists(root, path);
+}
+
+}  // namespace
+
+bool DeleteKeyTree(HKEY root, const std::string& path) {
+  return DeleteWideKeyTree(root, Wide(path));
 }
 
 namespace {
@@ -171,7 +195,7 @@ bool SaveShortcut(REFIID iid, const std::wstring& link, const Char* target) {
 }  // namespace
 
 bool WriteShortcut(const std::string& link, const std::string& target) {
-  return SaveShortcut<IShellLinkA>(IID_IShellLinkA, FromAnsi(link), target.c_str());
+  return SaveShortcut<IShellLinkW>(IID_IShellLinkW, Wide(link), Wide(target).c_str());
 }
 
 bool WriteShortcut(const std::wstring& link, const std::wstring& target) {
@@ -200,8 +224,10 @@ std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, co
 
 std::set<std::string> FolderListing(const std::string& folder) {
   std::set<std::string> lines;
-  const DWORD attributes = ::GetFileAttributesA(folder.c_str());
-  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) ListFolder(folder, lines);
+  const DWORD attributes = ::GetFileAttributesW(Wide(folder).c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    ListFolder(Wide(folder), folder, lines);
+  }
   return lines;
 }
 
@@ -210,9 +236,7 @@ constexpr char kPaddingKey[] = "SOFTWARE\\VeltranaPadding";
 }  // namespace
 
 MachineKeyPadding::MachineKeyPadding(int keys) {
-  char windows[MAX_PATH] = "";
-  ::GetWindowsDirectoryA(windows, MAX_PATH);
-  const std::string live = std::string(windows) + "\\regedit.exe";
+  const std::string live = WindowsFolder() + "regedit.exe";
   for (int i = 0; i < keys; ++i) {
     if (!SetStringValue(HKEY_LOCAL_MACHINE, std::string(kPaddingKey) + "\\" + std::to_string(i), "Path", live)) {
       problem_ = "cannot write the padding key " + std::to_string(i);

@@ -43,11 +43,11 @@ bool SetStringValue(HKEY root,
 // is gone afterwards.
 bool DeleteKeyTree(HKEY root, const std::string& path);
 
-// Writes a shortcut at `link` whose target is `target` (through IShellLinkA and
+// Writes a shortcut at `link` whose target is `target` (through IShellLinkW and
 // IPersistFile::Save; COM must be initialised on this thread).
 bool WriteShortcut(const std::string& link, const std::string& target);
 
-// The same through IShellLinkW, for names the code page cannot hold.
+// The same by UTF-16 names, for names Windows-1251 cannot hold.
 bool WriteShortcut(const std::wstring& link, const std::wstring& target);
 
 // The folder paths the cleaner reads from the current user's "Shell Folders"

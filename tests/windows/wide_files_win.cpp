@@ -4,6 +4,7 @@
 
 #include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "platform/win32/windows.h"
 #include "tests/windows/harness_win.h"
 
@@ -27,11 +28,7 @@ std::wstring FromUtf8(const std::string& text) {
 }
 
 std::wstring FromAnsi(const std::string& text) {
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::wstring wide(length, L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, &wide[0], length);
-  wide.resize(length - 1);
-  return wide;
+  return platform::Wide(text);
 }
 
 bool WriteWide(const std::wstring& path) {

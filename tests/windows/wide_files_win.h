@@ -12,7 +12,8 @@ namespace wintest {
 std::string Utf8(const std::wstring& text);
 std::wstring FromUtf8(const std::string& text);
 
-// Text in the ANSI code page, as an ANSI call gives or takes it, in UTF-16.
+// The tests' Windows-1251 text in UTF-16 (platform::Wide), whatever the
+// machine's code page.
 std::wstring FromAnsi(const std::string& text);
 
 // Creates or replaces a one-byte file at `path`; true on success. Paths that
