@@ -30,7 +30,7 @@ finish() {
     echo "==== test: $(($(date +%s) - begin)) s in all"
     [ -n "$failed_parts" ] && echo "test: FAILED:$failed_parts"
     [ -n "$windows_summary" ] && printf 'Windows-side tests:\n%s' "$windows_summary"
-    echo "counted: the import check, host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases of both builds"
+    echo "counted: the import check, host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases of both builds (under each locale they run under)"
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ] && [ -z "$failed_parts" ]
     exit $?
@@ -140,13 +140,16 @@ windows_tests() {
 "
         return
     fi
+    # The runs of the code-page table under other locales are suites like any
+    # other in the half's count; their time is named apart.
     counts=$(sed -n 's/^windows-tests ([a-z0-9]*): \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped (test cases)$/\1 \2 \3/p' "$half_log")
+    other_locales=$(sed -n 's/^windows-tests ([a-z0-9]*): [0-9]* s in all, \([0-9]*\) s of them in the runs under other locales$/\1/p' "$half_log")
     # shellcheck disable=SC2086
     set -- $counts
     if [ $# -eq 3 ]; then
         passed=$((passed + $1))
         failed=$((failed + $2))
-        windows_summary="$windows_summary  $half: $1 passed, $2 failed, $3 skipped in $seconds s
+        windows_summary="$windows_summary  $half: $1 passed, $2 failed, $3 skipped in $seconds s (${other_locales:-?} s of it under other locales)
 "
     else
         windows_summary="$windows_summary  $half: no count (log: $half_log)

@@ -3,12 +3,17 @@
 # runs in a fresh copy of one sealed template prefix, so that a suite may fill
 # and empty system folders and leave programs behind without touching the next.
 #
-#   scripts/windows-tests.sh [win32|win64] [SUITE ...]
+#   scripts/windows-tests.sh [win32|win64] [SUITE | SUITE@LOCALE | SUITE@all ...]
 #
 # runs all suites, or only those named, of one build: win64 (the default, the
 # x86_64 programs under wine64) or win32 (the shipped i686 programs under the
 # 32-bit loader, VELTRANA_WINE32 of wine-env.sh). When the 32-bit programs
 # cannot run here, a win32 run says why and exits with status 3.
+#
+# Every suite runs under the Russian locale (system code page 1251); the
+# suites of the code-page table below run again under the other locales it
+# gives them. SUITE@en_US runs one suite under one locale of the table's
+# list, SUITE@all under each locale the table gives it and the Russian one.
 #
 # Environment (all optional; BUILD is win32 or win64):
 #   AUTOCLEAN_EXE         the cleaner to test       (build/BUILD/bin/autoclean.exe)
@@ -119,11 +124,52 @@ screen_of() {
     printf '%s\n' "$suite_screens" | awk -v suite="$1" '$1 == suite { print $2 }'
 }
 
-# Runs windows_tests.exe with arguments $2... in the clone $1, output to stdout.
+# The locales the suites run under, each with the system code page Wine gives
+# a program started under it (whatever locale the prefix was booted under).
+# A run tells its suites the code page through VELTRANA_EXPECT_ACP, and every
+# suite fails when GetACP() answers another: a locale that did not take shows.
+run_locales='
+ru_RU 1251
+en_US 1252
+kk_KZ 65001
+'
+code_page_of() {
+    printf '%s\n' "$run_locales" | awk -v locale="$1" '$1 == locale { print $2 }'
+}
+
+# The suites whose outcome depends on text, run again under these locales:
+# what the cleaner finds, fixes and restores with Cyrillic and with Unicode
+# names, the names the conversion turns into other names or path syntax, the
+# real registry and file system against their contracts, the windows' texts,
+# the tray's and the advisor's. The Russian run of every suite comes first.
+code_page_suites='
+CodePages           en_US kk_KZ
+FixCommand          en_US kk_KZ
+Restore             en_US kk_KZ
+ExactRestore        en_US kk_KZ
+RegistryScan        en_US kk_KZ
+ShellLinksTest      en_US kk_KZ
+SeededTemp          en_US kk_KZ
+WalkSafety          en_US kk_KZ
+Safety              en_US kk_KZ
+FileSystemContract  en_US kk_KZ
+RegistryContract    en_US kk_KZ
+SystemInfo          en_US kk_KZ
+MainWindowLayout    en_US kk_KZ
+TrayIconTest        en_US kk_KZ
+StartupError        en_US kk_KZ
+AdvisorWindows      en_US kk_KZ
+'
+
+# Runs windows_tests.exe with arguments $2... in the clone $1, output to
+# stdout, under the locale run_locale (ru_RU) with its code page run_code_page.
+run_locale=ru_RU
+run_code_page=1251
 run_in() {
     clone=$1
     shift
     (cd "$clone/drive_c/veltrana" &&
+        LANG=$run_locale.UTF-8 LC_ALL=$run_locale.UTF-8 VELTRANA_EXPECT_ACP=$run_code_page \
         WINEPREFIX=$clone VELTRANA_SANDBOX=1 timeout -k 10 "$suite_timeout" \
             "$loader" windows_tests.exe "$@" 2>&1)
     status=$?
@@ -138,14 +184,29 @@ echo "windows-tests ($build): booting the template prefix"
 veltrana_make_prefix "$template" || exit 2
 check_sealed "$template"
 
+# The runs: SUITE for its Russian run, SUITE@LOCALE for another.
 if [ $# -gt 0 ]; then
-    suites=$*
+    runs=""
+    for run in "$@"; do
+        case $run in
+            *@all)
+                runs="$runs ${run%@all}"
+                for locale in $(printf '%s\n' "$code_page_suites" | awk -v suite="${run%@all}" '$1 == suite { $1 = ""; print }'); do
+                    runs="$runs ${run%@all}@$locale"
+                done ;;
+            *@ru_RU) runs="$runs ${run%@ru_RU}" ;;
+            *) runs="$runs $run" ;;
+        esac
+    done
 else
     clone=$prefixes/list
     make_clone "$clone" || exit 2
     suites=$(run_in "$clone" --gtest_list_tests | tr -d '\r' | sed -n 's/^\([A-Za-z0-9_]*\)\.$/\1/p')
     rm -rf "$clone"
     [ -n "$suites" ] || { echo "windows-tests: windows_tests.exe lists no suites" >&2; exit 2; }
+    runs=$suites
+    # A table row whose suite is gone (renamed, say) runs, and fails as no such suite.
+    runs="$runs $(printf '%s\n' "$code_page_suites" | awk 'NF > 1 { for (i = 2; i <= NF; i++) print $1 "@" $i }')"
 fi
 
 # Counts of the test cases a suite log reports, and "Suite.Test: reason" for
@@ -164,12 +225,21 @@ cases_passed=0
 cases_failed=0
 cases_skipped=0
 skipped_list=""
-for suite in $suites; do
-    clone=$prefixes/$suite
-    log=$logs/$suite.log
+extra_seconds=0
+for run in $runs; do
+    suite=${run%@*}
+    locale=ru_RU
+    case $run in *@*) locale=${run#*@} ;; esac
+    code_page=$(code_page_of "$locale")
+    clone=$prefixes/$run
+    log=$logs/$run.log
     suite_begin=$(date +%s)
     if [ $((suite_begin - begin)) -ge "$budget" ]; then
         result="FAILED (not run: the ${budget}s budget is spent)"
+    elif [ -z "$code_page" ]; then
+        result="FAILED (no locale $locale in this script's table)"
+    elif ! locale -a 2>/dev/null | grep -qi "^$locale\.utf-\?8\$"; then
+        result="FAILED (the locale $locale.UTF-8 is not installed: run scripts/setup.sh)"
     elif ! make_clone "$clone"; then
         result="FAILED (no prefix)"
     else
@@ -179,6 +249,7 @@ for suite in $suites; do
             veltrana_start_display "${VELTRANA_DISPLAY_FROM:-91}" "$screen"
             suite_xvfb=$VELTRANA_XVFB_PID VELTRANA_XVFB_PID=$shared_xvfb
         fi
+        run_locale=$locale run_code_page=$code_page
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
         status=$?
         if [ -n "$screen" ]; then
@@ -191,7 +262,9 @@ for suite in $suites; do
         # ended a 32-bit one so while it started a Unix program) ran only some
         # of its tests, or none.
         case $status in
-            0) if grep -q '^\[==========\] [0-9]* tests\? from .* ran\.' "$log"; then
+            0) if grep -q '^\[==========\] 0 tests from .* ran\.' "$log"; then
+                   result="FAILED (no such suite)"
+               elif grep -q '^\[==========\] [0-9]* tests\? from .* ran\.' "$log"; then
                    result=passed
                else
                    result="FAILED (ended before its tests did)"
@@ -201,10 +274,11 @@ for suite in $suites; do
         esac
         for bmp in "$clone"/drive_c/shots/*.bmp; do
             [ -f "$bmp" ] || continue
-            convert "$bmp" "$shots/$suite-$(basename "$bmp" .bmp).png"
+            convert "$bmp" "$shots/$run-$(basename "$bmp" .bmp).png"
         done
     fi
     seconds=$(( $(date +%s) - suite_begin ))
+    [ "$run" != "$suite" ] && extra_seconds=$((extra_seconds + seconds))
     passed_here=$(count_cases "$log" OK)
     failed_here=$(count_cases "$log" FAILED)
     skipped_here=$(count_cases "$log" SKIPPED)
@@ -221,20 +295,20 @@ for suite in $suites; do
         passed) ;;
         *)
             failed=$((failed + 1))
-            echo "---- $suite: $result; its log ($log):"
+            echo "---- $run: $result; its log ($log):"
             grep -v '^\[       OK \]\|^\[ RUN      \]' "$log" 2>/dev/null | sed 's/^/    /'
             ;;
     esac
     if [ "$result" = passed ] || [ "${VELTRANA_KEEP_PREFIXES:-0}" != 1 ]; then
         rm -rf "$clone"
     fi
-    summary="$summary$(printf '  %-28s %-30s %4ss   %3s passed %2s failed %2s skipped' "$suite" "$result" "$seconds" \
+    summary="$summary$(printf '  %-30s %-30s %4ss   %3s passed %2s failed %2s skipped' "$run" "$result" "$seconds" \
         "$passed_here" "$failed_here" "$skipped_here")
 "
 done
 rm -rf "$template"
 
-echo "windows-tests ($build): $(( $(date +%s) - begin )) s in all"
+echo "windows-tests ($build): $(( $(date +%s) - begin )) s in all, $extra_seconds s of them in the runs under other locales"
 printf '%s' "$summary"
 ls "$shots"/*.png >/dev/null 2>&1 && echo "screenshots: $shots/" && ls "$shots" | sed 's/^/  /'
 if [ "$cases_skipped" -gt 0 ]; then

@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/win32/wide_text_win.h"
 #include "advisor/report_window.h"
 #include "advisor/welcome_window.h"
 #include "tests/windows/advisor_program_win.h"
@@ -20,10 +21,9 @@ using R = advisor::ReportWindow;
 using W = advisor::WelcomeWindow;
 
 std::optional<std::string> Expected(const char* name) {
-  char value[256] = {};
-  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
-  if (length == 0 || length >= sizeof value) return std::nullopt;
-  return std::string(value, length);
+  const std::string value = EnvironmentValue(name);
+  if (value.empty()) return std::nullopt;
+  return value;
 }
 
 std::map<int, Seen> LookAtAll(HWND window, int first, int last) {
@@ -88,7 +88,7 @@ class AdvisorWindows : public ::testing::Test {
     progressAfter_ = ProgressPosition(FindChild(advisor_.report, R::kProgressBar1));
     SaveScreenshot("report");
     ClickEveryLink();
-    PostMessageA(advisor_.report, WM_CLOSE, 0, 0);
+    PostMessageW(advisor_.report, WM_CLOSE, 0, 0);
     endedOnClose_ = advisor_.program.WaitForExit(10000).has_value();
   }
 
@@ -412,11 +412,11 @@ namespace wintest {
 namespace {
 
 std::string VersionString(const std::vector<char>& info, const char* name) {
-  char* value = nullptr;
+  wchar_t* value = nullptr;
   UINT length = 0;
-  const std::string path = std::string("\\StringFileInfo\\041904E3\\") + name;
-  if (!VerQueryValueA(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value) return "";
-  return std::string(value, length && value[length - 1] == '\0' ? length - 1 : length);
+  const std::wstring path = platform::Wide(std::string("\\StringFileInfo\\041904E3\\") + name);
+  if (!VerQueryValueW(info.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) || !value) return "";
+  return Readable(value, length && value[length - 1] == L'\0' ? length - 1 : length);
 }
 
 TEST(AdvisorResources, VersionAndManifest) {

@@ -1,6 +1,6 @@
 // The file-system contract run against the real file system, in a scratch
 // folder on C: that the arranger fills with the wide file calls, names
-// converted from Windows-1251 explicitly.
+// converted from Windows-1251 by platform::Wide.
 
 #include "tests/contract/file_system_contract.h"
 
@@ -10,28 +10,18 @@
 
 #include "platform/win32/file_system_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
+#include "tests/windows/harness_win.h"
 #include "tests/windows/wide_files_win.h"
 
 namespace contract {
 namespace {
 
-constexpr UINT kCyrillic = 1251;
+using platform::Wide;
 
-std::wstring Wide(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int size = ::MultiByteToWideChar(kCyrillic, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(kCyrillic, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
-  return wide;
-}
-
+// A name as the listing gives it, "<U+XXXX>" for a character Windows-1251 lacks.
 std::string Narrow(const std::wstring& text) {
-  if (text.empty()) return std::string();
-  const int size =
-      ::WideCharToMultiByte(kCyrillic, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(kCyrillic, 0, text.data(), static_cast<int>(text.size()), &narrow[0], size, nullptr, nullptr);
-  return narrow;
+  return wintest::Readable(text);
 }
 
 // `path` as the wide calls take it without dropping trailing dots and spaces.
@@ -75,7 +65,7 @@ class Win32FileSystemArranger : public FileSystemArranger {
     locks_.clear();
     DeleteFolderTree(Verbatim(kScratchFolder));
     for (const auto& [name, value] : environment_) {
-      ::SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
+      ::SetEnvironmentVariableW(Wide(name).c_str(), value ? Wide(*value).c_str() : nullptr);
     }
   }
 
@@ -137,12 +127,12 @@ class Win32FileSystemArranger : public FileSystemArranger {
 
   void SetEnvironment(const std::string& name, const std::string& value) override {
     Remember(name);
-    EXPECT_TRUE(::SetEnvironmentVariableA(name.c_str(), value.c_str())) << name;
+    EXPECT_TRUE(::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str())) << name;
   }
 
   void UnsetEnvironment(const std::string& name) override {
     Remember(name);
-    ::SetEnvironmentVariableA(name.c_str(), nullptr);
+    ::SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
   }
 
  private:
@@ -160,11 +150,11 @@ class Win32FileSystemArranger : public FileSystemArranger {
       if (entry.first == name) return;
     }
     std::optional<std::string> value;
-    const DWORD size = ::GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    const DWORD size = ::GetEnvironmentVariableW(Wide(name).c_str(), nullptr, 0);
     if (size > 0) {
-      std::string text(size, '\0');
-      text.resize(::GetEnvironmentVariableA(name.c_str(), &text[0], size));
-      value = text;
+      std::wstring text(size, L'\0');
+      text.resize(::GetEnvironmentVariableW(Wide(name).c_str(), &text[0], size));
+      value = wintest::Readable(text);
     }
     environment_.emplace_back(name, value);
   }

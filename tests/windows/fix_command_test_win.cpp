@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/registry_seeds_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
@@ -155,7 +156,7 @@ class FixCommand : public ::testing::Test {
       }
       if (!WriteShortcut(link, target)) return "cannot write the shortcut " + link;
     }
-    if (!EmptyFolder(kDoomed) || !RemoveDirectoryA(kDoomed)) return std::string("cannot remove ") + kDoomed;
+    if (!EmptyFolder(kDoomed) || !RemoveDirectoryW(platform::Wide(kDoomed).c_str())) return std::string("cannot remove ") + kDoomed;
     return std::string();
   }
 
@@ -185,7 +186,7 @@ class FixCommand : public ::testing::Test {
     HWND bar = FindChild(cleaner.main, kIdProgressBar1);
     const DWORD pid = cleaner.program.Id();
     // Posted: a sent click would not come back before the closing message is answered.
-    if (!PostMessageA(fix, BM_CLICK, 0, 0)) return "cannot click the fix button";
+    if (!PostMessageW(fix, BM_CLICK, 0, 0)) return "cannot click the fix button";
     HWND box = nullptr;
     const std::uint64_t start = NowMs();
     while (!(box = FindMessageBox(pid)) && NowMs() - start < 60000 && cleaner.program.Running()) {

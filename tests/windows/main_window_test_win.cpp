@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/cleaner_windows_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -65,12 +66,13 @@ std::string DesignedText(const DesignedControl& designed) {
 // its designed width.
 SIZE FittedSize(const DesignedControl& designed, const std::string& text) {
   HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontA(designed.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, "Tahoma");
+  HFONT font = CreateFontW(designed.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
   HGDIOBJ old = SelectObject(dc, font);
   const bool wrapped = designed.sizing == Sizing::WrappedLabel;
   RECT bounds = {0, 0, wrapped ? designed.rect.width : 0, 0};
-  DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &bounds,
+  const std::wstring wide = platform::Wide(text);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
             DT_CALCRECT | DT_EXPANDTABS | (wrapped ? DT_WORDBREAK : DT_SINGLELINE));
   SelectObject(dc, old);
   DeleteObject(font);

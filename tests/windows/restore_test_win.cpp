@@ -12,9 +12,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/win32/wide_text_win.h"
 #include "autoclean/registry_location.h"
 #include "autoclean/restore_folder.h"
-#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/key_name_win.h"
 #include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
@@ -54,11 +54,24 @@ std::vector<Planted> PlantedItems() {
 // Where the key `path` of `root` really lives, as a registry file names it; "" when unknown.
 std::string RealLocation(HKEY root, const std::string& path) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::string();
+  if (RegOpenKeyExW(root, platform::Wide(path).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::string();
   const std::optional<std::wstring> name = platform::KeyNameOf(key);
   RegCloseKey(key);
-  const std::optional<std::string> ansi = name ? platform::ExactAnsi(*name) : std::nullopt;
-  return ansi ? autoclean::RegistryFileKey(*ansi, "").value_or(std::string()) : std::string();
+  const std::optional<std::string> exact = name ? platform::ExactText(*name) : std::nullopt;
+  return exact ? autoclean::RegistryFileKey(*exact, "").value_or(std::string()) : std::string();
+}
+
+// The text of the value `name` of `key` up to its first NUL, read through the
+// W call; "<missing>" when it cannot be read.
+std::string TextValue(HKEY key, const char* name, DWORD* type = nullptr) {
+  wchar_t data[256] = {};
+  DWORD size = sizeof data - sizeof(wchar_t), found = 0;
+  if (RegQueryValueExW(key, platform::Wide(name).c_str(), nullptr, &found, reinterpret_cast<BYTE*>(data), &size) !=
+      ERROR_SUCCESS) {
+    return "<missing>";
+  }
+  if (type) *type = found;
+  return Readable(data, std::wcslen(data));
 }
 
 // The three trees as "regedit /e" writes them, one after the other.
@@ -66,7 +79,7 @@ std::string Export(const std::string& file) {
   std::string all;
   for (const char* tree : {"HKEY_CURRENT_USER\\SOFTWARE\\VeltranaRestore",
                            "HKEY_LOCAL_MACHINE\\SOFTWARE\\VeltranaRestore", "HKEY_CLASSES_ROOT\\.veltranarestore"}) {
-    DeleteFileA(file.c_str());
+    DeleteFileW(platform::Wide(file).c_str());
     RunAndWait("\"" + Regedit() + "\" /e \"" + file + "\" \"" + tree + "\"");
     all += "==== " + std::string(tree) + "\n" + ReadWhole(file);
   }
@@ -134,7 +147,7 @@ class Restore : public ::testing::Test {
       if (!WriteShortcut(desktop_ + name, target)) return std::string("cannot write ") + name;
     }
     if (!WriteShortcut(desktop_ + "live.lnk", Regedit())) return "cannot write live.lnk";
-    if (!EmptyFolder(kGone) || !RemoveDirectoryA(kGone)) return "cannot remove the target";
+    if (!EmptyFolder(kGone) || !RemoveDirectoryW(platform::Wide(kGone).c_str())) return "cannot remove the target";
     return std::string();
   }
 
@@ -179,7 +192,9 @@ class Restore : public ::testing::Test {
       const auto tab = line.find('\t');
       if (tab == std::string::npos) return "a line without a tab in shortcuts.txt: " + line;
       const std::string copy = folder_ + "shortcuts\\" + line.substr(0, tab);
-      if (!CopyFileA(copy.c_str(), line.substr(tab + 1).c_str(), TRUE)) return "cannot copy back " + copy;
+      if (!CopyFileW(platform::Wide(copy).c_str(), platform::Wide(line.substr(tab + 1)).c_str(), TRUE)) {
+        return "cannot copy back " + copy;
+      }
     }
     return std::string();
   }
@@ -260,27 +275,21 @@ TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
   ASSERT_TRUE(std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size())));
   ASSERT_TRUE(ImportWithRegedit(file));
   HKEY opened = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, platform::Wide(key).c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
   for (const Hard& c : cases) {
-    char data[256] = {};
-    DWORD size = sizeof data - 1, type = 0;
-    EXPECT_EQ(RegQueryValueExA(opened, c.name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS)
-        << c.name;
+    DWORD type = 0;
+    EXPECT_EQ(TextValue(opened, c.name, &type), c.text) << c.name;
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << c.name;
-    EXPECT_EQ(std::string(data), c.text) << c.name;
   }
   RegCloseKey(opened);
   // Written below Wow6432Node, the value lands in the 32-bit view of the machine's software key.
   HKEY view = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VeltranaRestoreWow", 0, KEY_READ | KEY_WOW64_32KEY, &view),
+  ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\VeltranaRestoreWow", 0, KEY_READ | KEY_WOW64_32KEY, &view),
             ERROR_SUCCESS);
-  char data[256] = {};
-  DWORD size = sizeof data - 1;
-  EXPECT_EQ(RegQueryValueExA(view, "Quote\"d", nullptr, nullptr, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS);
-  EXPECT_EQ(std::string(data), cases[1].text);
+  EXPECT_EQ(TextValue(view, "Quote\"d"), cases[1].text);
   RegCloseKey(view);
   HKEY native = nullptr;
-  EXPECT_NE(RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\VeltranaRestoreWow", 0, KEY_READ | KEY_WOW64_64KEY, &native),
+  EXPECT_NE(RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"SOFTWARE\\VeltranaRestoreWow", 0, KEY_READ | KEY_WOW64_64KEY, &native),
             ERROR_SUCCESS)
       << "not in the 64-bit view";
   if (native) RegCloseKey(native);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/wide_text_win.h"
 #include "platform/win32/key_name_win.h"
 #include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
@@ -155,9 +156,9 @@ class Safety : public ::testing::Test {
     if (!WriteShortcut(desktop_ + "dead.lnk", gone) || !WriteShortcut(desktop_ + "read-only.lnk", gone) ||
         !WriteShortcut(desktop_ + "back.lnk", std::string(kSafety) + "backtarget.exe"))
       return "cannot write the shortcuts";
-    if (!SetFileAttributesA((desktop_ + "read-only.lnk").c_str(), FILE_ATTRIBUTE_READONLY))
+    if (!SetFileAttributesW(platform::Wide(desktop_ + "read-only.lnk").c_str(), FILE_ATTRIBUTE_READONLY))
       return "cannot make read-only.lnk read-only";
-    if (!EmptyFolder(kGone) || !RemoveDirectoryA(kGone)) return "cannot remove the targets";
+    if (!EmptyFolder(kGone) || !RemoveDirectoryW(platform::Wide(kGone).c_str())) return "cannot remove the targets";
     return std::string();
   }
 
@@ -192,15 +193,16 @@ class Safety : public ::testing::Test {
 
   static std::set<std::string> ValueLine(const ValueSeed& item) {
     HKEY key = nullptr;
-    if (RegOpenKeyExA(item.root, item.key, 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
-    char data[512] = "";
-    DWORD size = sizeof data - 1;
+    if (RegOpenKeyExW(item.root, platform::Wide(item.key).c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return {};
+    wchar_t data[512] = L"";
+    DWORD size = sizeof data - sizeof(wchar_t);
     DWORD type = 0;
-    const bool present =
-        RegQueryValueExA(key, item.name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
+    const bool present = RegQueryValueExW(key, platform::Wide(item.name).c_str(), nullptr, &type,
+                                          reinterpret_cast<BYTE*>(data), &size) == ERROR_SUCCESS;
     RegCloseKey(key);
     if (!present) return {};
-    return {std::string(item.rootName) + "\\" + item.key + " [" + item.name + "] REG_SZ " + data};
+    return {std::string(item.rootName) + "\\" + item.key + " [" + item.name + "] REG_SZ " +
+            Readable(data, std::wcslen(data))};
   }
 
   static std::string RunTheCommand() {

@@ -7,6 +7,7 @@
 
 #include <thread>
 
+#include "platform/win32/wide_text_win.h"
 #include "platform/text.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/unique_handle.h"
@@ -57,7 +58,7 @@ TEST_F(ShellLinksTest, ReadsTheTargetsOfShortcuts) {
     }
     ASSERT_TRUE(WriteShortcut(folder_ + c.link, target)) << c.what;
     if (c.removeTarget) {
-      ASSERT_TRUE(::DeleteFileA(target.c_str())) << c.what;
+      ASSERT_TRUE(::DeleteFileW(platform::Wide(target).c_str())) << c.what;
     }
     EXPECT_TRUE(platform::EqualsAsciiNoCase(links_.TargetPath(folder_ + c.link).path, target))
         << c.what << ": " << links_.TargetPath(folder_ + c.link).path;

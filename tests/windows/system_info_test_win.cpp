@@ -13,15 +13,15 @@
 #include "advisor/probes.h"
 #include "platform/win32/system_info_win.h"
 #include "platform/win32/windows.h"
+#include "tests/windows/harness_win.h"
 
 namespace wintest {
 namespace {
 
 std::optional<std::string> Expected(const char* name) {
-  char value[256] = {};
-  const DWORD length = ::GetEnvironmentVariableA(name, value, sizeof value);
-  if (length == 0 || length >= sizeof value) return std::nullopt;
-  return std::string(value, length);
+  const std::string value = EnvironmentValue(name);
+  if (value.empty()) return std::nullopt;
+  return value;
 }
 
 constexpr char kNotSet[] = "not set: run this suite through scripts/windows-tests.sh";
@@ -85,12 +85,12 @@ TEST_F(SystemInfo, VersionRecordIsRead) {
 
 // The short record the program passes answers what the full one does.
 TEST_F(SystemInfo, FirstDisplayDeviceIsTheFullRecordsDevice) {
-  DISPLAY_DEVICEA full = {};
+  DISPLAY_DEVICEW full = {};
   full.cb = sizeof full;
-  ASSERT_TRUE(::EnumDisplayDevicesA(nullptr, 0, &full, 0));
+  ASSERT_TRUE(::EnumDisplayDevicesW(nullptr, 0, &full, 0));
   std::string device;
   ASSERT_TRUE(system.FirstDisplayDevice(device));
-  EXPECT_EQ(device, full.DeviceString);
+  EXPECT_EQ(device, Readable(full.DeviceString, std::wcslen(full.DeviceString)));
   EXPECT_FALSE(device.empty());
   std::printf("display device 0: %s\n", device.c_str());
 }

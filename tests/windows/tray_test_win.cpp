@@ -152,12 +152,12 @@ PopUp FindPopUp(DWORD pid) {
   }
   if (!popUp.window) return popUp;
   DWORD_PTR menu = 0;
-  SendMessageTimeoutA(popUp.window, 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 2000, &menu);
+  SendMessageTimeoutW(popUp.window, 0x01E1 /* MN_GETHMENU */, 0, 0, SMTO_ABORTIFHUNG, 2000, &menu);
   const HMENU handle = reinterpret_cast<HMENU>(menu);
   for (int i = 0; handle && i < GetMenuItemCount(handle); ++i) {
-    char text[64] = "";
-    GetMenuStringA(handle, i, text, sizeof text, MF_BYPOSITION);
-    popUp.items.push_back(text);
+    wchar_t text[64] = L"";
+    const int length = GetMenuStringW(handle, i, text, 64, MF_BYPOSITION);
+    popUp.items.push_back(Readable(text, length > 0 ? static_cast<std::size_t>(length) : 0));
   }
   return popUp;
 }
@@ -342,7 +342,7 @@ TEST_F(Tray, TheIconComesBackWhenTheTaskbarIsCreatedAgainAndStillWorks) {
   ASSERT_FALSE(ShellHasIcon(icon.window, icon.id));
 
   DWORD_PTR ignored = 0;
-  SendMessageTimeoutA(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, 3000, &ignored);
+  SendMessageTimeoutW(HWND_BROADCAST, RegisterWindowMessageA("TaskbarCreated"), 0, 0, SMTO_ABORTIFHUNG, 3000, &ignored);
   EXPECT_TRUE(WaitPumping([&] { return ShellHasIcon(icon.window, icon.id); }, 3000)) << "the icon did not come back";
   ASSERT_TRUE(WaitPumping([] { return FirstIconCentre().has_value(); }, 3000));
 
