@@ -139,15 +139,17 @@ code_page_of() {
 
 # The suites whose outcome depends on text, run again under these locales:
 # what the cleaner finds, fixes and restores with Cyrillic and with Unicode
-# names, the names the conversion turns into other names or path syntax, the
-# real registry and file system against their contracts, the windows' texts,
-# the tray's and the advisor's. The Russian run of every suite comes first.
+# names (CodePages holds all of it in one run), the names the conversion could
+# turn into other names or path syntax, the real registry, file system and
+# system answers against their contracts, the main window's texts and their
+# fit, the tray's, and the advisor's windows. The Russian run of every suite
+# comes first. Left out, for the half's budget: RegistryScan (its seeds are
+# FixCommand's) and StartupError (CodePages reads a message box).
 code_page_suites='
 CodePages           en_US kk_KZ
 FixCommand          en_US kk_KZ
 Restore             en_US kk_KZ
 ExactRestore        en_US kk_KZ
-RegistryScan        en_US kk_KZ
 ShellLinksTest      en_US kk_KZ
 SeededTemp          en_US kk_KZ
 WalkSafety          en_US kk_KZ
@@ -157,7 +159,6 @@ RegistryContract    en_US kk_KZ
 SystemInfo          en_US kk_KZ
 MainWindowLayout    en_US kk_KZ
 TrayIconTest        en_US kk_KZ
-StartupError        en_US kk_KZ
 AdvisorWindows      en_US kk_KZ
 '
 
