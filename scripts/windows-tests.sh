@@ -141,10 +141,11 @@ code_page_of() {
 # what the cleaner finds, fixes and restores with Cyrillic and with Unicode
 # names (CodePages holds all of it in one run), the names the conversion could
 # turn into other names or path syntax, the real registry, file system and
-# system answers against their contracts, the main window's texts and their
-# fit, the tray's, and the advisor's windows. The Russian run of every suite
-# comes first. Left out, for the half's budget: RegistryScan (its seeds are
-# FixCommand's) and StartupError (CodePages reads a message box).
+# system answers against their contracts, the cleaner's window texts and
+# message box (CodePages), the tray's, and the advisor's windows. The Russian
+# run of every suite comes first. Left out, for the half's budget:
+# RegistryScan (its seeds are FixCommand's), StartupError (CodePages reads a
+# message box) and MainWindowLayout (CodePages reads the same texts).
 code_page_suites='
 CodePages           en_US kk_KZ
 FixCommand          en_US kk_KZ
@@ -157,7 +158,6 @@ Safety              en_US kk_KZ
 FileSystemContract  en_US kk_KZ
 RegistryContract    en_US kk_KZ
 SystemInfo          en_US kk_KZ
-MainWindowLayout    en_US kk_KZ
 TrayIconTest        en_US kk_KZ
 AdvisorWindows      en_US kk_KZ
 '

@@ -316,7 +316,9 @@ TEST_F(CodePages, TheFixRemovesExactlyTheDeadItems) {
   for (const std::string& line : gone) ASSERT_TRUE(before_.count(line)) << "not listed before the fix: " << line;
   std::set<std::string> expected;
   std::set_difference(before_.begin(), before_.end(), gone.begin(), gone.end(), std::inserter(expected, expected.end()));
-  EXPECT_EQ(ListingDifference(expected, after_), "");
+  // As a message, not a compared value, so that the log shows the names as text.
+  const std::string difference = ListingDifference(expected, after_);
+  EXPECT_TRUE(difference.empty()) << difference;
   for (std::size_t i = 0; i < seeds.size(); ++i) {
     if (!seeds[i].dead) {
       EXPECT_EQ(valuesFixed_[i], valuesBefore_[i]) << "the fix changed " << Described(seeds[i]);
@@ -339,7 +341,8 @@ TEST_F(CodePages, TheRestoreFileGivesEveryRemovedValueBackByteForByte) {
   std::copy_if(before_.begin(), before_.end(), std::inserter(registryBefore, registryBefore.end()), registryLine);
   std::copy_if(restored_.begin(), restored_.end(), std::inserter(registryRestored, registryRestored.end()),
                registryLine);
-  EXPECT_EQ(ListingDifference(registryBefore, registryRestored), "");
+  const std::string difference = ListingDifference(registryBefore, registryRestored);
+  EXPECT_TRUE(difference.empty()) << difference;
 }
 
 TEST_F(CodePages, TheWindowsShowTheProgramsOwnTexts) {
