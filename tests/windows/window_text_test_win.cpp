@@ -65,7 +65,8 @@ TEST(WindowText, AFormsCaptionMenuAndControlsReachWindowsAsTheirCharacters) {
 }
 
 // The message box of this thread that `show` puts up, read from another
-// thread and closed with its OK button: its caption and its text.
+// thread, saved as the screenshot `shot` and closed with its OK button: its
+// caption and its text.
 struct ShownBox {
   bool appeared = false;
   std::wstring caption;
@@ -91,7 +92,7 @@ BOOL CALLBACK FindStaticText(HWND child, LPARAM out) {
   return FALSE;
 }
 
-ShownBox ReadBoxOf(const std::function<void()>& show) {
+ShownBox ReadBoxOf(const std::function<void()>& show, const std::string& shot) {
   ShownBox box;
   const DWORD uiThread = ::GetCurrentThreadId();
   std::thread reader([&] {
@@ -107,6 +108,9 @@ ShownBox ReadBoxOf(const std::function<void()>& show) {
     box.appeared = true;
     box.caption = WideWindowText(dialog);
     ::EnumChildWindows(dialog, FindStaticText, reinterpret_cast<LPARAM>(&box.text));
+    // Painted in full before the picture is taken.
+    ::RedrawWindow(dialog, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    SaveScreenshot(shot);
     ::PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDOK)));
   });
@@ -133,7 +137,7 @@ TEST(WindowText, EveryKindOfMessageBoxShowsItsCaptionAndTextAsTheirCharacters) {
        L"Не удалось создать окно."},
   };
   for (const Case& c : cases) {
-    const ShownBox box = ReadBoxOf(c.show);
+    const ShownBox box = ReadBoxOf(c.show, std::string("box-") + c.kind);
     ASSERT_TRUE(box.appeared) << c.kind;
     EXPECT_EQ(box.caption, c.caption) << c.kind;
     EXPECT_EQ(box.text, c.text) << c.kind;
