@@ -3,7 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/forms/rect_win.h"
 #include "platform/text.h"
@@ -177,9 +179,9 @@ void FormWindow::CreateDrawn(Child& child, const platform::WindowClass& windowCl
 
 void FormWindow::CreateSystemControl(Child& child, const wchar_t* className, DWORD style) {
   const platform::WindowShape shape = ChildShape(child, style);
-  child.window =
-      ::CreateWindowExW(shape.exStyle, className, platform::Wide(shape.title).c_str(), shape.style, shape.left,
-                        shape.top, shape.width, shape.height, shape.parent, shape.menu, application_.Instance(), nullptr);
+  child.window = ::CreateWindowExW(shape.exStyle, className, platform::Wide(shape.title).c_str(), shape.style,
+                                   shape.left, shape.top, shape.width, shape.height, shape.parent, shape.menu,
+                                   application_.Instance(), nullptr);
   if (!child.window) return;
   ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
 }
@@ -352,7 +354,9 @@ bool FormWindow::PressFocusedButton() {
   if (!focus || !::IsChild(Handle(), focus)) return false;
   wchar_t className[16] = {};
   const int length = ::GetClassNameW(focus, className, static_cast<int>(sizeof className / sizeof className[0]));
-  if (length <= 0 || !platform::EqualsAsciiNoCase(platform::ShownText(className, static_cast<std::size_t>(length)), "Button")) return false;
+  const std::optional<std::string> name =
+      platform::ExactText(className, length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (length <= 0 || !name || !platform::EqualsAsciiNoCase(*name, "Button")) return false;
   ::SendMessageW(focus, BM_CLICK, 0, 0);
   return true;
 }

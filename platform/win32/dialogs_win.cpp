@@ -7,7 +7,9 @@
 namespace platform {
 namespace {
 
-void ShowMessageBox(const Win32Application& application, const std::string& text, const std::string& caption,
+void ShowMessageBox(const Win32Application& application,
+                    const std::string& text,
+                    const std::string& caption,
                     UINT type) {
   ::MessageBoxW(application.DialogOwner(), Wide(text).c_str(), Wide(caption).c_str(), MB_OK | type);
 }

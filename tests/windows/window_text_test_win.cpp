@@ -26,8 +26,8 @@ std::wstring WideWindowText(HWND window) {
 
 std::wstring WideMenuText(HMENU menu, UINT position) {
   wchar_t text[256] = {};
-  const int length = ::GetMenuStringW(menu, position, text, static_cast<int>(sizeof text / sizeof text[0]),
-                                      MF_BYPOSITION);
+  const int length =
+      ::GetMenuStringW(menu, position, text, static_cast<int>(sizeof text / sizeof text[0]), MF_BYPOSITION);
   return std::wstring(text, length > 0 ? static_cast<std::size_t>(length) : 0);
 }
 
