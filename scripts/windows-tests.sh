@@ -142,7 +142,8 @@ code_page_of() {
 # names (CodePages holds all of it in one run), the names the conversion could
 # turn into other names or path syntax, the real registry, file system and
 # system answers against their contracts, the cleaner's window texts and
-# message box (CodePages), the tray's, and the advisor's windows. The Russian
+# message box (CodePages), every window, menu and message box kind of the
+# window layer (WindowText), the tray's, and the advisor's windows. The Russian
 # run of every suite comes first. Left out, for the half's budget:
 # RegistryScan (its seeds are FixCommand's), StartupError (CodePages reads a
 # message box) and MainWindowLayout (CodePages reads the same texts).
@@ -159,6 +160,7 @@ FileSystemContract  en_US kk_KZ
 RegistryContract    en_US kk_KZ
 SystemInfo          en_US kk_KZ
 TrayIconTest        en_US kk_KZ
+WindowText          en_US kk_KZ
 AdvisorWindows      en_US kk_KZ
 '
 
