@@ -175,16 +175,14 @@ bool DeleteKeyTree(HKEY root, const std::string& path) {
 
 namespace {
 
-// Saves a shortcut at `link` through the shell's link object as the interface
-// `Link` (IShellLinkA or IShellLinkW, asked for as `iid`) takes its target.
-template <class Link, class Char>
-bool SaveShortcut(REFIID iid, const std::wstring& link, const Char* target) {
-  platform::ComPtr<Link> shellLink;
-  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, iid,
+// Saves a shortcut at `link` to `target` through the shell's link object.
+bool SaveShortcut(const std::wstring& link, const std::wstring& target) {
+  platform::ComPtr<IShellLinkW> shellLink;
+  if (FAILED(::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                 reinterpret_cast<void**>(shellLink.GetAddressOf())))) {
     return false;
   }
-  if (FAILED(shellLink->SetPath(target))) return false;
+  if (FAILED(shellLink->SetPath(target.c_str()))) return false;
   platform::ComPtr<IPersistFile> file;
   if (FAILED(shellLink->QueryInterface(IID_IPersistFile, reinterpret_cast<void**>(file.GetAddressOf())))) {
     return false;
@@ -195,11 +193,11 @@ bool SaveShortcut(REFIID iid, const std::wstring& link, const Char* target) {
 }  // namespace
 
 bool WriteShortcut(const std::string& link, const std::string& target) {
-  return SaveShortcut<IShellLinkW>(IID_IShellLinkW, Wide(link), Wide(target).c_str());
+  return SaveShortcut(Wide(link), Wide(target));
 }
 
 bool WriteShortcut(const std::wstring& link, const std::wstring& target) {
-  return SaveShortcut<IShellLinkW>(IID_IShellLinkW, link, target.c_str());
+  return SaveShortcut(link, target);
 }
 
 ShellFolders ReadShellFolders() {

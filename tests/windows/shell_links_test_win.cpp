@@ -1,5 +1,5 @@
 // The shell's shortcut object as the cleaner reads it: targets of real .lnk
-// files written through IShellLinkA, in this process.
+// files written through IShellLinkW, in this process.
 
 #include <gtest/gtest.h>
 
