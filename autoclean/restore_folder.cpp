@@ -6,6 +6,7 @@
 #include "autoclean/path_parts.h"
 #include "autoclean/temp_scan.h"
 #include "platform/text.h"
+#include "platform/windows_1251.h"
 
 namespace autoclean {
 namespace {
@@ -60,11 +61,33 @@ std::string HexLines(std::string line, const std::string& bytes) {
   return out + line;
 }
 
+// The types whose data the registry keeps as UTF-16 text and the program
+// holds in Windows-1251.
+bool IsTextType(std::uint32_t type) {
+  return type == platform::kRegSz || type == platform::kRegExpandSz || type == platform::kRegMultiSz;
+}
+
+// Windows-1251 bytes as the UTF-16LE bytes of their characters.
+std::string Utf16LeBytes(const std::string& text) {
+  std::u16string wide;
+  platform::AppendUtf16(text, wide);
+  std::string bytes;
+  bytes.reserve(wide.size() * 2);
+  for (char16_t unit : wide) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+// The line in the program's text; the file is made UTF-16 as a whole, so a
+// hex(N) of a text type carries the UTF-16LE bytes the registry holds.
 std::string ValueLine(const RegistryCopy& copy) {
   const std::string name = copy.name.empty() ? "@" : Quoted(copy.name);
   if (copy.type == platform::kRegSz && IsOneLineOfText(copy.data))
     return name + "=" + Quoted(copy.data.substr(0, copy.data.size() - 1));
-  return HexLines(name + "=hex(" + std::to_string(copy.type) + "):", copy.data);
+  return HexLines(name + "=hex(" + std::to_string(copy.type) + "):",
+                  IsTextType(copy.type) ? Utf16LeBytes(copy.data) : copy.data);
 }
 
 bool IsDigits(const std::string& text, std::size_t from, std::size_t count) {
@@ -143,12 +166,13 @@ std::string RegistryFileText(const std::vector<RegistryCopy>& copies) {
     }
     if (!copy.wholeKey) lines[static_cast<std::size_t>(it - sections.begin())].push_back(ValueLine(copy));
   }
-  std::string text = std::string("REGEDIT4") + kLineEnd;
+  std::string text = std::string("Windows Registry Editor Version 5.00") + kLineEnd;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     text += kLineEnd + ("[" + sections[i] + "]") + kLineEnd;
     for (const std::string& line : lines[i]) text += line + kLineEnd;
   }
-  return text + kLineEnd;
+  // The byte-order mark, then every character in UTF-16LE.
+  return "\xFF\xFE" + Utf16LeBytes(text + kLineEnd);
 }
 
 std::string RestoreFolderName(const platform::LocalTime& time) {

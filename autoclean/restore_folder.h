@@ -28,13 +28,15 @@ struct RegistryCopy {
 // (not the root itself), and no line break or NUL in the key or the name.
 bool CanBeWritten(const RegistryCopy& copy);
 
-// The REGEDIT4 file that puts `copies` back, in the program's ANSI code page:
-// one section per key in order of first appearance, "\" and """ escaped in
-// names and texts, "@" for a default value, a string that is one line of text
-// and its NUL as text, and every other value in its "hex(N):" form, which the
-// registry editor reads byte for byte (a string's bytes as ANSI text, each
-// widened on its own), so that a string with more after its first NUL, or
-// without one, comes back as it was.
+// The registry file that puts `copies` back, in the Unicode form the registry
+// editor reads the same on every code page ("Windows Registry Editor Version
+// 5.00", UTF-16LE after its byte-order mark, CRLF line ends), the program's
+// Windows-1251 text converted by the code page's own table: one section per
+// key in order of first appearance, "\" and """ escaped in names and texts,
+// "@" for a default value, a string that is one line of text and its NUL as
+// text, and every other value in its "hex(N):" form, which the registry editor
+// reads byte for byte (a text type's UTF-16LE bytes, NULs included), so that a
+// string with more after its first NUL, or without one, comes back as it was.
 std::string RegistryFileText(const std::vector<RegistryCopy>& copies);
 
 // "YYYY-MM-DD HH-MM-SS".

@@ -6,9 +6,36 @@
 #include <vector>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/windows_1251.h"
 
 namespace autoclean {
 namespace {
+
+// The registry file of the program's text `text`: its byte-order mark, then
+// each character in UTF-16LE.
+std::string Unicode(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) {
+    const char16_t unit = platform::Utf16Unit(c);
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+const char kHeader[] = "Windows Registry Editor Version 5.00\r\n";
+
+// The program's text of a registry file, its hex lines joined; "?" for a
+// character Windows-1251 lacks.
+std::string ProgramText(const std::string& file) {
+  EXPECT_EQ(file.compare(0, 2, "\xFF\xFE"), 0) << "the byte-order mark";
+  std::u16string wide;
+  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
+    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
+  std::string text = platform::ShownWindows1251(wide.data(), wide.size());
+  for (std::size_t at; (at = text.find("\\\r\n  ")) != std::string::npos;) text.erase(at, 5);
+  return text;
+}
 
 // A string value as the registry holds it: the text and its NUL.
 RegistryCopy Value(const std::string& key, const std::string& name, const std::string& text) {
@@ -36,12 +63,26 @@ const HardValue kHardValues[] = {
 
 TEST(RegistryFileTextTest, WritesEachHardNameAndTextEscapedUnderItsKey) {
   std::vector<RegistryCopy> copies;
-  std::string expected = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест]\r\n";
+  std::string expected = std::string(kHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест]\r\n";
   for (const HardValue& value : kHardValues) {
     copies.push_back(Value("HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест", value.name, value.text));
     expected += std::string(value.line) + "\r\n";
   }
-  EXPECT_EQ(RegistryFileText(copies), expected + "\r\n");
+  EXPECT_EQ(RegistryFileText(copies), Unicode(expected + "\r\n"));
+}
+
+// The bytes themselves, against the Unicode code points of the letters, so
+// that no code page of the machine writing or importing the file plays a part.
+TEST(RegistryFileTextTest, IsUtf16LeWithItsByteOrderMarkWhateverTheLetters) {
+  const std::string file = RegistryFileText({Value("HKEY_CURRENT_USER\\Ключ", "Имя", "C:\\Ёж.exe")});
+  const std::string expected = std::string("\xFF\xFE") + std::string("W\0i\0n\0", 6);
+  EXPECT_EQ(file.compare(0, expected.size(), expected), 0);
+  const std::string key("\x1a\x04\x3b\x04\x4e\x04\x47\x04", 8);   // Ключ: U+041A U+043B U+044E U+0447
+  const std::string name("\x18\x04\x3c\x04\x4f\x04", 6);            // Имя
+  const std::string text("\x01\x04\x36\x04", 4);                      // Ёж
+  for (const std::string& part : {key, name, text}) EXPECT_NE(file.find(part), std::string::npos);
+  EXPECT_EQ(file.size() % 2, 0u);
+  EXPECT_EQ(file.substr(file.size() - 8), std::string("\r\0\n\0\r\0\n\0", 8)) << "CRLF, and the blank line at the end";
 }
 
 TEST(RegistryFileTextTest, GroupsValuesByKeyInOrderAndWritesEmptyKeysAsKeys) {
@@ -58,19 +99,21 @@ TEST(RegistryFileTextTest, GroupsValuesByKeyInOrderAndWritesEmptyKeysAsKeys) {
       binary,
   };
   EXPECT_EQ(RegistryFileText(copies),
-            "REGEDIT4\r\n"
+            Unicode(std::string(kHeader) +
             "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n"
             "\"One\"=\"C:\\\\1.exe\"\r\n"
             "\"Two\"=\"C:\\\\2.exe\"\r\n"
             "\"Bin\"=hex(3):00,ff,10\r\n"
             "\r\n[HKEY_CURRENT_USER\\Software\\Classes\\.veltrana]\r\n"
-            "\r\n");
+            "\r\n"));
 }
 
 TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
   RegistryCopy copy = Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Expand", std::string(40, 'a'));
   copy.type = 2;
-  const std::string text = RegistryFileText({copy});
+  const std::string file = RegistryFileText({copy});
+  std::string text;
+  for (std::size_t i = 2; i < file.size(); i += 2) text += file[i];
   const std::string prefix = "\"Expand\"=hex(2):";
   ASSERT_NE(text.find(prefix), std::string::npos);
   const std::string body = text.substr(text.find(prefix) + prefix.size());
@@ -85,7 +128,7 @@ TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
     start = end + 2;
   }
   EXPECT_GT(lines, 1u);
-  EXPECT_EQ(digits, 41u * 2) << "every byte";
+  EXPECT_EQ(digits, 41u * 2 * 2) << "every byte of the UTF-16 text";
 }
 
 // Only one line of text followed by its NUL comes back from the text form as it
@@ -98,16 +141,19 @@ TEST(RegistryFileTextTest, AStringThatIsNotOneLineOfTextIsWrittenByteForByte) {
   };
   const Case cases[] = {
       {"a plain text", std::string("C:\\a.exe\0", 9), "\"V\"=\"C:\\\\a.exe\""},
-      {"more after the first NUL", std::string("C:\\a.exe\0x\0", 11), "\"V\"=hex(1):43,3a,5c,61,2e,65,78,65,00,78,00"},
-      {"no terminator", "C:\\a.exe", "\"V\"=hex(1):43,3a,5c,61,2e,65,78,65"},
-      {"a line break", std::string("C:\\a\r\n\0", 7), "\"V\"=hex(1):43,3a,5c,61,0d,0a,00"},
+      {"more after the first NUL", std::string("C:\\a.exe\0x\0", 11),
+       "\"V\"=hex(1):43,00,3a,00,5c,00,61,00,2e,00,65,00,78,00,65,00,00,00,78,00,00,00"},
+      {"no terminator", "C:\\a.exe", "\"V\"=hex(1):43,00,3a,00,5c,00,61,00,2e,00,65,00,78,00,65,00"},
+      {"a line break", std::string("C:\\a\r\n\0", 7), "\"V\"=hex(1):43,00,3a,00,5c,00,61,00,0d,00,0a,00,00,00"},
+      {"Cyrillic and the byte the table leaves unassigned", std::string("Я\x98\0\xFF\0", 5),
+       "\"V\"=hex(1):2f,04,98,00,00,00,4f,04,00,00"},
       {"no data", "", "\"V\"=hex(1):"},
   };
   for (const Case& c : cases) {
     RegistryCopy copy = Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "V", "");
     copy.data = c.data;
-    EXPECT_EQ(RegistryFileText({copy}),
-              std::string("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n") + c.line + "\r\n\r\n")
+    EXPECT_EQ(ProgramText(RegistryFileText({copy})),
+              std::string(kHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n" + c.line + "\r\n\r\n")
         << c.what;
   }
 }
@@ -167,7 +213,7 @@ TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheir
   const std::string made = backup + "2026-12-16 20-05-09\\";
   EXPECT_EQ(folder.Folder(), made);
   EXPECT_EQ(files.Contents(made + "registry.reg"),
-            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+            Unicode(std::string(kHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n"));
   EXPECT_EQ(files.Contents(made + "shortcuts\\Старый.lnk"), bytes + paths[0]);
   EXPECT_EQ(files.Contents(made + "shortcuts\\старый (2).LNK"), bytes + paths[1]) << "names differ in case only";
   EXPECT_EQ(files.Contents(made + "shortcuts\\Other.lnk"), bytes + paths[2]);
