@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "autoclean/path_parts.h"
 #include "autoclean/temp_scan.h"
@@ -146,6 +147,72 @@ bool MakeFolders(platform::FileSystem& files, const std::string& folder) {
   return files.DirectoryExists(folder);
 }
 
+// The files of a fix under way, which no import reads.
+const char kCopy[] = "fix-copy.txt";
+const char kJournal[] = "fix-journal.txt";
+const char kCopyHeader[] = "Veltrana fix copy 1";
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
+std::optional<std::string> Unhex(const std::string& digits) {
+  if (digits.size() % 2 != 0) return std::nullopt;
+  const auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    const int high = value(digits[i]), low = value(digits[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// The lines of a file this program wrote, each ended by CRLF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(kLineEnd, start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Writes `bytes` beside `path` and moves them over it in one step.
+bool Replace(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
+  const std::string beside = path + ".new";
+  // One left by a kill is in the way.
+  const bool written = files.WriteNewFile(beside, bytes) || (files.DeleteFile(beside) && files.WriteNewFile(beside, bytes));
+  if (written && files.MoveOver(beside, path)) return true;
+  files.DeleteFile(beside);
+  return false;
+}
+
 }  // namespace
 
 bool CanBeWritten(const RegistryCopy& copy) {
@@ -192,11 +259,11 @@ std::string BackupFolderPath(platform::FileSystem& files) {
   return appData + "Veltrana\\autoclean\\Backup\\";
 }
 
-bool RestoreFolder::AddShortcut(const std::string& path) {
+std::optional<std::size_t> RestoreFolder::AddShortcut(const std::string& path) {
   const std::string name = FilePart(path);
-  if (name.empty() || !IsPlainEntryName(name)) return false;
-  for (const Shortcut& shortcut : shortcuts_) {
-    if (shortcut.path == path) return true;
+  if (name.empty() || !IsPlainEntryName(name)) return std::nullopt;
+  for (std::size_t id = 0; id < items_.size(); ++id) {
+    if (items_[id].shortcut && shortcuts_[items_[id].index].path == path) return id;
   }
   std::string copyName = name;
   const std::string extension = ExtensionPart(name);
@@ -210,7 +277,8 @@ bool RestoreFolder::AddShortcut(const std::string& path) {
     copyName = stem + " (" + std::to_string(n) + ")" + extension;
   }
   shortcuts_.push_back({path, copyName});
-  return true;
+  items_.push_back({true, shortcuts_.size() - 1});
+  return items_.size() - 1;
 }
 
 std::string RestoreFolder::Name() const {
@@ -218,10 +286,59 @@ std::string RestoreFolder::Name() const {
   return FilePart(folder_.substr(0, folder_.size() - 1));
 }
 
-bool RestoreFolder::AddRegistry(const RegistryCopy& copy) {
-  if (!CanBeWritten(copy)) return false;
+std::optional<std::size_t> RestoreFolder::AddRegistry(const RegistryCopy& copy) {
+  if (!CanBeWritten(copy)) return std::nullopt;
   registry_.push_back(copy);
-  return true;
+  items_.push_back({false, registry_.size() - 1});
+  return items_.size() - 1;
+}
+
+std::string RestoreFolder::CopyText() const {
+  std::string text = std::string(kCopyHeader) + kLineEnd;
+  for (const Item& item : items_) {
+    if (item.shortcut) {
+      const Shortcut& shortcut = shortcuts_[item.index];
+      text += "S\t" + Hex(shortcut.copyName) + "\t" + Hex(shortcut.path) + kLineEnd;
+    } else {
+      const RegistryCopy& copy = registry_[item.index];
+      text += "R\t" + std::string(copy.wholeKey ? "1" : "0") + "\t" + std::to_string(copy.type) + "\t" +
+              Hex(copy.key) + "\t" + Hex(copy.name) + "\t" + Hex(copy.data) + kLineEnd;
+    }
+  }
+  return text;
+}
+
+std::string RestoreFolder::JournalText() const {
+  std::string text;
+  for (std::size_t id = 0; id < items_.size(); ++id) {
+    if (items_[id].state == State::Removed) text += "=" + std::to_string(id) + kLineEnd;
+    if (items_[id].state == State::UnderWay) text += "+" + std::to_string(id) + kLineEnd;
+  }
+  return text;
+}
+
+std::string RestoreFolder::RegistryText() const {
+  std::vector<RegistryCopy> named;
+  for (const Item& item : items_) {
+    if (!item.shortcut && item.state != State::Copied) named.push_back(registry_[item.index]);
+  }
+  return RegistryFileText(named);
+}
+
+std::string RestoreFolder::ShortcutList() const {
+  std::string list;
+  for (const Item& item : items_) {
+    if (!item.shortcut || item.state == State::Copied) continue;
+    const Shortcut& shortcut = shortcuts_[item.index];
+    list += shortcut.copyName + "\t" + shortcut.path + kLineEnd;
+  }
+  return list;
+}
+
+bool RestoreFolder::WriteState(platform::FileSystem& files, const Item& item) const {
+  if (!Replace(files, folder_ + kJournal, JournalText())) return false;
+  return item.shortcut ? Replace(files, folder_ + "shortcuts.txt", ShortcutList())
+                       : Replace(files, folder_ + "registry.reg", RegistryText());
 }
 
 bool RestoreFolder::Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now) {
@@ -237,22 +354,171 @@ bool RestoreFolder::Write(platform::FileSystem& files, const std::string& backup
       return false;
     }
   }
-  bool written = files.WriteNewFile(folder_ + "registry.reg", RegistryFileText(registry_));
+  // The private copy first and the journal last: a folder with the one and
+  // without the other was never used, and the next start removes it.
+  bool written = files.WriteNewFile(folder_ + kCopy, CopyText());
   if (written && !shortcuts_.empty()) {
-    std::string list;
     written = files.CreateFolder(folder_ + "shortcuts");
     for (const Shortcut& shortcut : shortcuts_) {
       if (!written) break;
       written = files.CopyToNewFile(shortcut.path, folder_ + "shortcuts\\" + shortcut.copyName);
-      list += shortcut.copyName + "\t" + shortcut.path + kLineEnd;
     }
-    written = written && files.WriteNewFile(folder_ + "shortcuts.txt", list);
   }
+  written = written && files.WriteNewFile(folder_ + "registry.reg", RegistryText()) &&
+            (shortcuts_.empty() || files.WriteNewFile(folder_ + "shortcuts.txt", ShortcutList())) &&
+            files.WriteNewFile(folder_ + kJournal, JournalText());
   if (!written) {
     RemoveTree(files, folder_);
     folder_.clear();
   }
   return written;
+}
+
+bool RestoreFolder::Begin(platform::FileSystem& files, std::size_t id) {
+  if (folder_.empty() || id >= items_.size() || items_[id].state != State::Copied) return false;
+  Item& item = items_[id];
+  item.state = State::UnderWay;
+  if (WriteState(files, item)) return true;
+  // What was written names the entry at most as under way, which the next start settles.
+  item.state = State::Copied;
+  WriteState(files, item);
+  return false;
+}
+
+void RestoreFolder::End(platform::FileSystem& files, std::size_t id, bool removed) {
+  if (id >= items_.size() || items_[id].state != State::UnderWay) return;
+  Item& item = items_[id];
+  item.state = removed ? State::Removed : State::Copied;
+  // A removed entry stays named as it is; the next journal counts it removed.
+  if (!removed) WriteState(files, item);
+}
+
+void RestoreFolder::Finish(platform::FileSystem& files) {
+  if (folder_.empty()) return;
+  Replace(files, folder_ + "registry.reg", RegistryText());
+  bool anyShortcut = false;
+  for (const Item& item : items_) {
+    if (!item.shortcut) continue;
+    if (item.state == State::Removed) {
+      anyShortcut = true;
+    } else {
+      files.DeleteFile(folder_ + "shortcuts\\" + shortcuts_[item.index].copyName);
+    }
+  }
+  if (anyShortcut) {
+    Replace(files, folder_ + "shortcuts.txt", ShortcutList());
+  } else {
+    files.DeleteFile(folder_ + "shortcuts.txt");
+    files.RemoveFolder(folder_ + "shortcuts");
+  }
+  files.DeleteFile(folder_ + kCopy);
+  // Last: while the journal is there, the next start finishes the folder again.
+  files.DeleteFile(folder_ + kJournal);
+}
+
+std::optional<std::size_t> RestoreFolder::UnderWay() const {
+  for (std::size_t id = 0; id < items_.size(); ++id) {
+    if (items_[id].state == State::UnderWay) return id;
+  }
+  return std::nullopt;
+}
+
+std::optional<RestoreFolder> RestoreFolder::Load(platform::FileSystem& files, const std::string& folder) {
+  const std::optional<std::string> copy = files.ReadWholeFile(folder + kCopy);
+  const std::optional<std::string> journal = files.ReadWholeFile(folder + kJournal);
+  if (!copy || !journal) return std::nullopt;
+  RestoreFolder loaded;
+  loaded.folder_ = folder;
+  std::vector<std::string> lines = Lines(*copy);
+  if (lines.empty() || lines[0] != kCopyHeader) return std::nullopt;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], '\t');
+    std::optional<std::string> a, b, c;
+    if (fields.size() == 3 && fields[0] == "S" && (a = Unhex(fields[1])) && (b = Unhex(fields[2]))) {
+      loaded.shortcuts_.push_back({*b, *a});
+      loaded.items_.push_back({true, loaded.shortcuts_.size() - 1});
+    } else if (fields.size() == 6 && fields[0] == "R" && (fields[1] == "0" || fields[1] == "1") &&
+               IsDigits(fields[2], 0, fields[2].size()) && !fields[2].empty() && fields[2].size() < 10 &&
+               (a = Unhex(fields[3])) && (b = Unhex(fields[4])) && (c = Unhex(fields[5]))) {
+      RegistryCopy entry;
+      entry.wholeKey = fields[1] == "1";
+      entry.type = static_cast<std::uint32_t>(std::stoul(fields[2]));
+      entry.key = *a;
+      entry.name = *b;
+      entry.data = *c;
+      loaded.registry_.push_back(entry);
+      loaded.items_.push_back({false, loaded.registry_.size() - 1});
+    } else {
+      return std::nullopt;
+    }
+  }
+  for (const std::string& line : Lines(*journal)) {
+    if (line.size() < 2 || (line[0] != '=' && line[0] != '+') || !IsDigits(line, 1, line.size() - 1) ||
+        line.size() > 10)
+      return std::nullopt;
+    const std::size_t id = std::stoul(line.substr(1));
+    if (id >= loaded.items_.size()) return std::nullopt;
+    loaded.items_[id].state = line[0] == '=' ? State::Removed : State::UnderWay;
+  }
+  return loaded;
+}
+
+namespace {
+
+// Whether what the restore file would put back for `copy` is gone now: only
+// a key or value that the registry says is not there.
+bool RegistryEntryGone(platform::Registry& registry, const RegistryCopy& copy) {
+  platform::RootKey root;
+  std::string path;
+  for (const auto& [prefix, key] : {std::pair<const char*, platform::RootKey>{"HKEY_LOCAL_MACHINE\\",
+                                                                              platform::RootKey::LocalMachine},
+                                    {"HKEY_CURRENT_USER\\", platform::RootKey::CurrentUser}}) {
+    const std::size_t length = std::char_traits<char>::length(prefix);
+    if (copy.key.compare(0, length, prefix) == 0) {
+      root = key;
+      path = "\\" + copy.key.substr(length);
+      const auto opened = registry.Make(root, platform::RegistryAccess::Read);
+      if (!opened->OpenKeyReadOnly(path)) return opened->LastOpenFoundNoKey();
+      return !copy.wholeKey && opened->GetDataType(copy.name) == platform::ValueType::Missing;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void SettleRestoreFolders(platform::FileSystem& files, platform::Registry& registry, const std::string& backup) {
+  if (backup.empty()) return;
+  std::vector<std::string> names;
+  files.ForEachEntry(backup + "*.*", [&](const platform::DirectoryEntry& entry) {
+    if (entry.IsDirectory() && !entry.IsReparsePoint() && entry.exact && IsRestoreFolderName(entry.name))
+      names.push_back(entry.name);
+  });
+  for (const std::string& name : names) {
+    const std::string folder = backup + name + "\\";
+    const platform::Presence journal = files.FindFile(folder + kJournal);
+    const platform::Presence copy = files.FindFile(folder + kCopy);
+    if (journal == platform::Presence::Missing && copy == platform::Presence::Present) {
+      // Killed while it was written, before anything was deleted.
+      RemoveTree(files, folder);
+      continue;
+    }
+    if (journal != platform::Presence::Present) continue;
+    if (copy == platform::Presence::Missing) {
+      // Killed while it was finished: only the journal was left to remove.
+      files.DeleteFile(folder + kJournal);
+      continue;
+    }
+    std::optional<RestoreFolder> loaded = RestoreFolder::Load(files, folder);
+    if (!loaded) continue;
+    if (const std::optional<std::size_t> id = loaded->UnderWay()) {
+      const bool gone = loaded->IsShortcut(*id)
+                            ? files.FindFile(loaded->ShortcutPath(*id)) == platform::Presence::Missing
+                            : RegistryEntryGone(registry, loaded->Registry(*id));
+      loaded->End(files, *id, gone);
+    }
+    loaded->Finish(files);
+  }
 }
 
 void RemoveOldRestoreFolders(platform::FileSystem& files,

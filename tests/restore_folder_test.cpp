@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -194,7 +195,8 @@ TEST(RestoreFolderTest, NamesItsFolderByTheTimeAndFindsItBelowAppData) {
   EXPECT_EQ(BackupFolderPath(files), "");
 }
 
-TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheirList) {
+// The restore files name only what was removed, and the one entry under way.
+TEST(RestoreFolderTest, CopiesEverythingFirstAndEndsWithExactlyWhatWasRemoved) {
   fake::FakeFileSystem files;
   files.AddVolume('C', 1);
   files.AddFolder("C:\\AppData");
@@ -205,27 +207,55 @@ TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheir
     files.SetContents(path, bytes + path);
   }
   RestoreFolder folder;
-  for (const char* path : paths) EXPECT_TRUE(folder.AddShortcut(path));
-  EXPECT_TRUE(folder.AddShortcut(paths[0])) << "listed twice, copied once";
-  EXPECT_TRUE(folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")));
+  std::vector<std::size_t> shortcuts;
+  for (const char* path : paths) shortcuts.push_back(folder.AddShortcut(path).value());
+  EXPECT_EQ(folder.AddShortcut(paths[0]), shortcuts[0]) << "listed twice, copied once";
+  const std::size_t kept = folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Kept", "C:\\k.exe")).value();
+  const std::size_t removed = folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")).value();
   const std::string backup = "C:\\AppData\\Veltrana\\autoclean\\Backup\\";
   ASSERT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
   const std::string made = backup + "2026-12-16 20-05-09\\";
   EXPECT_EQ(folder.Folder(), made);
-  EXPECT_EQ(files.Contents(made + "registry.reg"),
-            Unicode(std::string(kHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n"));
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(std::string(kHeader) + "\r\n")) << "nothing removed yet";
+  EXPECT_EQ(files.Contents(made + "shortcuts.txt"), "");
   EXPECT_EQ(files.Contents(made + "shortcuts\\Старый.lnk"), bytes + paths[0]);
   EXPECT_EQ(files.Contents(made + "shortcuts\\старый (2).LNK"), bytes + paths[1]) << "names differ in case only";
   EXPECT_EQ(files.Contents(made + "shortcuts\\Other.lnk"), bytes + paths[2]);
+  EXPECT_TRUE(files.Exists(made + "fix-copy.txt"));
+
+  const std::string removedLine = "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n";
+  ASSERT_TRUE(folder.Begin(files, removed));
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(kHeader + removedLine + "\r\n")) << "under way";
+  EXPECT_EQ(files.Contents(made + "fix-journal.txt"), "+" + std::to_string(removed) + "\r\n");
+  folder.End(files, removed, true);
+  ASSERT_TRUE(folder.Begin(files, kept));
+  folder.End(files, kept, false);
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(kHeader + removedLine + "\r\n")) << "its deletion failed";
+  EXPECT_FALSE(folder.Begin(files, removed)) << "removed already";
+  for (std::size_t i : {0, 1}) {
+    ASSERT_TRUE(folder.Begin(files, shortcuts[i]));
+    folder.End(files, shortcuts[i], true);
+  }
+  EXPECT_EQ(files.Contents(made + "shortcuts.txt"), "Старый.lnk\tC:\\Desktop\\Старый.lnk\r\n"
+                                                    "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n");
+  folder.Finish(files);
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(kHeader + removedLine + "\r\n"));
   EXPECT_EQ(files.Contents(made + "shortcuts.txt"),
             "Старый.lnk\tC:\\Desktop\\Старый.lnk\r\n"
-            "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n"
-            "Other.lnk\tC:\\Desktop\\Other.lnk\r\n");
+            "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n");
+  std::vector<std::string> left = files.List(made);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{made + "registry.reg", made + "shortcuts", made + "shortcuts.txt",
+                                            made + "shortcuts\\Старый.lnk", made + "shortcuts\\старый (2).LNK"}))
+      << "the copy of what stayed, the private copy and the journal are gone";
 
   RestoreFolder second;
   second.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe"));
   ASSERT_TRUE(second.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
   EXPECT_EQ(second.Folder(), backup + "2026-12-16 20-05-09 (2)\\") << "a second fix in the same second";
+  second.Finish(files);
+  EXPECT_EQ(files.List(second.Folder()), std::vector<std::string>{second.Folder() + "registry.reg"})
+      << "no shortcut list nor folder without a shortcut removed";
 }
 
 TEST(RestoreFolderTest, CopyNamesThatDifferOnlyInTheCaseOfAnyLetterOfTheCodePageGetNumbers) {
