@@ -256,7 +256,9 @@ TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
   RegistryCopy wow = copies[1];
   wow.key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VeltranaRestoreWow";
   const std::string file = "C:\\veltrana-table.reg";
-  const std::string text = RegistryFileText(copies) + RegistryFileText({wow}).substr(10);
+  // The second file without its byte-order mark and header line, in UTF-16LE.
+  const std::string header = "Windows Registry Editor Version 5.00\r\n";
+  const std::string text = RegistryFileText(copies) + RegistryFileText({wow}).substr(2 + 2 * header.size());
   ASSERT_TRUE(std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size())));
   ASSERT_TRUE(ImportWithRegedit(file));
   HKEY opened = nullptr;
