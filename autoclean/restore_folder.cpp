@@ -191,6 +191,13 @@ std::vector<std::string> Split(const std::string& text, char separator) {
   return parts;
 }
 
+// The number written in `digits` (decimal digits only, fewer than ten).
+std::size_t Number(const std::string& digits) {
+  std::size_t value = 0;
+  for (char c : digits) value = value * 10 + static_cast<std::size_t>(c - '0');
+  return value;
+}
+
 // The lines of a file this program wrote, each ended by CRLF.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -442,7 +449,7 @@ std::optional<RestoreFolder> RestoreFolder::Load(platform::FileSystem& files, co
                (a = Unhex(fields[3])) && (b = Unhex(fields[4])) && (c = Unhex(fields[5]))) {
       RegistryCopy entry;
       entry.wholeKey = fields[1] == "1";
-      entry.type = static_cast<std::uint32_t>(std::stoul(fields[2]));
+      entry.type = static_cast<std::uint32_t>(Number(fields[2]));
       entry.key = *a;
       entry.name = *b;
       entry.data = *c;
@@ -456,7 +463,7 @@ std::optional<RestoreFolder> RestoreFolder::Load(platform::FileSystem& files, co
     if (line.size() < 2 || (line[0] != '=' && line[0] != '+') || !IsDigits(line, 1, line.size() - 1) ||
         line.size() > 10)
       return std::nullopt;
-    const std::size_t id = std::stoul(line.substr(1));
+    const std::size_t id = Number(line.substr(1));
     if (id >= loaded.items_.size()) return std::nullopt;
     loaded.items_[id].state = line[0] == '=' ? State::Removed : State::UnderWay;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_registry.h"
 #include "platform/windows_1251.h"
 
 namespace autoclean {
@@ -367,6 +368,42 @@ TEST(RestoreFolderTest, OnlyTheTenNewestRestoreFoldersAreKeptAndNothingElseIsTou
   EXPECT_TRUE(files.Exists(backup + "notes.txt"));
   EXPECT_TRUE(files.Exists(backup + "2020-01-01 mine\\keep.txt"));
   EXPECT_TRUE(files.Exists(backup + "2020-01-01 00-00-00")) << "a folder link is no restore folder of ours";
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// Only the folders a fix left unsettled are touched at the next start.
+TEST(SettleRestoreFoldersTest, LeavesFinishedAndOlderFoldersAsTheyAre) {
+  fake::FakeFileSystem files;
+  files.AddVolume('C', 1);
+  fake::FakeRegistry registry;
+  const std::string backup = "C:\\B\\";
+  const std::string older = backup + "2025-01-01 00-00-00\\";
+  files.AddFile(older + "registry.reg");
+  files.SetContents(older + "registry.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+  const std::string writing = backup + "2026-01-01 00-00-00\\";  // killed while it was written
+  files.AddFile(writing + "fix-copy.txt");
+  files.AddFile(writing + "shortcuts\\a.lnk");
+  const std::string finishing = backup + "2026-01-02 00-00-00\\";  // killed while it was finished
+  files.AddFile(finishing + "registry.reg");
+  files.AddFile(finishing + "fix-journal.txt");
+  const std::string garbled = backup + "2026-01-03 00-00-00\\";  // a journal that is no journal of ours
+  files.AddFile(garbled + "fix-copy.txt");
+  files.SetContents(garbled + "fix-copy.txt", "Veltrana fix copy 1\r\n");
+  files.AddFile(garbled + "fix-journal.txt");
+  files.SetContents(garbled + "fix-journal.txt", "+7\r\n");
+  SettleRestoreFolders(files, registry, backup);
+  EXPECT_EQ(files.Contents(older + "registry.reg"),
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+  EXPECT_FALSE(files.Exists(writing));
+  EXPECT_TRUE(files.Exists(finishing + "registry.reg"));
+  EXPECT_FALSE(files.Exists(finishing + "fix-journal.txt"));
+  EXPECT_TRUE(files.Exists(garbled + "fix-journal.txt")) << "what cannot be read is left alone";
+  EXPECT_TRUE(files.Exists(garbled + "fix-copy.txt"));
 }
 
 }  // namespace
