@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "autoclean/path_parts.h"
+#include "autoclean/registry_location.h"
 #include "autoclean/temp_scan.h"
 #include "platform/text.h"
 #include "platform/windows_1251.h"
@@ -473,23 +474,36 @@ std::optional<RestoreFolder> RestoreFolder::Load(platform::FileSystem& files, co
 namespace {
 
 // Whether what the restore file would put back for `copy` is gone now: only
-// a key or value that the registry says is not there.
+// a key or value that the registry says is not there. A machine key is taken
+// only where it really lives: the 32-bit view reaches HKLM\SOFTWARE\Wow6432Node\X
+// as SOFTWARE\X, and by its own name perhaps not at all.
 bool RegistryEntryGone(platform::Registry& registry, const RegistryCopy& copy) {
-  platform::RootKey root;
-  std::string path;
-  for (const auto& [prefix, key] : {std::pair<const char*, platform::RootKey>{"HKEY_LOCAL_MACHINE\\",
-                                                                              platform::RootKey::LocalMachine},
-                                    {"HKEY_CURRENT_USER\\", platform::RootKey::CurrentUser}}) {
-    const std::size_t length = std::char_traits<char>::length(prefix);
-    if (copy.key.compare(0, length, prefix) == 0) {
-      root = key;
-      path = "\\" + copy.key.substr(length);
-      const auto opened = registry.Make(root, platform::RegistryAccess::Read);
-      if (!opened->OpenKeyReadOnly(path)) return opened->LastOpenFoundNoKey();
-      return !copy.wholeKey && opened->GetDataType(copy.name) == platform::ValueType::Missing;
+  constexpr char kMachine[] = "HKEY_LOCAL_MACHINE\\";
+  constexpr char kUser[] = "HKEY_CURRENT_USER\\";
+  const bool machine = copy.key.compare(0, sizeof kMachine - 1, kMachine) == 0;
+  if (!machine && copy.key.compare(0, sizeof kUser - 1, kUser) != 0) return false;
+  const std::string path = "\\" + copy.key.substr(machine ? sizeof kMachine - 1 : sizeof kUser - 1);
+  std::vector<std::string> paths = {path};
+  const std::string wow = "\\software\\wow6432node\\";
+  if (machine && platform::AsciiLower(path.substr(0, wow.size())) == wow)
+    paths.push_back("\\SOFTWARE\\" + path.substr(wow.size()));
+  for (const std::string& candidate : paths) {
+    const auto key =
+        registry.Make(machine ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser,
+                      platform::RegistryAccess::Read);
+    if (!key->OpenKeyReadOnly(candidate)) {
+      if (!key->LastOpenFoundNoKey()) return false;
+      continue;
     }
+    if (machine) {
+      const std::optional<std::string> name = key->RealName();
+      if (!name) return false;
+      const std::optional<std::string> home = RegistryFileKey(*name, std::string());
+      if (!home || platform::Cp1251Lower(*home) != platform::Cp1251Lower(copy.key)) continue;
+    }
+    return !copy.wholeKey && key->GetDataType(copy.name) == platform::ValueType::Missing;
   }
-  return false;
+  return true;
 }
 
 }  // namespace

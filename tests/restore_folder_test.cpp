@@ -408,3 +408,48 @@ TEST(SettleRestoreFoldersTest, LeavesFinishedAndOlderFoldersAsTheyAre) {
 
 }  // namespace
 }  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// The entry under way when the fix was killed stays in the restore file only
+// when it is gone, looked for where it really lives: the 32-bit view reaches
+// the machine's Wow6432Node keys by the names without it.
+TEST(SettleRestoreFoldersTest, TheEntryUnderWayStaysOnlyWhenItIsGone) {
+  struct Case {
+    const char* what;
+    bool redirected;  // the 32-bit view
+    bool deleted;
+  };
+  const Case cases[] = {{"the native view, still there", false, false},
+                        {"the native view, deleted", false, true},
+                        {"the 32-bit view, still there", true, false},
+                        {"the 32-bit view, deleted", true, true}};
+  for (const Case& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    fake::FakeRegistry registry;
+    if (c.redirected) registry.Redirect(platform::RootKey::LocalMachine, "SOFTWARE", "SOFTWARE\\Wow6432Node");
+    registry.SetString(platform::RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "Exe", "C:\\gone.exe");
+    RestoreFolder folder;
+    const std::size_t id =
+        folder.AddRegistry(Value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool32", "Exe", "C:\\gone.exe")).value();
+    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}));
+    ASSERT_TRUE(folder.Begin(files, id));
+    if (c.deleted) {
+      auto key = registry.Make(platform::RootKey::LocalMachine, platform::RegistryAccess::All);
+      ASSERT_TRUE(key->OpenKey(c.redirected ? "\\SOFTWARE\\Tool32" : "\\SOFTWARE\\Wow6432Node\\Tool32")) << c.what;
+      ASSERT_TRUE(key->DeleteValue("Exe"));
+    } else {
+      registry.SetString(platform::RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "Exe", "C:\\newer.exe");
+    }
+    // Killed here; the next start.
+    SettleRestoreFolders(files, registry, "C:\\B\\");
+    const std::string file = files.Contents(folder.Folder() + "registry.reg");
+    EXPECT_EQ(file.find(std::string("E\0x\0e\0", 6)) != std::string::npos, c.deleted) << c.what;
+    EXPECT_FALSE(files.Exists(folder.Folder() + "fix-journal.txt")) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace autoclean
