@@ -75,7 +75,7 @@ class Win32FileSystemArranger : public FileSystemArranger {
     locks_.clear();
     DeleteFolderTree(Verbatim(kScratchFolder));
     for (const auto& [name, value] : environment_) {
-      ::SetEnvironmentVariableA(name.c_str(), value ? value->c_str() : nullptr);
+      ::SetEnvironmentVariableW(Wide(name).c_str(), value ? value->c_str() : nullptr);
     }
   }
 
@@ -137,12 +137,12 @@ class Win32FileSystemArranger : public FileSystemArranger {
 
   void SetEnvironment(const std::string& name, const std::string& value) override {
     Remember(name);
-    EXPECT_TRUE(::SetEnvironmentVariableA(name.c_str(), value.c_str())) << name;
+    EXPECT_TRUE(::SetEnvironmentVariableW(Wide(name).c_str(), Wide(value).c_str())) << name;
   }
 
   void UnsetEnvironment(const std::string& name) override {
     Remember(name);
-    ::SetEnvironmentVariableA(name.c_str(), nullptr);
+    ::SetEnvironmentVariableW(Wide(name).c_str(), nullptr);
   }
 
  private:
@@ -159,11 +159,11 @@ class Win32FileSystemArranger : public FileSystemArranger {
     for (const auto& entry : environment_) {
       if (entry.first == name) return;
     }
-    std::optional<std::string> value;
-    const DWORD size = ::GetEnvironmentVariableA(name.c_str(), nullptr, 0);
+    std::optional<std::wstring> value;
+    const DWORD size = ::GetEnvironmentVariableW(Wide(name).c_str(), nullptr, 0);
     if (size > 0) {
-      std::string text(size, '\0');
-      text.resize(::GetEnvironmentVariableA(name.c_str(), &text[0], size));
+      std::wstring text(size, L'\0');
+      text.resize(::GetEnvironmentVariableW(Wide(name).c_str(), &text[0], size));
       value = text;
     }
     environment_.emplace_back(name, value);
@@ -171,7 +171,7 @@ class Win32FileSystemArranger : public FileSystemArranger {
 
   platform::Win32FileSystem files_;
   std::vector<platform::UniqueFile> locks_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment_;
+  std::vector<std::pair<std::string, std::optional<std::wstring>>> environment_;
 };
 
 }  // namespace

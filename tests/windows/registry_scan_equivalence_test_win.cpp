@@ -18,12 +18,12 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
-#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/file_system_win.h"
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/registry_calls_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/harness_win.h"
 #include "tests/windows/process_handles_win.h"
 #include "tests/windows/registry_seeds_win.h"
@@ -59,16 +59,14 @@ class PlainKey : public platform::RegistryKey {
 
   std::optional<std::string> RealName() override {
     const std::optional<std::wstring> name = platform::KeyNameOf(current_.get());
-    return name ? platform::ExactAnsi(*name) : std::nullopt;
+    return name ? platform::ExactText(*name) : std::nullopt;
   }
 
   // Every value asked of the registry twice, through the ANSI and the wide call.
   std::optional<platform::ExactValue> ReadExactValue(const std::string& name) override {
     if (!current_) return std::nullopt;
-    std::wstring wideName(name.size() + 1, L'\0');
-    wideName.resize(static_cast<std::size_t>(::MultiByteToWideChar(
-        CP_ACP, 0, name.data(), static_cast<int>(name.size()), &wideName[0], static_cast<int>(wideName.size()))));
-    if (platform::ExactAnsi(wideName) != name) return std::nullopt;
+    const std::wstring wideName = platform::Wide(name);
+    if (platform::ExactText(wideName) != name) return std::nullopt;
     DWORD type = 0, size = 0, wideType = 0, wideSize = 0;
     if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         ::RegQueryValueExW(current_.get(), wideName.c_str(), nullptr, &wideType, nullptr, &wideSize) != ERROR_SUCCESS ||
@@ -89,7 +87,7 @@ class PlainKey : public platform::RegistryKey {
     if (wide.size() % 2 != 0) return std::nullopt;
     std::wstring text(wide.size() / 2, L'\0');
     std::copy(wide.begin(), wide.end(), reinterpret_cast<char*>(&text[0]));
-    if (platform::ExactAnsi(text) != data) return std::nullopt;
+    if (platform::ExactText(text) != data) return std::nullopt;
     return platform::ExactValue{type, data};
   }
 
@@ -133,7 +131,7 @@ class PlainKey : public platform::RegistryKey {
       DWORD wideLength = static_cast<DWORD>(wide.size());
       const bool wideListed = ::RegEnumKeyExW(current_.get(), i, wide.data(), &wideLength, nullptr, nullptr, nullptr,
                                               nullptr) == ERROR_SUCCESS;
-      exact.push_back(!listed || (wideListed && platform::ExactAnsi(wide.data(), wideLength) == names.back()));
+      exact.push_back(!listed || (wideListed && platform::ExactText(wide.data(), wideLength) == names.back()));
     }
   }
 

@@ -14,8 +14,8 @@
 
 #include "autoclean/registry_location.h"
 #include "autoclean/restore_folder.h"
-#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/key_name_win.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
@@ -57,7 +57,7 @@ std::string RealLocation(HKEY root, const std::string& path) {
   if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS) return std::string();
   const std::optional<std::wstring> name = platform::KeyNameOf(key);
   RegCloseKey(key);
-  const std::optional<std::string> ansi = name ? platform::ExactAnsi(*name) : std::nullopt;
+  const std::optional<std::string> ansi = name ? platform::ExactText(*name) : std::nullopt;
   return ansi ? autoclean::RegistryFileKey(*ansi, "").value_or(std::string()) : std::string();
 }
 
