@@ -81,8 +81,8 @@ void MainForm::ShowTrayIcon() {
 // From here on the program has no taskbar button.
 void MainForm::TakeOffTaskbar() {
   HWND applicationWindow = application_.Handle();
-  const LONG exStyle = ::GetWindowLongA(applicationWindow, GWL_EXSTYLE);
-  ::SetWindowLongA(applicationWindow, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
+  const LONG exStyle = ::GetWindowLongW(applicationWindow, GWL_EXSTYLE);
+  ::SetWindowLongW(applicationWindow, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
   application_.SetTitle("");
 }
 

@@ -6,10 +6,15 @@
 #include <string>
 
 #include "common/splash_win.h"
+#include "platform/text.h"
 #include "platform/win32/dialogs_win.h"
+#include "platform/win32/wide_text_win.h"
 
 namespace common {
 namespace {
+
+// The most characters a path may have through the W entry points.
+constexpr std::size_t kLongestPath = 32768;
 
 // The user-interface thread is a single-threaded COM apartment for the program's lifetime.
 class ComApartment {
@@ -26,16 +31,26 @@ class ComApartment {
 };
 
 // The title a program gets when it sets none: its file's name without the
-// extension, every letter after the first in lower case.
+// extension, every letter after the first in lower case. A character of the
+// name that Windows-1251 lacks shows as "?".
 std::string DefaultTitle() {
-  char path[MAX_PATH] = {};
-  const DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string name(path, length < MAX_PATH ? length : 0);
-  const std::size_t slash = name.find_last_of("\\/");
-  if (slash != std::string::npos) name.erase(0, slash + 1);
+  // Long enough for any path; a name cut off by a short buffer would be the wrong one.
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length = ::GetModuleFileNameW(nullptr, &path[0], static_cast<DWORD>(path.size()));
+    if (length == 0) return std::string();
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    if (path.size() >= kLongestPath) return std::string();
+    path.resize(path.size() * 2);
+  }
+  const std::size_t slash = path.find_last_of(L"\\/");
+  std::string name = platform::ShownText(slash == std::wstring::npos ? path : path.substr(slash + 1));
   const std::size_t dot = name.find_last_of('.');
   if (dot != std::string::npos && dot > 0) name.erase(dot);
-  if (name.size() > 1) ::CharLowerBuffA(&name[1], static_cast<DWORD>(name.size() - 1));
+  if (name.size() > 1) name.replace(1, std::string::npos, platform::Cp1251Lower(name.substr(1)));
   return name;
 }
 

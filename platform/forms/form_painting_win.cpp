@@ -4,6 +4,7 @@
 
 #include "platform/forms/rect_win.h"
 #include "platform/win32/scoped_gdi.h"
+#include "platform/win32/wide_text_win.h"
 
 namespace forms {
 namespace {
@@ -15,6 +16,12 @@ using platform::ScopedSelectObject;
 // line per line break).
 UINT LabelFlags(const ControlLayout& layout) {
   return DT_EXPANDTABS | DT_LEFT | (layout.wordWrap ? DT_WORDBREAK : 0);
+}
+
+// Draws or measures the program's Windows-1251 `text` as the characters it stands for.
+void DrawText1251(HDC dc, const std::string& text, RECT& area, UINT flags) {
+  const std::wstring wide = platform::Wide(text);
+  ::DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &area, flags);
 }
 
 }  // namespace
@@ -30,9 +37,9 @@ HFONT FormWindow::FontFor(const ControlLayout& layout) {
   const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
   platform::UniqueFont& font = fonts_[height];
   if (!font) {
-    font.reset(::CreateFontA(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+    font.reset(::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                              CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                             form_.Layout().fontFace));
+                             platform::Wide(form_.Layout().fontFace).c_str()));
   }
   return font.get();
 }
@@ -49,7 +56,7 @@ Rect FormWindow::MeasureLabel(const Child& child) {
   {
     platform::ScopedGetDc dc(child.window);
     ScopedSelectObject font(dc.get(), FontFor(layout));
-    ::DrawTextA(dc.get(), text.c_str(), static_cast<int>(text.size()), &bounds, LabelFlags(layout) | DT_CALCRECT);
+    DrawText1251(dc.get(), text, bounds, LabelFlags(layout) | DT_CALCRECT);
   }
   Rect result = child.rect;
   if (!layout.wordWrap) result.width = bounds.right - bounds.left;
@@ -120,8 +127,7 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       ScopedSelectObject font(dc, FontFor(layout));
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, Colour(layout.colour));
-      const std::string& text = child.control->Text();
-      ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area, LabelFlags(layout));
+      DrawText1251(dc, child.control->Text(), area, LabelFlags(layout));
       break;
     }
     case Kind::GroupBox: DrawGroupBox(dc, child); break;
@@ -132,9 +138,7 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       ScopedSelectObject font(dc, FontFor(layout));
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, Colour(layout.colour));
-      const std::string& text = child.control->Text();
-      ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &area,
-                  DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+      DrawText1251(dc, child.control->Text(), area, DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
       break;
     }
     case Kind::ProgressBar:
@@ -149,22 +153,22 @@ void FormWindow::DrawGroupBox(HDC dc, const Child& child) {
   const ControlLayout& layout = child.control->Layout();
   const RECT area = ToRect(child.rect);
   ScopedSelectObject font(dc, FontFor(layout));
-  TEXTMETRICA metrics = {};
-  ::GetTextMetricsA(dc, &metrics);
+  TEXTMETRICW metrics = {};
+  ::GetTextMetricsW(dc, &metrics);
   RECT frame = area;
   frame.top += metrics.tmHeight / 2;
   ::DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   const std::string& text = child.control->Text();
   if (text.empty()) return;
   RECT caption = {area.left + 8, area.top, area.left + 8, area.top + metrics.tmHeight};
-  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE | DT_CALCRECT);
+  DrawText1251(dc, text, caption, DT_SINGLELINE | DT_CALCRECT);
   caption.left -= 2;
   caption.right = std::min<LONG>(caption.right + 2, area.right - 8);
   ::FillRect(dc, &caption, background_.get());
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, Colour(layout.colour));
   caption.left += 2;
-  ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &caption, DT_SINGLELINE | DT_END_ELLIPSIS);
+  DrawText1251(dc, text, caption, DT_SINGLELINE | DT_END_ELLIPSIS);
 }
 
 }  // namespace forms

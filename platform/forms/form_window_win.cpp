@@ -3,10 +3,14 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/forms/rect_win.h"
+#include "platform/text.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/wide_text_win.h"
 
 namespace forms {
 namespace {
@@ -52,7 +56,8 @@ void FormWindow::CreateFrame() {
   platform::UniqueMenu menu;
   if (layout.menuBarItem) {
     menu.reset(::CreateMenu());
-    ::AppendMenuA(menu.get(), MF_STRING, static_cast<UINT_PTR>(layout.menuBarItemId), layout.menuBarItem);
+    ::AppendMenuW(menu.get(), MF_STRING, static_cast<UINT_PTR>(layout.menuBarItemId),
+                  platform::Wide(layout.menuBarItem).c_str());
   }
   shape.menu = menu.get();
   RECT bounds = {0, 0, layout.clientWidth, layout.clientHeight};
@@ -114,7 +119,7 @@ void FormWindow::CreateChild(Control& control, std::size_t index) {
 void FormWindow::CreateLabel(Child& child) {
   if (child.control->Layout().kind == Kind::Link) {
     platform::WindowClass link{kLinkClass};
-    link.cursor = ::LoadCursorA(nullptr, IDC_HAND);
+    link.cursor = ::LoadCursorW(nullptr, platform::SystemResource(IDC_HAND));
     CreateDrawn(child, link);
   } else {
     CreateDrawn(child, platform::WindowClass{kLabelClass});
@@ -126,9 +131,9 @@ void FormWindow::CreatePicture(Child& child) {
   const int bitmap = child.control->Layout().bitmap;
   if (bitmap) {
     child.bitmap.reset(static_cast<HBITMAP>(
-        ::LoadImageA(application_.Instance(), MAKEINTRESOURCEA(bitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+        ::LoadImageW(application_.Instance(), MAKEINTRESOURCEW(bitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
     BITMAP info;
-    if (child.bitmap && ::GetObjectA(child.bitmap.get(), sizeof info, &info)) {
+    if (child.bitmap && ::GetObjectW(child.bitmap.get(), sizeof info, &info)) {
       child.bitmapSize = SIZE{info.bmWidth, info.bmHeight};
     }
   }
@@ -140,14 +145,14 @@ void FormWindow::CreatePanel(Child& child) {
 }
 
 void FormWindow::CreateProgressBar(Child& child) {
-  CreateSystemControl(child, PROGRESS_CLASSA, 0);
+  CreateSystemControl(child, PROGRESS_CLASSW, 0);
   if (!child.window) return;
-  ::SendMessageA(child.window, PBM_SETRANGE32, 0, child.control->Layout().rangeMax);
-  ::SendMessageA(child.window, PBM_SETPOS, static_cast<WPARAM>(child.control->Position()), 0);
+  ::SendMessageW(child.window, PBM_SETRANGE32, 0, child.control->Layout().rangeMax);
+  ::SendMessageW(child.window, PBM_SETPOS, static_cast<WPARAM>(child.control->Position()), 0);
 }
 
 void FormWindow::CreateButton(Child& child) {
-  CreateSystemControl(child, "BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
+  CreateSystemControl(child, L"BUTTON", WS_TABSTOP | BS_PUSHBUTTON);
 }
 
 platform::WindowShape FormWindow::ChildShape(const Child& child, DWORD style) const {
@@ -169,16 +174,16 @@ void FormWindow::CreateDrawn(Child& child, const platform::WindowClass& windowCl
   child.drawn = std::make_unique<DrawnControl>(*this, child);
   if (!child.drawn->Create(application_.Instance(), windowClass, ChildShape(child, 0))) return;
   child.window = child.drawn->Handle();
-  ::SendMessageA(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
+  ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
 }
 
-void FormWindow::CreateSystemControl(Child& child, const char* className, DWORD style) {
+void FormWindow::CreateSystemControl(Child& child, const wchar_t* className, DWORD style) {
   const platform::WindowShape shape = ChildShape(child, style);
-  child.window =
-      ::CreateWindowExA(shape.exStyle, className, shape.title, shape.style, shape.left, shape.top, shape.width,
-                        shape.height, shape.parent, shape.menu, application_.Instance(), nullptr);
+  child.window = ::CreateWindowExW(shape.exStyle, className, platform::Wide(shape.title).c_str(), shape.style,
+                                   shape.left, shape.top, shape.width, shape.height, shape.parent, shape.menu,
+                                   application_.Instance(), nullptr);
   if (!child.window) return;
-  ::SendMessageA(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
+  ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
 }
 
 // A label's rectangle in the table fits its text in the font the window was
@@ -268,7 +273,7 @@ void FormWindow::StopTimer() {
 }
 
 void FormWindow::Release() {
-  if (Handle()) ::PostMessageA(Handle(), platform::kReleaseFormMessage, 0, 0);
+  if (Handle()) ::PostMessageW(Handle(), platform::kReleaseFormMessage, 0, 0);
 }
 
 void FormWindow::Invalidate(const Rect& rect) {
@@ -282,7 +287,7 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
   const Control& control = *child.control;
   switch (change) {
     case Change::Text: {
-      ::SetWindowTextA(child.window, control.Text().c_str());
+      ::SetWindowTextW(child.window, platform::Wide(control.Text()).c_str());
       if (control.Layout().kind == Kind::Label) {
         const Rect before = child.rect;
         child.rect = MeasureLabel(child);
@@ -302,7 +307,7 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
       Invalidate(child.rect);
       break;
     case Change::Enabled: ::EnableWindow(child.window, control.Enabled()); break;
-    case Change::Position: ::SendMessageA(child.window, PBM_SETPOS, static_cast<WPARAM>(control.Position()), 0); break;
+    case Change::Position: ::SendMessageW(child.window, PBM_SETPOS, static_cast<WPARAM>(control.Position()), 0); break;
   }
 }
 
@@ -346,12 +351,13 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 // window presses the focused button instead, so Enter does what Space does.
 bool FormWindow::PressFocusedButton() {
   HWND focus = ::GetFocus();
-  char className[16] = {};
-  if (!focus || !::IsChild(Handle(), focus) || !::GetClassNameA(focus, className, sizeof className) ||
-      ::lstrcmpiA(className, "Button") != 0) {
-    return false;
-  }
-  ::SendMessageA(focus, BM_CLICK, 0, 0);
+  if (!focus || !::IsChild(Handle(), focus)) return false;
+  wchar_t className[16] = {};
+  const int length = ::GetClassNameW(focus, className, static_cast<int>(sizeof className / sizeof className[0]));
+  const std::optional<std::string> name =
+      platform::ExactText(className, length > 0 ? static_cast<std::size_t>(length) : 0);
+  if (length <= 0 || !name || !platform::EqualsAsciiNoCase(*name, "Button")) return false;
+  ::SendMessageW(focus, BM_CLICK, 0, 0);
   return true;
 }
 

@@ -104,7 +104,7 @@ class FormWindow : private platform::WindowImpl {
   void CreateButton(Child& child);
   void CreateDrawn(Child& child, const platform::WindowClass& windowClass);
   void LinkClicked(const Child& link, int x, int y);
-  void CreateSystemControl(Child& child, const char* className, DWORD style);
+  void CreateSystemControl(Child& child, const wchar_t* className, DWORD style);
   platform::WindowShape ChildShape(const Child& child, DWORD style) const;
   void FitLabelToText(Child& child);
   void FitClientArea();

@@ -5,6 +5,7 @@
 #include <shellapi.h>
 
 #include "platform/win32/messages.h"
+#include "platform/win32/wide_text_win.h"
 
 namespace forms {
 namespace {
@@ -12,8 +13,9 @@ namespace {
 const char kWindowClass[] = "VeltranaTrayIcon";
 constexpr UINT kIconId = 1;
 
-// The Windows 2000 layout: understood by every later shell, with a 128-byte tip.
-constexpr DWORD kNotifyDataSize = NOTIFYICONDATAA_V2_SIZE;
+// The Windows 2000 layout: understood by every later shell, with a tip of 128
+// characters.
+constexpr DWORD kNotifyDataSize = NOTIFYICONDATAW_V2_SIZE;
 constexpr std::size_t kTipCapacity = 128;
 
 // The keyboard modifiers held at this moment.
@@ -28,7 +30,7 @@ ShiftState KeyboardShiftState() {
 }  // namespace
 
 TrayIcon::TrayIcon(platform::Win32Application& application)
-    : application_(application), taskbarCreated_(::RegisterWindowMessageA("TaskbarCreated")) {
+    : application_(application), taskbarCreated_(::RegisterWindowMessageW(L"TaskbarCreated")) {
   // A hidden top-level window rather than a message-only one: "TaskbarCreated"
   // is broadcast to top-level windows only.
   platform::WindowShape shape;
@@ -78,16 +80,16 @@ void TrayIcon::Update() {
 }
 
 bool TrayIcon::Notify(DWORD message) {
-  NOTIFYICONDATAA data = {};
+  NOTIFYICONDATAW data = {};
   data.cbSize = kNotifyDataSize;
   data.hWnd = Handle();
   data.uID = kIconId;
   data.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
   data.uCallbackMessage = platform::kTrayNotifyMessage;
   data.hIcon = icon_.get();
-  const std::string tip = TipText();
+  const std::wstring tip = platform::Wide(TipText());
   tip.copy(data.szTip, kTipCapacity - 1);
-  return ::Shell_NotifyIconA(message, &data) != FALSE;
+  return ::Shell_NotifyIconW(message, &data) != FALSE;
 }
 
 void TrayIcon::OnShellNotification(UINT mouseMessage) {
@@ -115,7 +117,7 @@ void TrayIcon::PopUpMenu() {
   platform::UniqueMenu menu(::CreatePopupMenu());
   if (!menu) return;
   for (std::size_t i = 0; i < menu_.size(); ++i) {
-    ::AppendMenuA(menu.get(), MF_STRING, i + 1, menu_[i].caption.c_str());
+    ::AppendMenuW(menu.get(), MF_STRING, i + 1, platform::Wide(menu_[i].caption).c_str());
   }
   POINT cursor = {};
   ::GetCursorPos(&cursor);
@@ -124,7 +126,7 @@ void TrayIcon::PopUpMenu() {
   ::SetForegroundWindow(Handle());
   const UINT chosen = static_cast<UINT>(::TrackPopupMenu(menu.get(), TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON,
                                                          cursor.x, cursor.y, 0, Handle(), nullptr));
-  ::PostMessageA(Handle(), WM_NULL, 0, 0);
+  ::PostMessageW(Handle(), WM_NULL, 0, 0);
   if (chosen == 0 || chosen > menu_.size()) return;
   const std::function<void()> onClick = menu_[chosen - 1].onClick;
   if (onClick) application_.Dispatch(onClick);

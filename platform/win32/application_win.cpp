@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/win32/wide_text_win.h"
+
 namespace platform {
 namespace {
 
@@ -11,7 +13,7 @@ const char kApplicationClass[] = "TApplication";
 
 Win32Application::Win32Application(HINSTANCE instance, int iconResource, TaskbarButton taskbarButton)
     : instance_(instance) {
-  if (iconResource) icon_ = ::LoadIconA(instance, MAKEINTRESOURCEA(iconResource));
+  if (iconResource) icon_ = ::LoadIconW(instance, MAKEINTRESOURCEW(iconResource));
   WindowClass windowClass{kApplicationClass};
   windowClass.icon = icon_;
   WindowShape shape;
@@ -34,7 +36,7 @@ HWND Win32Application::DialogOwner() const {
 
 void Win32Application::SetTitle(const std::string& title) {
   title_ = title;
-  if (Handle()) ::SetWindowTextA(Handle(), title.c_str());
+  if (Handle()) ::SetWindowTextW(Handle(), Wide(title).c_str());
 }
 
 void Win32Application::Terminate() {
@@ -54,18 +56,18 @@ void Win32Application::DispatchMessageOf(MSG& message) {
   if (message.hwnd && !navigation_.empty()) {
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (std::find(navigation_.begin(), navigation_.end(), root) != navigation_.end() &&
-        ::IsDialogMessageA(root, &message)) {
+        ::IsDialogMessageW(root, &message)) {
       return;
     }
   }
   ::TranslateMessage(&message);
-  ::DispatchMessageA(&message);
+  ::DispatchMessageW(&message);
 }
 
 void Win32Application::Run() {
   MSG message;
   while (!terminated_) {
-    const BOOL got = ::GetMessageA(&message, nullptr, 0, 0);
+    const BOOL got = ::GetMessageW(&message, nullptr, 0, 0);
     if (got == 0 || got == -1) {
       terminated_ = true;
       break;
@@ -76,7 +78,7 @@ void Win32Application::Run() {
 
 void Win32Application::ProcessMessages() {
   MSG message;
-  while (::PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+  while (::PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
     if (message.message == WM_QUIT) {
       // Left in the queue for the message loop (and any modal loop) to see.
       terminated_ = true;
@@ -92,7 +94,7 @@ void Win32Application::ShowException(const char* text) noexcept {
     if (dialogs_) {
       dialogs_->ShowError(title_, text);
     } else {
-      ::MessageBoxA(DialogOwner(), ErrorBoxText(text).c_str(), title_.c_str(), MB_OK | MB_ICONSTOP);
+      ::MessageBoxW(DialogOwner(), Wide(ErrorBoxText(text)).c_str(), Wide(title_).c_str(), MB_OK | MB_ICONSTOP);
     }
   } catch (...) {
     // Nothing is left to report with when the error box itself fails.

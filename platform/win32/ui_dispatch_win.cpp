@@ -15,7 +15,7 @@ constexpr DWORD kSliceMs = 15;
 Win32UiDispatcher::Win32UiDispatcher() {
   WindowShape shape;
   shape.parent = HWND_MESSAGE;
-  CreateWindowOf(::GetModuleHandleA(nullptr), WindowClass{"VeltranaUiDispatch"}, shape);
+  CreateWindowOf(::GetModuleHandleW(nullptr), WindowClass{"VeltranaUiDispatch"}, shape);
 }
 
 Win32UiDispatcher::~Win32UiDispatcher() {
@@ -38,7 +38,7 @@ void Win32UiDispatcher::Post(std::function<void()> task) {
 void Win32UiDispatcher::Wake() {
   if (wakePending_) return;
   // Should even this one message be refused, the next Post tries again.
-  wakePending_ = ::PostMessageA(Handle(), kDispatchWakeMessage, 0, 0) != 0;
+  wakePending_ = ::PostMessageW(Handle(), kDispatchWakeMessage, 0, 0) != 0;
 }
 
 // Tasks change window models only; one that throws ends the program rather
@@ -75,7 +75,7 @@ void Win32UiDispatcher::Close() {
   }
   if (!Handle()) return;
   MSG message;
-  while (::PeekMessageA(&message, Handle(), kDispatchWakeMessage, kDispatchWakeMessage, PM_REMOVE)) {
+  while (::PeekMessageW(&message, Handle(), kDispatchWakeMessage, kDispatchWakeMessage, PM_REMOVE)) {
   }
   DestroyWindow();
 }

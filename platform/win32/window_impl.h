@@ -4,7 +4,15 @@
 
 namespace platform {
 
-// A window class of the program's own, registered on first use.
+// One of the system's own cursors or icons (IDC_ARROW, IDC_HAND, ...), which
+// <windows.h> spells for the ANSI entry points, as the W entry points take it.
+inline LPCWSTR SystemResource(LPCSTR id) {
+  return MAKEINTRESOURCEW(reinterpret_cast<ULONG_PTR>(id));
+}
+
+// A window class of the program's own, registered on first use as a Unicode
+// class, so that its windows take and give text in UTF-16 whatever the
+// machine's code page. Names and titles here are the program's Windows-1251.
 struct WindowClass {
   const char* name;
   UINT style = 0;
@@ -12,7 +20,7 @@ struct WindowClass {
   HCURSOR cursor = nullptr;  // the system's arrow unless set
 };
 
-// Where and how a window is made: CreateWindowExA's arguments but the class.
+// Where and how a window is made: CreateWindowExW's arguments but the class.
 struct WindowShape {
   DWORD exStyle = 0;
   DWORD style = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/forms/tray_icon_win.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/harness_win.h"
 
 #include <shellapi.h>
@@ -138,9 +139,9 @@ class MenuChooser {
       appeared = true;
       HMENU handle = reinterpret_cast<HMENU>(::SendMessageA(menu, 0x01E1 /* MN_GETHMENU */, 0, 0));
       for (int i = 0; handle && i < ::GetMenuItemCount(handle); ++i) {
-        char text[64] = {};
-        ::GetMenuStringA(handle, i, text, sizeof text, MF_BYPOSITION);
-        items.push_back(text);
+        wchar_t text[64] = {};
+        const int length = ::GetMenuStringW(handle, i, text, 64, MF_BYPOSITION);
+        items.push_back(platform::ShownText(text, length > 0 ? static_cast<std::size_t>(length) : 0));
       }
       for (int i = 0; i <= index; ++i) ::PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
       ::PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
