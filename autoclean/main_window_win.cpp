@@ -3,6 +3,7 @@
 #include <string>
 
 #include "autoclean/fix_command.h"
+#include "autoclean/restore_folder.h"
 #include "autoclean/tray.h"
 
 namespace autoclean {
@@ -58,6 +59,8 @@ void MainForm::ShowAfterSplash() {
 // The start-up sequence, before any window is visible. An error stops it where
 // it happens; the top-level handler shows it and the program runs on.
 void MainForm::FormCreate() {
+  // A fix killed on its way leaves one deletion unsettled in its restore folder.
+  SettleRestoreFolders(services_.files, registry_, BackupFolderPath(services_.files));
   window_.TempFileList.clear();
   ScanTempFiles(window_, services_, tempScan_);
   window_.RegistryFindings.clear();

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <utility>
 
 #include "autoclean/path_parts.h"
+#include "autoclean/registry_location.h"
 #include "autoclean/temp_scan.h"
 #include "platform/text.h"
+#include "platform/windows_1251.h"
 
 namespace autoclean {
 namespace {
@@ -60,11 +63,33 @@ std::string HexLines(std::string line, const std::string& bytes) {
   return out + line;
 }
 
+// The types whose data the registry keeps as UTF-16 text and the program
+// holds in Windows-1251.
+bool IsTextType(std::uint32_t type) {
+  return type == platform::kRegSz || type == platform::kRegExpandSz || type == platform::kRegMultiSz;
+}
+
+// Windows-1251 bytes as the UTF-16LE bytes of their characters.
+std::string Utf16LeBytes(const std::string& text) {
+  std::u16string wide;
+  platform::AppendUtf16(text, wide);
+  std::string bytes;
+  bytes.reserve(wide.size() * 2);
+  for (char16_t unit : wide) {
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+// The line in the program's text; the file is made UTF-16 as a whole, so a
+// hex(N) of a text type carries the UTF-16LE bytes the registry holds.
 std::string ValueLine(const RegistryCopy& copy) {
   const std::string name = copy.name.empty() ? "@" : Quoted(copy.name);
   if (copy.type == platform::kRegSz && IsOneLineOfText(copy.data))
     return name + "=" + Quoted(copy.data.substr(0, copy.data.size() - 1));
-  return HexLines(name + "=hex(" + std::to_string(copy.type) + "):", copy.data);
+  return HexLines(name + "=hex(" + std::to_string(copy.type) + "):",
+                  IsTextType(copy.type) ? Utf16LeBytes(copy.data) : copy.data);
 }
 
 bool IsDigits(const std::string& text, std::size_t from, std::size_t count) {
@@ -123,6 +148,79 @@ bool MakeFolders(platform::FileSystem& files, const std::string& folder) {
   return files.DirectoryExists(folder);
 }
 
+// The files of a fix under way, which no import reads.
+const char kCopy[] = "fix-copy.txt";
+const char kJournal[] = "fix-journal.txt";
+const char kCopyHeader[] = "Veltrana fix copy 1";
+
+std::string Hex(const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    out += kDigits[static_cast<unsigned char>(c) >> 4];
+    out += kDigits[static_cast<unsigned char>(c) & 0xF];
+  }
+  return out;
+}
+
+std::optional<std::string> Unhex(const std::string& digits) {
+  if (digits.size() % 2 != 0) return std::nullopt;
+  const auto value = [](char c) -> int {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    return -1;
+  };
+  std::string bytes;
+  for (std::size_t i = 0; i < digits.size(); i += 2) {
+    const int high = value(digits[i]), low = value(digits[i + 1]);
+    if (high < 0 || low < 0) return std::nullopt;
+    bytes += static_cast<char>(high * 16 + low);
+  }
+  return bytes;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts(1);
+  for (char c : text) {
+    if (c == separator) {
+      parts.emplace_back();
+    } else {
+      parts.back() += c;
+    }
+  }
+  return parts;
+}
+
+// The number written in `digits` (decimal digits only, fewer than ten).
+std::size_t Number(const std::string& digits) {
+  std::size_t value = 0;
+  for (char c : digits) value = value * 10 + static_cast<std::size_t>(c - '0');
+  return value;
+}
+
+// The lines of a file this program wrote, each ended by CRLF.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t end = text.find(kLineEnd, start);
+    if (end == std::string::npos) end = text.size();
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+// Writes `bytes` beside `path` and moves them over it in one step.
+bool Replace(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
+  const std::string beside = path + ".new";
+  // One left by a kill is in the way.
+  const bool written = files.WriteNewFile(beside, bytes) || (files.DeleteFile(beside) && files.WriteNewFile(beside, bytes));
+  if (written && files.MoveOver(beside, path)) return true;
+  files.DeleteFile(beside);
+  return false;
+}
+
 }  // namespace
 
 bool CanBeWritten(const RegistryCopy& copy) {
@@ -143,12 +241,13 @@ std::string RegistryFileText(const std::vector<RegistryCopy>& copies) {
     }
     if (!copy.wholeKey) lines[static_cast<std::size_t>(it - sections.begin())].push_back(ValueLine(copy));
   }
-  std::string text = std::string("REGEDIT4") + kLineEnd;
+  std::string text = std::string("Windows Registry Editor Version 5.00") + kLineEnd;
   for (std::size_t i = 0; i < sections.size(); ++i) {
     text += kLineEnd + ("[" + sections[i] + "]") + kLineEnd;
     for (const std::string& line : lines[i]) text += line + kLineEnd;
   }
-  return text + kLineEnd;
+  // The byte-order mark, then every character in UTF-16LE.
+  return "\xFF\xFE" + Utf16LeBytes(text + kLineEnd);
 }
 
 std::string RestoreFolderName(const platform::LocalTime& time) {
@@ -168,11 +267,11 @@ std::string BackupFolderPath(platform::FileSystem& files) {
   return appData + "Veltrana\\autoclean\\Backup\\";
 }
 
-bool RestoreFolder::AddShortcut(const std::string& path) {
+std::optional<std::size_t> RestoreFolder::AddShortcut(const std::string& path) {
   const std::string name = FilePart(path);
-  if (name.empty() || !IsPlainEntryName(name)) return false;
-  for (const Shortcut& shortcut : shortcuts_) {
-    if (shortcut.path == path) return true;
+  if (name.empty() || !IsPlainEntryName(name)) return std::nullopt;
+  for (std::size_t id = 0; id < items_.size(); ++id) {
+    if (items_[id].shortcut && shortcuts_[items_[id].index].path == path) return id;
   }
   std::string copyName = name;
   const std::string extension = ExtensionPart(name);
@@ -186,7 +285,8 @@ bool RestoreFolder::AddShortcut(const std::string& path) {
     copyName = stem + " (" + std::to_string(n) + ")" + extension;
   }
   shortcuts_.push_back({path, copyName});
-  return true;
+  items_.push_back({true, shortcuts_.size() - 1});
+  return items_.size() - 1;
 }
 
 std::string RestoreFolder::Name() const {
@@ -194,10 +294,59 @@ std::string RestoreFolder::Name() const {
   return FilePart(folder_.substr(0, folder_.size() - 1));
 }
 
-bool RestoreFolder::AddRegistry(const RegistryCopy& copy) {
-  if (!CanBeWritten(copy)) return false;
+std::optional<std::size_t> RestoreFolder::AddRegistry(const RegistryCopy& copy) {
+  if (!CanBeWritten(copy)) return std::nullopt;
   registry_.push_back(copy);
-  return true;
+  items_.push_back({false, registry_.size() - 1});
+  return items_.size() - 1;
+}
+
+std::string RestoreFolder::CopyText() const {
+  std::string text = std::string(kCopyHeader) + kLineEnd;
+  for (const Item& item : items_) {
+    if (item.shortcut) {
+      const Shortcut& shortcut = shortcuts_[item.index];
+      text += "S\t" + Hex(shortcut.copyName) + "\t" + Hex(shortcut.path) + kLineEnd;
+    } else {
+      const RegistryCopy& copy = registry_[item.index];
+      text += "R\t" + std::string(copy.wholeKey ? "1" : "0") + "\t" + std::to_string(copy.type) + "\t" +
+              Hex(copy.key) + "\t" + Hex(copy.name) + "\t" + Hex(copy.data) + kLineEnd;
+    }
+  }
+  return text;
+}
+
+std::string RestoreFolder::JournalText() const {
+  std::string text;
+  for (std::size_t id = 0; id < items_.size(); ++id) {
+    if (items_[id].state == State::Removed) text += "=" + std::to_string(id) + kLineEnd;
+    if (items_[id].state == State::UnderWay) text += "+" + std::to_string(id) + kLineEnd;
+  }
+  return text;
+}
+
+std::string RestoreFolder::RegistryText() const {
+  std::vector<RegistryCopy> named;
+  for (const Item& item : items_) {
+    if (!item.shortcut && item.state != State::Copied) named.push_back(registry_[item.index]);
+  }
+  return RegistryFileText(named);
+}
+
+std::string RestoreFolder::ShortcutList() const {
+  std::string list;
+  for (const Item& item : items_) {
+    if (!item.shortcut || item.state == State::Copied) continue;
+    const Shortcut& shortcut = shortcuts_[item.index];
+    list += shortcut.copyName + "\t" + shortcut.path + kLineEnd;
+  }
+  return list;
+}
+
+bool RestoreFolder::WriteState(platform::FileSystem& files, const Item& item) const {
+  if (!Replace(files, folder_ + kJournal, JournalText())) return false;
+  return item.shortcut ? Replace(files, folder_ + "shortcuts.txt", ShortcutList())
+                       : Replace(files, folder_ + "registry.reg", RegistryText());
 }
 
 bool RestoreFolder::Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now) {
@@ -213,22 +362,184 @@ bool RestoreFolder::Write(platform::FileSystem& files, const std::string& backup
       return false;
     }
   }
-  bool written = files.WriteNewFile(folder_ + "registry.reg", RegistryFileText(registry_));
+  // The private copy first and the journal last: a folder with the one and
+  // without the other was never used, and the next start removes it.
+  bool written = files.WriteNewFile(folder_ + kCopy, CopyText());
   if (written && !shortcuts_.empty()) {
-    std::string list;
     written = files.CreateFolder(folder_ + "shortcuts");
     for (const Shortcut& shortcut : shortcuts_) {
       if (!written) break;
       written = files.CopyToNewFile(shortcut.path, folder_ + "shortcuts\\" + shortcut.copyName);
-      list += shortcut.copyName + "\t" + shortcut.path + kLineEnd;
     }
-    written = written && files.WriteNewFile(folder_ + "shortcuts.txt", list);
   }
+  written = written && files.WriteNewFile(folder_ + "registry.reg", RegistryText()) &&
+            (shortcuts_.empty() || files.WriteNewFile(folder_ + "shortcuts.txt", ShortcutList())) &&
+            files.WriteNewFile(folder_ + kJournal, JournalText());
   if (!written) {
     RemoveTree(files, folder_);
     folder_.clear();
   }
   return written;
+}
+
+bool RestoreFolder::Begin(platform::FileSystem& files, std::size_t id) {
+  if (folder_.empty() || id >= items_.size() || items_[id].state != State::Copied) return false;
+  Item& item = items_[id];
+  item.state = State::UnderWay;
+  if (WriteState(files, item)) return true;
+  // What was written names the entry at most as under way, which the next start settles.
+  item.state = State::Copied;
+  WriteState(files, item);
+  return false;
+}
+
+void RestoreFolder::End(platform::FileSystem& files, std::size_t id, bool removed) {
+  if (id >= items_.size() || items_[id].state != State::UnderWay) return;
+  Item& item = items_[id];
+  item.state = removed ? State::Removed : State::Copied;
+  // A removed entry stays named as it is; the next journal counts it removed.
+  if (!removed) WriteState(files, item);
+}
+
+void RestoreFolder::Finish(platform::FileSystem& files) {
+  if (folder_.empty()) return;
+  Replace(files, folder_ + "registry.reg", RegistryText());
+  bool anyShortcut = false;
+  for (const Item& item : items_) {
+    if (!item.shortcut) continue;
+    if (item.state == State::Removed) {
+      anyShortcut = true;
+    } else {
+      files.DeleteFile(folder_ + "shortcuts\\" + shortcuts_[item.index].copyName);
+    }
+  }
+  if (anyShortcut) {
+    Replace(files, folder_ + "shortcuts.txt", ShortcutList());
+  } else {
+    files.DeleteFile(folder_ + "shortcuts.txt");
+    files.RemoveFolder(folder_ + "shortcuts");
+  }
+  files.DeleteFile(folder_ + kCopy);
+  // Last: while the journal is there, the next start finishes the folder again.
+  files.DeleteFile(folder_ + kJournal);
+}
+
+std::optional<std::size_t> RestoreFolder::UnderWay() const {
+  for (std::size_t id = 0; id < items_.size(); ++id) {
+    if (items_[id].state == State::UnderWay) return id;
+  }
+  return std::nullopt;
+}
+
+std::optional<RestoreFolder> RestoreFolder::Load(platform::FileSystem& files, const std::string& folder) {
+  const std::optional<std::string> copy = files.ReadWholeFile(folder + kCopy);
+  const std::optional<std::string> journal = files.ReadWholeFile(folder + kJournal);
+  if (!copy || !journal) return std::nullopt;
+  RestoreFolder loaded;
+  loaded.folder_ = folder;
+  std::vector<std::string> lines = Lines(*copy);
+  if (lines.empty() || lines[0] != kCopyHeader) return std::nullopt;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = Split(lines[i], '\t');
+    std::optional<std::string> a, b, c;
+    if (fields.size() == 3 && fields[0] == "S" && (a = Unhex(fields[1])) && (b = Unhex(fields[2]))) {
+      loaded.shortcuts_.push_back({*b, *a});
+      loaded.items_.push_back({true, loaded.shortcuts_.size() - 1});
+    } else if (fields.size() == 6 && fields[0] == "R" && (fields[1] == "0" || fields[1] == "1") &&
+               IsDigits(fields[2], 0, fields[2].size()) && !fields[2].empty() && fields[2].size() < 10 &&
+               (a = Unhex(fields[3])) && (b = Unhex(fields[4])) && (c = Unhex(fields[5]))) {
+      RegistryCopy entry;
+      entry.wholeKey = fields[1] == "1";
+      entry.type = static_cast<std::uint32_t>(Number(fields[2]));
+      entry.key = *a;
+      entry.name = *b;
+      entry.data = *c;
+      loaded.registry_.push_back(entry);
+      loaded.items_.push_back({false, loaded.registry_.size() - 1});
+    } else {
+      return std::nullopt;
+    }
+  }
+  for (const std::string& line : Lines(*journal)) {
+    if (line.size() < 2 || (line[0] != '=' && line[0] != '+') || !IsDigits(line, 1, line.size() - 1) ||
+        line.size() > 10)
+      return std::nullopt;
+    const std::size_t id = Number(line.substr(1));
+    if (id >= loaded.items_.size()) return std::nullopt;
+    loaded.items_[id].state = line[0] == '=' ? State::Removed : State::UnderWay;
+  }
+  return loaded;
+}
+
+namespace {
+
+// Whether what the restore file would put back for `copy` is gone now: only
+// a key or value that the registry says is not there. A machine key is taken
+// only where it really lives: the 32-bit view reaches HKLM\SOFTWARE\Wow6432Node\X
+// as SOFTWARE\X, and by its own name perhaps not at all.
+bool RegistryEntryGone(platform::Registry& registry, const RegistryCopy& copy) {
+  constexpr char kMachine[] = "HKEY_LOCAL_MACHINE\\";
+  constexpr char kUser[] = "HKEY_CURRENT_USER\\";
+  const bool machine = copy.key.compare(0, sizeof kMachine - 1, kMachine) == 0;
+  if (!machine && copy.key.compare(0, sizeof kUser - 1, kUser) != 0) return false;
+  const std::string path = "\\" + copy.key.substr(machine ? sizeof kMachine - 1 : sizeof kUser - 1);
+  std::vector<std::string> paths = {path};
+  const std::string wow = "\\software\\wow6432node\\";
+  if (machine && platform::AsciiLower(path.substr(0, wow.size())) == wow)
+    paths.push_back("\\SOFTWARE\\" + path.substr(wow.size()));
+  for (const std::string& candidate : paths) {
+    const auto key =
+        registry.Make(machine ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser,
+                      platform::RegistryAccess::Read);
+    if (!key->OpenKeyReadOnly(candidate)) {
+      if (!key->LastOpenFoundNoKey()) return false;
+      continue;
+    }
+    if (machine) {
+      const std::optional<std::string> name = key->RealName();
+      if (!name) return false;
+      const std::optional<std::string> home = RegistryFileKey(*name, std::string());
+      if (!home || platform::Cp1251Lower(*home) != platform::Cp1251Lower(copy.key)) continue;
+    }
+    return !copy.wholeKey && key->GetDataType(copy.name) == platform::ValueType::Missing;
+  }
+  return true;
+}
+
+}  // namespace
+
+void SettleRestoreFolders(platform::FileSystem& files, platform::Registry& registry, const std::string& backup) {
+  if (backup.empty()) return;
+  std::vector<std::string> names;
+  files.ForEachEntry(backup + "*.*", [&](const platform::DirectoryEntry& entry) {
+    if (entry.IsDirectory() && !entry.IsReparsePoint() && entry.exact && IsRestoreFolderName(entry.name))
+      names.push_back(entry.name);
+  });
+  for (const std::string& name : names) {
+    const std::string folder = backup + name + "\\";
+    const platform::Presence journal = files.FindFile(folder + kJournal);
+    const platform::Presence copy = files.FindFile(folder + kCopy);
+    if (journal == platform::Presence::Missing && copy == platform::Presence::Present) {
+      // Killed while it was written, before anything was deleted.
+      RemoveTree(files, folder);
+      continue;
+    }
+    if (journal != platform::Presence::Present) continue;
+    if (copy == platform::Presence::Missing) {
+      // Killed while it was finished: only the journal was left to remove.
+      files.DeleteFile(folder + kJournal);
+      continue;
+    }
+    std::optional<RestoreFolder> loaded = RestoreFolder::Load(files, folder);
+    if (!loaded) continue;
+    if (const std::optional<std::size_t> id = loaded->UnderWay()) {
+      const bool gone = loaded->IsShortcut(*id)
+                            ? files.FindFile(loaded->ShortcutPath(*id)) == platform::Presence::Missing
+                            : RegistryEntryGone(registry, loaded->Registry(*id));
+      loaded->End(files, *id, gone);
+    }
+    loaded->Finish(files);
+  }
 }
 
 void RemoveOldRestoreFolders(platform::FileSystem& files,

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,13 +29,15 @@ struct RegistryCopy {
 // (not the root itself), and no line break or NUL in the key or the name.
 bool CanBeWritten(const RegistryCopy& copy);
 
-// The REGEDIT4 file that puts `copies` back, in the program's ANSI code page:
-// one section per key in order of first appearance, "\" and """ escaped in
-// names and texts, "@" for a default value, a string that is one line of text
-// and its NUL as text, and every other value in its "hex(N):" form, which the
-// registry editor reads byte for byte (a string's bytes as ANSI text, each
-// widened on its own), so that a string with more after its first NUL, or
-// without one, comes back as it was.
+// The registry file that puts `copies` back, in the Unicode form the registry
+// editor reads the same on every code page ("Windows Registry Editor Version
+// 5.00", UTF-16LE after its byte-order mark, CRLF line ends), the program's
+// Windows-1251 text converted by the code page's own table: one section per
+// key in order of first appearance, "\" and """ escaped in names and texts,
+// "@" for a default value, a string that is one line of text and its NUL as
+// text, and every other value in its "hex(N):" form, which the registry editor
+// reads byte for byte (a text type's UTF-16LE bytes, NULs included), so that a
+// string with more after its first NUL, or without one, comes back as it was.
 std::string RegistryFileText(const std::vector<RegistryCopy>& copies);
 
 // "YYYY-MM-DD HH-MM-SS".
@@ -44,38 +47,91 @@ std::string RestoreFolderName(const platform::LocalTime& time);
 // expand to a path below a drive or share root.
 std::string BackupFolderPath(platform::FileSystem& files);
 
-// What one fix copies before it removes anything: the shortcut files and the
-// registry entries, written together into one new restore folder.
+// The restore folder of one fix. Before the first deletion it holds, flushed
+// and closed, a copy of everything that may be removed: "fix-copy.txt" (every
+// entry, in a form no import reads) and "shortcuts\" (each shortcut byte for
+// byte). What a user restores from, "registry.reg" and "shortcuts.txt" (one
+// line per copy: its name, a tab and the path it came from), holds only what
+// was removed and the one entry whose deletion is under way; "fix-journal.txt"
+// names those, so that the next start can settle that one entry after a kill
+// (SettleRestoreFolders). Each of the three is written beside itself and moved
+// over in one step, so a kill leaves it whole. When the fix ends, the two
+// files hold exactly what was removed, and the copy and the journal go.
 class RestoreFolder {
  public:
-  // Takes the shortcut at `path` into the copy (once per path); false when the
-  // path names no file.
-  bool AddShortcut(const std::string& path);
-  // False when the registry file cannot hold it (CanBeWritten).
-  bool AddRegistry(const RegistryCopy& copy);
-  bool Empty() const { return shortcuts_.empty() && registry_.empty(); }
+  // Takes the shortcut at `path` into the copy (once per path); its number,
+  // or nothing when the path names no file.
+  std::optional<std::size_t> AddShortcut(const std::string& path);
+  // Its number; nothing when the registry file cannot hold it (CanBeWritten).
+  std::optional<std::size_t> AddRegistry(const RegistryCopy& copy);
+  bool Empty() const { return items_.empty(); }
 
   // Makes `backup` and its missing parents, then a new folder below it named
-  // by `now`, and writes and flushes "registry.reg", "shortcuts\" with a
-  // byte-exact copy of each shortcut and "shortcuts.txt" (one line per copy:
-  // its name, a tab and the path it came from). True when all of it was
-  // written; otherwise what was written is removed again.
+  // by `now`, and writes the copy of everything added, an empty
+  // "registry.reg" and "shortcuts.txt", and the journal last. True when all of it was written; otherwise what was
+  // written is removed again.
   bool Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now);
+
+  // Just before the deletion of entry `id`: the journal marks it as under way
+  // and its restore file comes to hold it. False when either cannot be
+  // written, or the entry is not waiting for its deletion: it is not deleted then.
+  bool Begin(platform::FileSystem& files, std::size_t id);
+  // Just after it: when nothing was removed, the restore file and the journal
+  // no longer name it.
+  void End(platform::FileSystem& files, std::size_t id, bool removed);
+  // The fix is over: the restore files are written once more with exactly what
+  // was removed (no shortcut list nor folder when no shortcut was), the
+  // copies of shortcuts that stayed go, then the copy and the journal.
+  void Finish(platform::FileSystem& files);
 
   // The folder the last Write made, ending in "\"; empty when it made none.
   const std::string& Folder() const { return folder_; }
   // That folder's own name.
   std::string Name() const;
 
+  // The restore folder `folder` (ending in "\") as its copy and journal left
+  // it; nothing when either cannot be read.
+  static std::optional<RestoreFolder> Load(platform::FileSystem& files, const std::string& folder);
+  // The entry under way as the journal names it, if any, and its copy.
+  std::optional<std::size_t> UnderWay() const;
+  bool IsShortcut(std::size_t id) const { return items_.at(id).shortcut; }
+  const RegistryCopy& Registry(std::size_t id) const { return registry_.at(items_.at(id).index); }
+  const std::string& ShortcutPath(std::size_t id) const { return shortcuts_.at(items_.at(id).index).path; }
+
  private:
   struct Shortcut {
     std::string path;
     std::string copyName;
   };
+  enum class State { Copied, UnderWay, Removed };
+  struct Item {
+    bool shortcut;
+    std::size_t index;  // in shortcuts_ or registry_
+    State state = State::Copied;
+  };
+
+  std::string CopyText() const;
+  std::string JournalText() const;
+  std::string RegistryText() const;
+  std::string ShortcutList() const;
+  // Rewrites the journal and the restore file of the kind of `item`.
+  bool WriteState(platform::FileSystem& files, const Item& item) const;
+
   std::vector<Shortcut> shortcuts_;
   std::vector<RegistryCopy> registry_;
+  std::vector<Item> items_;
   std::string folder_;
 };
+
+// Settles every restore folder below `backup` whose fix ended before its
+// journal was gone (a kill, a power cut): the entry whose deletion was under
+// way stays in its restore file only when it is gone now (the key or value
+// no longer exists, the shortcut file is missing), since whatever is there is
+// either what was copied or newer data that an import must not overwrite;
+// then the folder is finished as a fix finishes it. One killed while it was
+// written, before any deletion, is removed. Finished folders and those of
+// older versions are not touched.
+void SettleRestoreFolders(platform::FileSystem& files, platform::Registry& registry, const std::string& backup);
 
 // How many restore folders are kept.
 constexpr std::size_t kRestoreFoldersKept = 10;

@@ -94,6 +94,17 @@ std::string GetSpecialFolder(platform::FileSystem& files, SpecialFolder folder) 
   return path + "\\";
 }
 
+bool DeleteTempFile(platform::FileSystem& files, const std::string& path) {
+  if (files.DeleteFile(path)) return true;
+  const std::optional<std::uint32_t> attributes = files.Attributes(path);
+  constexpr std::uint32_t kLooked = platform::kAttrReadOnly | platform::kAttrDirectory | platform::kAttrReparsePoint;
+  if (!attributes || (*attributes & kLooked) != platform::kAttrReadOnly) return false;
+  if (!files.SetAttributes(path, *attributes & ~platform::kAttrReadOnly)) return false;
+  if (files.DeleteFile(path)) return true;
+  files.SetAttributes(path, *attributes);
+  return false;
+}
+
 std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path) {
   return files.ExclusiveFileSize(path);
 }

@@ -53,6 +53,12 @@ constexpr std::size_t kNoTempScanFolder = static_cast<std::size_t>(-1);
 // junction after the scan would send the deletion into the junction's target.
 bool StillBelowItsScannedFolder(platform::FileSystem& files, const MainWindow& window, std::size_t row);
 
+// Deletes the listed file at `path`. A plain file that is read-only has that
+// attribute cleared just before a second try, and given back when that fails
+// too (a file in use); a link is never changed, since its attributes are set
+// on its target. True when the file is gone.
+bool DeleteTempFile(platform::FileSystem& files, const std::string& path);
+
 // The file's size in bytes; -1 when it cannot be opened for exclusive reading.
 std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path);
 

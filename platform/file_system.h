@@ -82,6 +82,10 @@ class FileSystem {
   // Deletes one file; true on success.
   virtual bool DeleteFile(const std::string& path) = 0;
 
+  // Sets the attributes of the file `path` (0: none of them); the directory
+  // and reparse-point bits are not set this way. True on success.
+  virtual bool SetAttributes(const std::string& path, std::uint32_t attributes) = 0;
+
   // Makes the folder `path` (its parent must exist); true only when this call
   // made it, false when it was there already or cannot be made.
   virtual bool CreateFolder(const std::string& path) = 0;
@@ -97,6 +101,14 @@ class FileSystem {
   // Copies the file at `from` byte for byte into a new file at `to`, as
   // WriteNewFile writes one.
   virtual bool CopyToNewFile(const std::string& from, const std::string& to) = 0;
+
+  // Moves the file `from` over the file `to` (or to where none is yet) in one
+  // step, and waits until the move is on the disk: whatever happens meanwhile,
+  // `to` is then wholly its old file or wholly the new one. True on success.
+  virtual bool MoveOver(const std::string& from, const std::string& to) = 0;
+
+  // Every byte of the file `path`; nullopt when it cannot be read.
+  virtual std::optional<std::string> ReadWholeFile(const std::string& path) = 0;
 
   // `text` with %NAME% references to set environment variables replaced; an
   // unset variable stays as written. Never truncated.

@@ -18,12 +18,17 @@ class ProxyFileSystem : public FileSystem {
   std::optional<std::uint32_t> Attributes(const std::string& path) override { return inner_.Attributes(path); }
   std::int64_t ExclusiveFileSize(const std::string& path) override { return inner_.ExclusiveFileSize(path); }
   bool DeleteFile(const std::string& path) override { return inner_.DeleteFile(path); }
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override {
+    return inner_.SetAttributes(path, attributes);
+  }
   bool CreateFolder(const std::string& path) override { return inner_.CreateFolder(path); }
   bool RemoveFolder(const std::string& path) override { return inner_.RemoveFolder(path); }
   bool WriteNewFile(const std::string& path, const std::string& bytes) override {
     return inner_.WriteNewFile(path, bytes);
   }
   bool CopyToNewFile(const std::string& from, const std::string& to) override { return inner_.CopyToNewFile(from, to); }
+  bool MoveOver(const std::string& from, const std::string& to) override { return inner_.MoveOver(from, to); }
+  std::optional<std::string> ReadWholeFile(const std::string& path) override { return inner_.ReadWholeFile(path); }
   std::string ExpandEnvironmentStrings(const std::string& text) override {
     return inner_.ExpandEnvironmentStrings(text);
   }

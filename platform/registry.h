@@ -124,6 +124,13 @@ class RegistryKey {
   // current key.
   virtual bool OpenKey(const std::string& key) = 0;
 
+  // Whether the last open of this object (OpenKeyReadOnly,
+  // OpenLinkTargetReadOnly or OpenKey) failed because no key is there: the key
+  // or one on its way does not exist, or was deleted. False after an open that
+  // failed for any other reason (its access rights, ...), which says nothing
+  // about the key, and after one that succeeded.
+  virtual bool LastOpenFoundNoKey() const = 0;
+
   // Whether the current key is a registry link (opened as itself).
   virtual bool IsLink() = 0;
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_shell_links.h"
 #include "platform/fake/fake_system.h"
+#include "platform/windows_1251.h"
 
 namespace autoclean {
 namespace {
@@ -26,12 +28,16 @@ using Log = std::vector<std::string>;
 class LoggingFiles : public fake::FakeFileSystem {
  public:
   explicit LoggingFiles(Log& log) : log_(log) {}
+  // The command's own restore folder is not logged.
   bool DeleteFile(const std::string& path) override {
+    if (path.rfind(kAppDataFolder, 0) == 0) return FakeFileSystem::DeleteFile(path);
     if (onDelete) onDelete();
     const bool deleted = FakeFileSystem::DeleteFile(path);
     log_.push_back(std::string(deleted ? "delete " : "keep ") + path);
     return deleted;
   }
+
+  static constexpr char kAppDataFolder[] = "C:\\Users\\u\\AppData\\";
 
   std::function<void()> onDelete;
 
@@ -49,11 +55,36 @@ class LoggingSystem : public fake::FakeSystem {
 };
 
 const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
+
+// A registry file's text as the program holds it, its continued hex lines
+// joined: the file is UTF-16LE after its byte-order mark.
+std::string RegistryText(const std::string& file) {
+  if (file.compare(0, 2, "\xFF\xFE") != 0) return "no byte-order mark: " + file;
+  std::u16string wide;
+  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
+    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
+  std::string text = platform::ShownWindows1251(wide.data(), wide.size());
+  for (std::size_t at; (at = text.find("\\\r\n  ")) != std::string::npos;) text.erase(at, 5);
+  return text;
+}
+
+const char kRegistryHeader[] = "Windows Registry Editor Version 5.00\r\n";
 const char kRestore[] = "C:\\Users\\u\\AppData\\Roaming\\Veltrana\\autoclean\\Backup\\2026-12-16 20-05-09\\";
 const char kShortcut[] = "C:\\Users\\u\\Desktop\\Old.lnk";
 const char kTemp[] = "C:\\Users\\u\\Temp\\";
 const char kTempA[] = "C:\\Users\\u\\Temp\\a.tmp";
 const char kTempB[] = "C:\\Users\\u\\Temp\\b.tmp";
+
+// The form of the restore folder's private copy: each byte as two lower-case hexadecimal digits.
+std::string HexOf(const std::string& bytes) {
+  std::string out;
+  char digits[3];
+  for (char c : bytes) {
+    std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(c));
+    out += digits;
+  }
+  return out;
+}
 
 ListRow ExtensionRow(const std::string& name) {
   return ListRow{"Неверное расширение", {name, "HKCR", "\\" + name, ""}, RootKey::ClassesRoot};
@@ -257,6 +288,7 @@ TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
                      std::string("delete ") + kShortcut,
                      std::string("keep ") + kTempA,
                      "keep C:\\Users\\u\\Temp\\ro.tmp",
+                     "delete C:\\Users\\u\\Temp\\ro.tmp",  // once its read-only attribute is cleared
                      std::string("delete ") + kTempB,
                      "keep C:\\Users\\u\\Temp\\vanished.tmp",
                      "information: Очистка завершена. Проблемы безопастно устранены.",
@@ -325,16 +357,23 @@ TEST_F(FixCommandTest, CopiesWhatItRemovesIntoARestoreFolderBeforeTheFirstDeleti
                              ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
   std::string atFirstDeletion;
   files.onDelete = [&] {
-    if (atFirstDeletion.empty()) atFirstDeletion = files.Contents(std::string(kRestore) + "registry.reg");
+    if (atFirstDeletion.empty()) atFirstDeletion = files.Contents(std::string(kRestore) + "fix-copy.txt");
   };
   Fix();
+  EXPECT_NE(atFirstDeletion.find("S\t" + HexOf("Old.lnk") + "\t" + HexOf(kShortcut) + "\r\n"), std::string::npos)
+      << "the copy is written before anything is deleted:\n" << atFirstDeletion;
+  for (const char* key : {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz", "HKEY_CURRENT_USER\\SOFTWARE\\Vendor",
+                          "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool"})
+    EXPECT_NE(atFirstDeletion.find(HexOf(key)), std::string::npos) << key;
   const std::string registryFile =
-      "REGEDIT4\r\n"
+      std::string(kRegistryHeader) +
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]\r\n"
       "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
       "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"
       "\r\n";
-  EXPECT_EQ(atFirstDeletion, registryFile) << "written before anything was deleted";
+  EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")), registryFile);
+  EXPECT_FALSE(files.Exists(std::string(kRestore) + "fix-copy.txt")) << "gone once the fix is over";
+  EXPECT_FALSE(files.Exists(std::string(kRestore) + "fix-journal.txt"));
   EXPECT_EQ(files.Contents(std::string(kRestore) + "shortcuts\\Old.lnk"), std::string("L\0\0\0shortcut bytes", 18));
   EXPECT_EQ(files.Contents(std::string(kRestore) + "shortcuts.txt"), std::string("Old.lnk\t") + kShortcut + "\r\n");
   EXPECT_FALSE(files.Exists(kShortcut));
@@ -400,10 +439,8 @@ TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
     fake::FakeApplication a;
     platform::Services s{f, system, d, a};
     Button2Click(w, s, FixSeams{r, links, f});
-    EXPECT_NE(f.Contents(std::string(kRestore) + "registry.reg").find(std::string("\r\n[") + c.section + "]\r\n"),
-              std::string::npos)
-        << c.what << ":\n"
-        << f.Contents(std::string(kRestore) + "registry.reg");
+    const std::string text = RegistryText(f.Contents(std::string(kRestore) + "registry.reg"));
+    EXPECT_NE(text.find(std::string("\r\n[") + c.section + "]\r\n"), std::string::npos) << c.what << ":\n" << text;
     EXPECT_TRUE(c.removed(r)) << c.what;
     EXPECT_EQ(d.shown.at(0).text, kFixDoneMessage) << c.what;
   }
@@ -420,11 +457,12 @@ TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
                              ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd")};
   SetTempFiles({});
   Fix();
-  EXPECT_EQ(files.Contents(std::string(kRestore) + "registry.reg"),
-            "REGEDIT4\r\n"
-            "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n"
-            "\"Tail\"=hex(1):43,3a,5c,67,6f,6e,65,2e,65,78,65,00,74,61,69,6c,00\r\n"
-            "\r\n");
+  EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
+            std::string(kRegistryHeader) +
+                "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n"
+                "\"Tail\"=hex(1):43,00,3a,00,5c,00,67,00,6f,00,6e,00,65,00,2e,00,65,00,78,00,65,00,00,00,74,00,61,00,69,00,"
+                "6c,00,00,00\r\n"
+                "\r\n");
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"));
   EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd"));
 }
@@ -457,7 +495,7 @@ TEST_F(FixCommandTest, TheDeletionActsOnTheLinkKeyThatWasExaminedNotItsTarget) {
   Fix();
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe"));
   EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Target", "Exe"));
-  EXPECT_NE(files.Contents(std::string(kRestore) + "registry.reg").find("[HKEY_CURRENT_USER\\SOFTWARE\\Linked]"),
+  EXPECT_NE(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")).find("[HKEY_CURRENT_USER\\SOFTWARE\\Linked]"),
             std::string::npos);
 }
 
@@ -626,11 +664,236 @@ TEST_F(FixCommandTest, TheRestoreFolderOfThisFixIsKeptWhenTheClockWasSetBack) {
   SetTempFiles({});
   Fix();
   EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
-  EXPECT_EQ(files.Contents(std::string(kRestore) + "registry.reg"),
-            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n\r\n");
+  EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
+            std::string(kRegistryHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n\r\n");
   EXPECT_FALSE(files.Exists(backup + "2026-01-01 00-00-00")) << "older than this fix's folder";
   for (int year = 2030; year < 2030 + 12; ++year)
     EXPECT_TRUE(files.Exists(backup + RestoreFolderName({year, 1, 1, 0, 0, 0}))) << "named later: kept";
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// The program killed at any moment of its fix: thrown out of the first write
+// to its restore folder past a given count, so that nothing after it happens.
+struct Killed {};
+
+class KilledFiles : public fake::FakeFileSystem {
+ public:
+  bool WriteNewFile(const std::string& path, const std::string& bytes) override {
+    return Step() && FakeFileSystem::WriteNewFile(path, bytes);
+  }
+  bool CopyToNewFile(const std::string& from, const std::string& to) override {
+    return Step() && FakeFileSystem::CopyToNewFile(from, to);
+  }
+  bool MoveOver(const std::string& from, const std::string& to) override {
+    return Step() && FakeFileSystem::MoveOver(from, to);
+  }
+  bool DeleteFile(const std::string& path) override { return Step() && FakeFileSystem::DeleteFile(path); }
+  bool CreateFolder(const std::string& path) override { return Step() && FakeFileSystem::CreateFolder(path); }
+
+  int killAt = -1;  // the step that never happens; -1: none
+  int steps = 0;
+
+ private:
+  // Once killed, nothing more is written.
+  bool Step() {
+    if (killAt >= 0 && steps++ >= killAt) throw Killed{};
+    return true;
+  }
+};
+
+// One seeded value, whether the fix finds it and what another program writes there after a kill.
+struct Seed {
+  const char* name;
+  const char* text;
+};
+const Seed kSeeds[] = {{"First", "C:\\gone\\1.exe"}, {"Second", "C:\\gone\\2.exe"}, {"Third", "C:\\gone\\3.exe"}};
+const char kVendor[] = "\\SOFTWARE\\Vendor";
+const char kDesktopLink[] = "C:\\Users\\u\\Desktop\\Old.lnk";
+
+struct KillRun {
+  Log log;
+  KilledFiles files;
+  LoggingSystem system{log};
+  fake::FakeDialogs dialogs;
+  fake::FakeApplication application;
+  fake::FakeRegistry registry;
+  fake::FakeShellLinks links;
+  platform::Services services{files, system, dialogs, application};
+  MainWindow window;
+
+  KillRun() {
+    files.AddVolume('C', 1);
+    files.SetEnvironment("APPDATA", kAppData);
+    files.AddFolder(kAppData);
+    files.AddFile(kDesktopLink);
+    files.SetContents(kDesktopLink, "shortcut bytes");
+    links.Add(kDesktopLink, "C:\\gone\\tool.exe");
+    registry.AddKey(RootKey::ClassesRoot, "\\.xyz");
+    for (const Seed& seed : kSeeds) registry.SetString(RootKey::CurrentUser, kVendor, seed.name, seed.text);
+    window.Button2.SetEnabled(true);
+    window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kDesktopLink}}};
+    window.RegistryFindings.push_back(ExtensionRow(".xyz"));
+    for (const Seed& seed : kSeeds) {
+      window.RegistryFindings.push_back(
+          ListRow{"Неверная ссылка на файл", {seed.text, "HKCU", kVendor, seed.name}, RootKey::CurrentUser});
+    }
+  }
+
+  // Whether the fix ran to its end.
+  bool Fix(int killAt) {
+    files.killAt = killAt;
+    try {
+      Button2Click(window, services, FixSeams{registry, links, files});
+    } catch (const Killed&) {
+      files.killAt = -1;
+      return false;
+    }
+    files.killAt = -1;
+    return true;
+  }
+
+  std::string RegistryFile() { return RegistryText(files.Contents(std::string(kRestore) + "registry.reg")); }
+};
+
+std::string Escaped(std::string text) {
+  for (std::size_t at = text.find('\\'); at != std::string::npos; at = text.find('\\', at + 2)) text.insert(at, "\\");
+  return text;
+}
+
+// At every kill point: importing the registry file at once puts back every
+// value the fix removed, and of those it did not remove only the one under
+// way, with the very bytes it still holds; once another program has changed
+// them and the cleaner has started again, it names exactly what was removed.
+TEST(FixKilledTest, AtEveryPointTheRestoreFileNamesWhatWasRemovedAndAtMostTheValueUnderWay) {
+  int points = 0;
+  for (int killAt = 0;; ++killAt) {
+    KillRun run;
+    const bool finished = run.Fix(killAt);
+    const std::string file = run.RegistryFile();
+    std::vector<const Seed*> removed;
+    int named = 0, namedButThere = 0;
+    for (const Seed& seed : kSeeds) {
+      const std::string line = "\"" + std::string(seed.name) + "\"=\"" + Escaped(seed.text) + "\"";
+      const bool gone = !run.registry.ValueExists(RootKey::CurrentUser, kVendor, seed.name);
+      const bool inFile = file.find(line) != std::string::npos;
+      if (gone) removed.push_back(&seed);
+      EXPECT_TRUE(!gone || inFile) << "kill " << killAt << ": " << seed.name << " removed and not in\n" << file;
+      named += inFile;
+      namedButThere += inFile && !gone;
+    }
+    const bool keyGone = !run.registry.KeyExists(RootKey::ClassesRoot, "\\.xyz");
+    EXPECT_TRUE(!keyGone || file.find("[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]") != std::string::npos) << killAt;
+    EXPECT_LE(namedButThere, 1) << "kill " << killAt << ":\n" << file;
+    const std::string list = run.files.Contents(std::string(kRestore) + "shortcuts.txt");
+    if (!run.files.Exists(kDesktopLink)) {
+      EXPECT_NE(list.find(kDesktopLink), std::string::npos) << killAt;
+      EXPECT_EQ(run.files.Contents(std::string(kRestore) + "shortcuts\\Old.lnk"), "shortcut bytes") << killAt;
+    }
+    if (finished) {
+      EXPECT_EQ(namedButThere, 0);
+      EXPECT_EQ(named, 3);
+      EXPECT_FALSE(run.files.Exists(std::string(kRestore) + "fix-journal.txt"));
+      break;
+    }
+    // Another program writes newer data; then the cleaner starts again.
+    for (const Seed& seed : kSeeds) {
+      if (run.registry.ValueExists(RootKey::CurrentUser, kVendor, seed.name))
+        run.registry.SetString(RootKey::CurrentUser, kVendor, seed.name, "C:\\Windows\\newer.exe");
+    }
+    SettleRestoreFolders(run.files, run.registry, BackupFolderPath(run.files));
+    const std::string settled = run.RegistryFile();
+    for (const Seed& seed : kSeeds) {
+      const bool gone = !run.registry.ValueExists(RootKey::CurrentUser, kVendor, seed.name);
+      EXPECT_EQ(settled.find("\"" + std::string(seed.name) + "\"=") != std::string::npos, gone)
+          << "settled after kill " << killAt << ": " << seed.name << "\n" << settled;
+    }
+    EXPECT_EQ(settled.find("newer"), std::string::npos);
+    EXPECT_FALSE(run.files.Exists(std::string(kRestore) + "fix-journal.txt")) << killAt;
+    EXPECT_FALSE(run.files.Exists(std::string(kRestore) + "fix-copy.txt")) << killAt;
+    const bool shortcutGone = !run.files.Exists(kDesktopLink);
+    EXPECT_EQ(run.files.Exists(std::string(kRestore) + "shortcuts\\Old.lnk"), shortcutGone) << killAt;
+    ++points;
+    ASSERT_LT(killAt, 200) << "the fix never ends";
+  }
+  EXPECT_GT(points, 10) << "kill points tried";
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// Another program changes and deletes values after the copy, while the
+// deletions are under way: the restore file ends with what the fix removed only.
+TEST_F(FixCommandTest, TheRestoreFileEndsWithExactlyWhatWasRemoved) {
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed", "C:\\gone.exe");
+  registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Deleted", "C:\\gone.exe");
+  files.AddFile("C:\\Live\\tool.exe");
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Deleted"),
+                             ExtensionRow(".xyz")};
+  SetTempFiles({});
+  int row = 0;
+  application.onProcessMessages = [&] {
+    if (++row != 2) return;
+    registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed", "C:\\Live\\tool.exe");
+    auto key = registry.Make(RootKey::CurrentUser, platform::RegistryAccess::All);
+    ASSERT_TRUE(key->OpenKey("\\SOFTWARE\\Vendor"));
+    ASSERT_TRUE(key->DeleteValue("Deleted"));
+  };
+  Fix();
+  EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
+            std::string(kRegistryHeader) +
+                "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
+                "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]\r\n\r\n");
+  EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
+}
+
+// A key nobody may open any more cannot be looked at again: it is no proof
+// that the finding is gone, so it stays and is counted, unlike a key that is gone.
+TEST_F(FixCommandTest, ARowWhoseKeyCannotBeOpenedAgainIsLeftAndCounted) {
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe"),
+                             ExtensionRow(".locked"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Gone", "Exe"), ExtensionRow(".gone")};
+  SetTempFiles({});
+  struct Case {
+    const char* what;
+    bool beforeTheCopy;
+  };
+  for (const Case& c : {Case{"locked after the scan, before the fix", true}, Case{"locked while the fix runs", false}}) {
+    fake::FakeRegistry r;
+    r.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
+    r.AddKey(RootKey::ClassesRoot, "\\.locked");
+    r.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path", "C:\\gone.exe");
+    const auto lock = [&r] {
+      r.SetGrantedAccess(RootKey::CurrentUser, "\\SOFTWARE\\Locked", 0);
+      r.SetGrantedAccess(RootKey::ClassesRoot, "\\.locked", 0);
+    };
+    if (c.beforeTheCopy) lock();
+    fake::FakeFileSystem f;
+    f.AddVolume('C', 1);
+    f.SetEnvironment("APPDATA", kAppData);
+    f.AddFolder(kAppData);
+    MainWindow w;
+    w.Button2.SetEnabled(true);
+    w.RegistryFindings = window.RegistryFindings;
+    fake::FakeDialogs d;
+    fake::FakeApplication a;
+    if (!c.beforeTheCopy) a.onProcessMessages = lock;
+    platform::Services s{f, system, d, a};
+    Button2Click(w, s, FixSeams{r, links, f});
+    EXPECT_TRUE(r.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe")) << c.what;
+    EXPECT_TRUE(r.KeyExists(RootKey::ClassesRoot, "\\.locked")) << c.what;
+    EXPECT_FALSE(r.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")) << c.what;
+    EXPECT_EQ(d.shown.at(0).text, FixClosingMessage(2)) << c.what;
+  }
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ class FakeRegistryArranger : public RegistryArranger {
     registry_.MakeLink(kCU, Below(path), std::string(fake::FakeRegistry::kUserHive) + Below(target));
   }
 
+  void DenyAll(const std::string& path) override { registry_.SetGrantedAccess(kCU, Below(path), 0); }
+
   std::vector<std::string> PlatformSubkeyNames(const std::string& path) override {
     return registry_.SubkeyNames(kCU, Below(path));
   }

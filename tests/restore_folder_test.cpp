@@ -2,13 +2,42 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "platform/fake/fake_file_system.h"
+#include "platform/fake/fake_registry.h"
+#include "platform/windows_1251.h"
 
 namespace autoclean {
 namespace {
+
+// The registry file of the program's text `text`: its byte-order mark, then
+// each character in UTF-16LE.
+std::string Unicode(const std::string& text) {
+  std::string bytes = "\xFF\xFE";
+  for (char c : text) {
+    const char16_t unit = platform::Utf16Unit(c);
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+const char kHeader[] = "Windows Registry Editor Version 5.00\r\n";
+
+// The program's text of a registry file, its hex lines joined; "?" for a
+// character Windows-1251 lacks.
+std::string ProgramText(const std::string& file) {
+  EXPECT_EQ(file.compare(0, 2, "\xFF\xFE"), 0) << "the byte-order mark";
+  std::u16string wide;
+  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
+    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
+  std::string text = platform::ShownWindows1251(wide.data(), wide.size());
+  for (std::size_t at; (at = text.find("\\\r\n  ")) != std::string::npos;) text.erase(at, 5);
+  return text;
+}
 
 // A string value as the registry holds it: the text and its NUL.
 RegistryCopy Value(const std::string& key, const std::string& name, const std::string& text) {
@@ -36,12 +65,26 @@ const HardValue kHardValues[] = {
 
 TEST(RegistryFileTextTest, WritesEachHardNameAndTextEscapedUnderItsKey) {
   std::vector<RegistryCopy> copies;
-  std::string expected = "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест]\r\n";
+  std::string expected = std::string(kHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест]\r\n";
   for (const HardValue& value : kHardValues) {
     copies.push_back(Value("HKEY_CURRENT_USER\\SOFTWARE\\Veltrana Тест", value.name, value.text));
     expected += std::string(value.line) + "\r\n";
   }
-  EXPECT_EQ(RegistryFileText(copies), expected + "\r\n");
+  EXPECT_EQ(RegistryFileText(copies), Unicode(expected + "\r\n"));
+}
+
+// The bytes themselves, against the Unicode code points of the letters, so
+// that no code page of the machine writing or importing the file plays a part.
+TEST(RegistryFileTextTest, IsUtf16LeWithItsByteOrderMarkWhateverTheLetters) {
+  const std::string file = RegistryFileText({Value("HKEY_CURRENT_USER\\Ключ", "Имя", "C:\\Ёж.exe")});
+  const std::string expected = std::string("\xFF\xFE") + std::string("W\0i\0n\0", 6);
+  EXPECT_EQ(file.compare(0, expected.size(), expected), 0);
+  const std::string key("\x1a\x04\x3b\x04\x4e\x04\x47\x04", 8);   // Ключ: U+041A U+043B U+044E U+0447
+  const std::string name("\x18\x04\x3c\x04\x4f\x04", 6);            // Имя
+  const std::string text("\x01\x04\x36\x04", 4);                      // Ёж
+  for (const std::string& part : {key, name, text}) EXPECT_NE(file.find(part), std::string::npos);
+  EXPECT_EQ(file.size() % 2, 0u);
+  EXPECT_EQ(file.substr(file.size() - 8), std::string("\r\0\n\0\r\0\n\0", 8)) << "CRLF, and the blank line at the end";
 }
 
 TEST(RegistryFileTextTest, GroupsValuesByKeyInOrderAndWritesEmptyKeysAsKeys) {
@@ -58,19 +101,21 @@ TEST(RegistryFileTextTest, GroupsValuesByKeyInOrderAndWritesEmptyKeysAsKeys) {
       binary,
   };
   EXPECT_EQ(RegistryFileText(copies),
-            "REGEDIT4\r\n"
+            Unicode(std::string(kHeader) +
             "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n"
             "\"One\"=\"C:\\\\1.exe\"\r\n"
             "\"Two\"=\"C:\\\\2.exe\"\r\n"
             "\"Bin\"=hex(3):00,ff,10\r\n"
             "\r\n[HKEY_CURRENT_USER\\Software\\Classes\\.veltrana]\r\n"
-            "\r\n");
+            "\r\n"));
 }
 
 TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
   RegistryCopy copy = Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Expand", std::string(40, 'a'));
   copy.type = 2;
-  const std::string text = RegistryFileText({copy});
+  const std::string file = RegistryFileText({copy});
+  std::string text;
+  for (std::size_t i = 2; i < file.size(); i += 2) text += file[i];
   const std::string prefix = "\"Expand\"=hex(2):";
   ASSERT_NE(text.find(prefix), std::string::npos);
   const std::string body = text.substr(text.find(prefix) + prefix.size());
@@ -85,7 +130,7 @@ TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
     start = end + 2;
   }
   EXPECT_GT(lines, 1u);
-  EXPECT_EQ(digits, 41u * 2) << "every byte";
+  EXPECT_EQ(digits, 41u * 2 * 2) << "every byte of the UTF-16 text";
 }
 
 // Only one line of text followed by its NUL comes back from the text form as it
@@ -98,16 +143,19 @@ TEST(RegistryFileTextTest, AStringThatIsNotOneLineOfTextIsWrittenByteForByte) {
   };
   const Case cases[] = {
       {"a plain text", std::string("C:\\a.exe\0", 9), "\"V\"=\"C:\\\\a.exe\""},
-      {"more after the first NUL", std::string("C:\\a.exe\0x\0", 11), "\"V\"=hex(1):43,3a,5c,61,2e,65,78,65,00,78,00"},
-      {"no terminator", "C:\\a.exe", "\"V\"=hex(1):43,3a,5c,61,2e,65,78,65"},
-      {"a line break", std::string("C:\\a\r\n\0", 7), "\"V\"=hex(1):43,3a,5c,61,0d,0a,00"},
+      {"more after the first NUL", std::string("C:\\a.exe\0x\0", 11),
+       "\"V\"=hex(1):43,00,3a,00,5c,00,61,00,2e,00,65,00,78,00,65,00,00,00,78,00,00,00"},
+      {"no terminator", "C:\\a.exe", "\"V\"=hex(1):43,00,3a,00,5c,00,61,00,2e,00,65,00,78,00,65,00"},
+      {"a line break", std::string("C:\\a\r\n\0", 7), "\"V\"=hex(1):43,00,3a,00,5c,00,61,00,0d,00,0a,00,00,00"},
+      {"Cyrillic and the byte the table leaves unassigned", std::string("Я\x98\0\xFF\0", 5),
+       "\"V\"=hex(1):2f,04,98,00,00,00,4f,04,00,00"},
       {"no data", "", "\"V\"=hex(1):"},
   };
   for (const Case& c : cases) {
     RegistryCopy copy = Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "V", "");
     copy.data = c.data;
-    EXPECT_EQ(RegistryFileText({copy}),
-              std::string("REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n") + c.line + "\r\n\r\n")
+    EXPECT_EQ(ProgramText(RegistryFileText({copy})),
+              std::string(kHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n" + c.line + "\r\n\r\n")
         << c.what;
   }
 }
@@ -148,7 +196,8 @@ TEST(RestoreFolderTest, NamesItsFolderByTheTimeAndFindsItBelowAppData) {
   EXPECT_EQ(BackupFolderPath(files), "");
 }
 
-TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheirList) {
+// The restore files name only what was removed, and the one entry under way.
+TEST(RestoreFolderTest, CopiesEverythingFirstAndEndsWithExactlyWhatWasRemoved) {
   fake::FakeFileSystem files;
   files.AddVolume('C', 1);
   files.AddFolder("C:\\AppData");
@@ -159,27 +208,55 @@ TEST(RestoreFolderTest, WritesTheRegistryFileAndByteExactShortcutCopiesWithTheir
     files.SetContents(path, bytes + path);
   }
   RestoreFolder folder;
-  for (const char* path : paths) EXPECT_TRUE(folder.AddShortcut(path));
-  EXPECT_TRUE(folder.AddShortcut(paths[0])) << "listed twice, copied once";
-  EXPECT_TRUE(folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")));
+  std::vector<std::size_t> shortcuts;
+  for (const char* path : paths) shortcuts.push_back(folder.AddShortcut(path).value());
+  EXPECT_EQ(folder.AddShortcut(paths[0]), shortcuts[0]) << "listed twice, copied once";
+  const std::size_t kept = folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Kept", "C:\\k.exe")).value();
+  const std::size_t removed = folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")).value();
   const std::string backup = "C:\\AppData\\Veltrana\\autoclean\\Backup\\";
   ASSERT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
   const std::string made = backup + "2026-12-16 20-05-09\\";
   EXPECT_EQ(folder.Folder(), made);
-  EXPECT_EQ(files.Contents(made + "registry.reg"),
-            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(std::string(kHeader) + "\r\n")) << "nothing removed yet";
+  EXPECT_EQ(files.Contents(made + "shortcuts.txt"), "");
   EXPECT_EQ(files.Contents(made + "shortcuts\\Старый.lnk"), bytes + paths[0]);
   EXPECT_EQ(files.Contents(made + "shortcuts\\старый (2).LNK"), bytes + paths[1]) << "names differ in case only";
   EXPECT_EQ(files.Contents(made + "shortcuts\\Other.lnk"), bytes + paths[2]);
+  EXPECT_TRUE(files.Exists(made + "fix-copy.txt"));
+
+  const std::string removedLine = "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n";
+  ASSERT_TRUE(folder.Begin(files, removed));
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(kHeader + removedLine + "\r\n")) << "under way";
+  EXPECT_EQ(files.Contents(made + "fix-journal.txt"), "+" + std::to_string(removed) + "\r\n");
+  folder.End(files, removed, true);
+  ASSERT_TRUE(folder.Begin(files, kept));
+  folder.End(files, kept, false);
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(kHeader + removedLine + "\r\n")) << "its deletion failed";
+  EXPECT_FALSE(folder.Begin(files, removed)) << "removed already";
+  for (std::size_t i : {0, 1}) {
+    ASSERT_TRUE(folder.Begin(files, shortcuts[i]));
+    folder.End(files, shortcuts[i], true);
+  }
+  EXPECT_EQ(files.Contents(made + "shortcuts.txt"), "Старый.lnk\tC:\\Desktop\\Старый.lnk\r\n"
+                                                    "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n");
+  folder.Finish(files);
+  EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(kHeader + removedLine + "\r\n"));
   EXPECT_EQ(files.Contents(made + "shortcuts.txt"),
             "Старый.lnk\tC:\\Desktop\\Старый.lnk\r\n"
-            "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n"
-            "Other.lnk\tC:\\Desktop\\Other.lnk\r\n");
+            "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n");
+  std::vector<std::string> left = files.List(made);
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{made + "registry.reg", made + "shortcuts", made + "shortcuts.txt",
+                                            made + "shortcuts\\Старый.lnk", made + "shortcuts\\старый (2).LNK"}))
+      << "the copy of what stayed, the private copy and the journal are gone";
 
   RestoreFolder second;
   second.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe"));
   ASSERT_TRUE(second.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
   EXPECT_EQ(second.Folder(), backup + "2026-12-16 20-05-09 (2)\\") << "a second fix in the same second";
+  second.Finish(files);
+  EXPECT_EQ(files.List(second.Folder()), std::vector<std::string>{second.Folder() + "registry.reg"})
+      << "no shortcut list nor folder without a shortcut removed";
 }
 
 TEST(RestoreFolderTest, CopyNamesThatDifferOnlyInTheCaseOfAnyLetterOfTheCodePageGetNumbers) {
@@ -291,6 +368,87 @@ TEST(RestoreFolderTest, OnlyTheTenNewestRestoreFoldersAreKeptAndNothingElseIsTou
   EXPECT_TRUE(files.Exists(backup + "notes.txt"));
   EXPECT_TRUE(files.Exists(backup + "2020-01-01 mine\\keep.txt"));
   EXPECT_TRUE(files.Exists(backup + "2020-01-01 00-00-00")) << "a folder link is no restore folder of ours";
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// Only the folders a fix left unsettled are touched at the next start.
+TEST(SettleRestoreFoldersTest, LeavesFinishedAndOlderFoldersAsTheyAre) {
+  fake::FakeFileSystem files;
+  files.AddVolume('C', 1);
+  fake::FakeRegistry registry;
+  const std::string backup = "C:\\B\\";
+  const std::string older = backup + "2025-01-01 00-00-00\\";
+  files.AddFile(older + "registry.reg");
+  files.SetContents(older + "registry.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+  const std::string writing = backup + "2026-01-01 00-00-00\\";  // killed while it was written
+  files.AddFile(writing + "fix-copy.txt");
+  files.AddFile(writing + "shortcuts\\a.lnk");
+  const std::string finishing = backup + "2026-01-02 00-00-00\\";  // killed while it was finished
+  files.AddFile(finishing + "registry.reg");
+  files.AddFile(finishing + "fix-journal.txt");
+  const std::string garbled = backup + "2026-01-03 00-00-00\\";  // a journal that is no journal of ours
+  files.AddFile(garbled + "fix-copy.txt");
+  files.SetContents(garbled + "fix-copy.txt", "Veltrana fix copy 1\r\n");
+  files.AddFile(garbled + "fix-journal.txt");
+  files.SetContents(garbled + "fix-journal.txt", "+7\r\n");
+  SettleRestoreFolders(files, registry, backup);
+  EXPECT_EQ(files.Contents(older + "registry.reg"),
+            "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+  EXPECT_FALSE(files.Exists(writing));
+  EXPECT_TRUE(files.Exists(finishing + "registry.reg"));
+  EXPECT_FALSE(files.Exists(finishing + "fix-journal.txt"));
+  EXPECT_TRUE(files.Exists(garbled + "fix-journal.txt")) << "what cannot be read is left alone";
+  EXPECT_TRUE(files.Exists(garbled + "fix-copy.txt"));
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// The entry under way when the fix was killed stays in the restore file only
+// when it is gone, looked for where it really lives: the 32-bit view reaches
+// the machine's Wow6432Node keys by the names without it.
+TEST(SettleRestoreFoldersTest, TheEntryUnderWayStaysOnlyWhenItIsGone) {
+  struct Case {
+    const char* what;
+    bool redirected;  // the 32-bit view
+    bool deleted;
+  };
+  const Case cases[] = {{"the native view, still there", false, false},
+                        {"the native view, deleted", false, true},
+                        {"the 32-bit view, still there", true, false},
+                        {"the 32-bit view, deleted", true, true}};
+  for (const Case& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    fake::FakeRegistry registry;
+    if (c.redirected) registry.Redirect(platform::RootKey::LocalMachine, "SOFTWARE", "SOFTWARE\\Wow6432Node");
+    registry.SetString(platform::RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "Exe", "C:\\gone.exe");
+    RestoreFolder folder;
+    const std::size_t id =
+        folder.AddRegistry(Value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool32", "Exe", "C:\\gone.exe")).value();
+    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}));
+    ASSERT_TRUE(folder.Begin(files, id));
+    if (c.deleted) {
+      auto key = registry.Make(platform::RootKey::LocalMachine, platform::RegistryAccess::All);
+      ASSERT_TRUE(key->OpenKey(c.redirected ? "\\SOFTWARE\\Tool32" : "\\SOFTWARE\\Wow6432Node\\Tool32")) << c.what;
+      ASSERT_TRUE(key->DeleteValue("Exe"));
+    } else {
+      registry.SetString(platform::RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "Exe", "C:\\newer.exe");
+    }
+    // Killed here; the next start.
+    SettleRestoreFolders(files, registry, "C:\\B\\");
+    const std::string file = files.Contents(folder.Folder() + "registry.reg");
+    EXPECT_EQ(file.find(std::string("E\0x\0e\0", 6)) != std::string::npos, c.deleted) << c.what;
+    EXPECT_FALSE(files.Exists(folder.Folder() + "fix-journal.txt")) << c.what;
+  }
 }
 
 }  // namespace

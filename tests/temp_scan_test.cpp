@@ -332,3 +332,43 @@ TEST(GetSpecialFolderTest, LongPathsAreReadWhole) {
 
 }  // namespace
 }  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// A read-only temporary file is no reason to leave it; one in use still stays,
+// as read-only as it was, and a link's attributes would be its target's.
+TEST(DeleteTempFileTest, ClearsTheReadOnlyAttributeOfAPlainFileJustBeforeItsDeletion) {
+  struct Case {
+    const char* what;
+    std::uint32_t attributes;
+    bool locked;
+    bool deleted;
+  };
+  const Case cases[] = {
+      {"a plain file", platform::kAttrArchive, false, true},
+      {"a read-only file", platform::kAttrReadOnly, false, true},
+      {"read-only, hidden and system", platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem, false,
+       true},
+      {"read-only and in use", platform::kAttrReadOnly | platform::kAttrArchive, true, false},
+      {"a read-only link", platform::kAttrReadOnly | platform::kAttrReparsePoint, false, false},
+      {"in use", platform::kAttrArchive, true, false},
+  };
+  for (const Case& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    const std::string path = "C:\\Temp\\a.tmp";
+    files.AddFile(path, 10, c.attributes);
+    files.Lock(path, c.locked);
+    EXPECT_EQ(DeleteTempFile(files, path), c.deleted) << c.what;
+    EXPECT_EQ(files.Exists(path), !c.deleted) << c.what;
+    if (!c.deleted) {
+      EXPECT_EQ(files.Attributes(path), std::optional<std::uint32_t>(c.attributes)) << c.what;
+    }
+  }
+  fake::FakeFileSystem files;
+  EXPECT_FALSE(DeleteTempFile(files, "C:\\Temp\\missing.tmp"));
+}
+
+}  // namespace
+}  // namespace autoclean

@@ -250,6 +250,34 @@ bool FakeFileSystem::CopyToNewFile(const std::string& from, const std::string& t
   return WriteNewFile(to, bytes);
 }
 
+bool FakeFileSystem::MoveOver(const std::string& from, const std::string& to) {
+  const std::string source = Reach(from);
+  const std::string target = Reach(to);
+  const Node* moved = Find(source);
+  if (!moved || (moved->attributes & platform::kAttrDirectory) || moved->locked || WriteDenied(source)) return false;
+  if (Key(source) == Key(target)) return true;
+  if (const Node* replaced = Find(target)) {
+    if ((replaced->attributes & (platform::kAttrDirectory | platform::kAttrReadOnly)) || replaced->locked ||
+        WriteDenied(target))
+      return false;
+    Unlink(Key(target));
+  }
+  if (!CanMake(target)) return false;
+  const Node kept = *Find(source);
+  Unlink(Key(source));
+  Node& node = Make(target, kept.attributes);
+  node.contents = kept.contents;
+  node.size = kept.size;
+  return true;
+}
+
+std::optional<std::string> FakeFileSystem::ReadWholeFile(const std::string& path) {
+  const Node* node = Find(Reach(path));
+  if (!node || (node->attributes & platform::kAttrDirectory) || node->locked || Denied(Reach(path)))
+    return std::nullopt;
+  return node->contents;
+}
+
 void FakeFileSystem::ListAs(const std::string& path, const std::string& listed) {
   if (Node* node = Find(path)) node->listed = listed;
 }
@@ -371,6 +399,16 @@ bool FakeFileSystem::DeleteFile(const std::string& asked) {
   if (!node || node->locked || (node->attributes & (platform::kAttrDirectory | platform::kAttrReadOnly))) return false;
   if (WriteDenied(path)) return false;
   Unlink(Key(path));
+  return true;
+}
+
+bool FakeFileSystem::SetAttributes(const std::string& asked, std::uint32_t attributes) {
+  const std::string path = Reach(asked);
+  Node* node = Find(path);
+  // Windows sets attributes of a file held open by another process too.
+  if (!node || WriteDenied(path) || Denied(path)) return false;
+  constexpr std::uint32_t kKept = platform::kAttrDirectory | platform::kAttrReparsePoint;
+  node->attributes = (node->attributes & kKept) | (attributes & ~kKept);
   return true;
 }
 

@@ -190,8 +190,11 @@ class FakeRegistry::Key : public platform::RegistryKey {
 
   bool OpenKey(const std::string& key) override {
     current_ = registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access_);
+    noKey_ = !current_ && registry_.opens.back().path == "?";
     return static_cast<bool>(current_);
   }
+
+  bool LastOpenFoundNoKey() const override { return noKey_; }
 
   platform::KeyInfo GetKeyInfo() override {
     platform::KeyInfo info;
@@ -267,9 +270,11 @@ class FakeRegistry::Key : public platform::RegistryKey {
       Handle opened = registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access, follow);
       if (opened) {
         current_ = std::move(opened);
+        noKey_ = false;
         return true;
       }
     }
+    noKey_ = registry_.opens.back().path == "?";
     return false;
   }
 
@@ -319,6 +324,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
   std::shared_ptr<Node> root_;
   std::uint32_t access_;
   Handle current_;
+  bool noKey_ = false;  // the last open failed for want of a key
 };
 
 FakeRegistry::FakeRegistry() {

@@ -110,6 +110,11 @@ bool Win32FileSystem::DeleteFile(const std::string& path) {
   return ::DeleteFileW(Built(path).c_str()) != 0;
 }
 
+bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
+  // No attribute at all is written as the one that stands for none.
+  return ::SetFileAttributesW(Wide(path).c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL) != 0;
+}
+
 bool Win32FileSystem::CreateFolder(const std::string& path) {
   return ::CreateDirectoryW(Built(path).c_str(), nullptr) != 0;
 }
@@ -162,6 +167,24 @@ bool Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& 
       if (!WriteAll(file, buffer.data(), read)) return false;
     }
   });
+}
+
+bool Win32FileSystem::MoveOver(const std::string& from, const std::string& to) {
+  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& path) {
+  UniqueFile file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return std::nullopt;
+  std::string bytes;
+  std::vector<char> buffer(0x10000);
+  for (;;) {
+    DWORD read = 0;
+    if (!::ReadFile(file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr)) return std::nullopt;
+    if (read == 0) return bytes;
+    bytes.append(buffer.data(), read);
+  }
 }
 
 // An expansion Windows-1251 cannot hold exactly would name another folder

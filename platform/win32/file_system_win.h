@@ -19,10 +19,13 @@ class Win32FileSystem : public FileSystem {
   std::optional<std::uint32_t> Attributes(const std::string& path) override;
   std::int64_t ExclusiveFileSize(const std::string& path) override;
   bool DeleteFile(const std::string& path) override;
+  bool SetAttributes(const std::string& path, std::uint32_t attributes) override;
   bool CreateFolder(const std::string& path) override;
   bool RemoveFolder(const std::string& path) override;
   bool WriteNewFile(const std::string& path, const std::string& bytes) override;
   bool CopyToNewFile(const std::string& from, const std::string& to) override;
+  bool MoveOver(const std::string& from, const std::string& to) override;
+  std::optional<std::string> ReadWholeFile(const std::string& path) override;
   std::string ExpandEnvironmentStrings(const std::string& text) override;
   std::string WindowsDirectory() override;
   std::uint32_t VolumeSerial(const std::string& root) override;

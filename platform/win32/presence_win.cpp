@@ -20,7 +20,9 @@ Presence PresenceAfterFailure(DWORD error) {
     case ERROR_NETNAME_DELETED:
     case ERROR_NETWORK_UNREACHABLE:
     case ERROR_HOST_UNREACHABLE:
-    case ERROR_NO_NET_OR_BAD_PATH: return Presence::Missing;
+    case ERROR_NO_NET_OR_BAD_PATH:
+    // A registry key that was deleted while a handle to it or its parent was open.
+    case ERROR_KEY_DELETED: return Presence::Missing;
     default: return Presence::Unknown;
   }
 }

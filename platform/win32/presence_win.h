@@ -7,11 +7,11 @@
 
 namespace platform {
 
-// What a failed look at a path says, by the error it failed with: only the
-// errors that mean nothing is there (no such file or path, no drive, no
-// medium, a drive or share that is not available) make it missing; anything
-// else (access denied, a sharing violation, a name the system rejects) leaves
-// it unknown.
+// What a failed look at a path or a registry key says, by the error it failed
+// with: only the errors that mean nothing is there (no such file, path or key,
+// no drive, no medium, a drive or share that is not available, a key deleted)
+// make it missing; anything else (access denied, a sharing violation, a name
+// the system rejects) leaves it unknown.
 Presence PresenceAfterFailure(DWORD error);
 
 // Present when an entry that is not a directory matches `path` (wildcards in

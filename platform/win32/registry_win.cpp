@@ -7,6 +7,7 @@
 
 #include "platform/shared_key_cache.h"
 #include "platform/win32/key_name_win.h"
+#include "platform/win32/presence_win.h"
 #include "platform/win32/registry_calls_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text_win.h"
@@ -14,14 +15,17 @@
 namespace platform {
 namespace {
 
-UniqueKey Open(HKEY base, const std::wstring& below, REGSAM access, DWORD options = 0) {
+// `noKey`, when given, tells whether a failed open found no key there.
+UniqueKey Open(HKEY base, const std::wstring& below, REGSAM access, DWORD options = 0, bool* noKey = nullptr) {
   UniqueKey key;
-  if (::RegOpenKeyExW(base, below.c_str(), options, access, key.receive()) != ERROR_SUCCESS) key.forget();
+  const LONG status = ::RegOpenKeyExW(base, below.c_str(), options, access, key.receive());
+  if (status != ERROR_SUCCESS) key.forget();
+  if (noKey) *noKey = status != ERROR_SUCCESS && PresenceAfterFailure(static_cast<DWORD>(status)) == Presence::Missing;
   return key;
 }
 
-UniqueKey Open(HKEY base, const std::string& below, REGSAM access, DWORD options = 0) {
-  return Open(base, Wide(below), access, options);
+UniqueKey Open(HKEY base, const std::string& below, REGSAM access, DWORD options = 0, bool* noKey = nullptr) {
+  return Open(base, Wide(below), access, options, noKey);
 }
 
 struct Counts {
@@ -127,11 +131,13 @@ class Win32RegistryKey : public RegistryKey {
 
   // Opened with the object's own access, so never shared.
   bool OpenKey(const std::string& key) override {
-    UniqueKey opened = Open(Base(key), WithoutLeadingBackslash(key), access_, REG_OPTION_OPEN_LINK);
+    UniqueKey opened = Open(Base(key), WithoutLeadingBackslash(key), access_, REG_OPTION_OPEN_LINK, &noKey_);
     const bool succeeded = static_cast<bool>(opened);
     MakeCurrent(succeeded ? thread_->keys.Add(root_, std::string(), false, opened.release()) : nullptr);
     return succeeded;
   }
+
+  bool LastOpenFoundNoKey() const override { return noKey_; }
 
   bool IsLink() override {
     Counts* counts = CurrentCounts();
@@ -285,6 +291,7 @@ class Win32RegistryKey : public RegistryKey {
     const std::optional<std::string> path = SharedKeyPath(CurrentPath(), key);
     if (path) {
       if (KeyCache::Entry* shared = thread_->keys.Take(root_, *path, follow)) {
+        noKey_ = false;
         MakeCurrent(shared);
         return true;
       }
@@ -305,7 +312,7 @@ class Win32RegistryKey : public RegistryKey {
     const DWORD options = follow ? 0 : REG_OPTION_OPEN_LINK;
     for (REGSAM access : {REGSAM(KEY_READ), REGSAM(STANDARD_RIGHTS_READ | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE),
                           REGSAM(KEY_QUERY_VALUE)}) {
-      if (UniqueKey opened = Open(base, below, access, options)) {
+      if (UniqueKey opened = Open(base, below, access, options, &noKey_)) {
         KeyCache::Entry* entry =
             thread_->keys.Add(root_, path.value_or(std::string()), path.has_value(), opened.release(), follow);
         entry->base = follow;
@@ -374,6 +381,7 @@ class Win32RegistryKey : public RegistryKey {
   const std::shared_ptr<ThreadKeys> thread_;
   KeyCache::Entry* current_ = nullptr;
   std::vector<ListedValue> listed_;
+  bool noKey_ = false;  // the last open failed for want of a key
 };
 
 }  // namespace

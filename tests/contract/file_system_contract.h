@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -234,6 +235,41 @@ TEST_F(FileSystemContract, DeleteFileRemovesOnlyAFileNobodyHoldsThatIsNotReadOnl
     EXPECT_TRUE(arrange->Exists(In(kept))) << kept;
   }
   EXPECT_FALSE(Files().DeleteFile(In("Del\\missing.tmp")));
+}
+
+TEST_F(FileSystemContract, AReadOnlyFileIsDeletedOnceItsAttributeIsCleared) {
+  const std::string path = In("ReadOnly\\a.tmp");
+  arrange->AddFile(path, 1, platform::kAttrReadOnly | platform::kAttrHidden);
+  constexpr std::uint32_t kSettable = platform::kAttrReadOnly | platform::kAttrHidden | platform::kAttrSystem;
+  EXPECT_FALSE(Files().DeleteFile(path));
+  ASSERT_TRUE(Files().SetAttributes(path, platform::kAttrHidden));
+  EXPECT_EQ(Files().Attributes(path).value_or(0) & kSettable, platform::kAttrHidden);
+  ASSERT_TRUE(Files().SetAttributes(path, platform::kAttrReadOnly));
+  EXPECT_FALSE(Files().DeleteFile(path)) << "read-only again";
+  ASSERT_TRUE(Files().SetAttributes(path, 0));
+  EXPECT_EQ(Files().Attributes(path).value_or(kSettable) & kSettable, 0u);
+  EXPECT_TRUE(Files().DeleteFile(path));
+  EXPECT_FALSE(arrange->Exists(path));
+  EXPECT_FALSE(Files().SetAttributes(In("ReadOnly\\missing.tmp"), 0));
+}
+
+TEST_F(FileSystemContract, AFileMovedOverAnotherReplacesItWholeAndReadsBackByteForByte) {
+  arrange->AddFolder(In("Move"));
+  const std::string bytes("\xFF\xFEW\0\r\0\n\0\0\0", 10);
+  ASSERT_TRUE(Files().WriteNewFile(In("Move\\Файл.reg"), "old"));
+  ASSERT_TRUE(Files().WriteNewFile(In("Move\\Файл.new"), bytes));
+  EXPECT_EQ(Files().ReadWholeFile(In("Move\\Файл.reg")), std::optional<std::string>("old"));
+  EXPECT_TRUE(Files().MoveOver(In("Move\\Файл.new"), In("Move\\Файл.reg")));
+  EXPECT_EQ(Files().ReadWholeFile(In("Move\\Файл.reg")), std::optional<std::string>(bytes));
+  EXPECT_FALSE(arrange->Exists(In("Move\\Файл.new")));
+  EXPECT_TRUE(Files().MoveOver(In("Move\\Файл.reg"), In("Move\\other.reg"))) << "to where no file is yet";
+  EXPECT_EQ(Files().ReadWholeFile(In("Move\\other.reg")), std::optional<std::string>(bytes));
+  EXPECT_FALSE(Files().MoveOver(In("Move\\gone.new"), In("Move\\other.reg")));
+  EXPECT_EQ(Files().ReadWholeFile(In("Move\\other.reg")), std::optional<std::string>(bytes)) << "left as it was";
+  EXPECT_FALSE(Files().ReadWholeFile(In("Move\\gone.new")).has_value());
+  EXPECT_EQ(Files().ReadWholeFile(In("Move\\empty.txt")), std::nullopt);
+  ASSERT_TRUE(Files().WriteNewFile(In("Move\\empty.txt"), ""));
+  EXPECT_EQ(Files().ReadWholeFile(In("Move\\empty.txt")), std::optional<std::string>(""));
 }
 
 struct ExpandCase {

@@ -57,6 +57,9 @@ class RegistryArranger {
   // Makes `path` a registry link to the key `target`.
   virtual void MakeLink(const std::string& path, const std::string& target) = 0;
 
+  // The key grants nobody any right (an empty access list), its owner included.
+  virtual void DenyAll(const std::string& path) = 0;
+
   // A REG_SZ value holding `text` and its terminating NUL.
   void SetString(const std::string& path, const std::string& name, const std::string& text) {
     SetValue(path, name, platform::kRegSz, text + std::string(1, '\0'));
@@ -166,6 +169,34 @@ TEST_F(RegistryContract, FailedOpenLeavesNoCurrentKey) {
   // With no current key a relative string starts at the root.
   EXPECT_TRUE(key->OpenKey(std::string(kScratchKey).substr(1) + "\\Keep"));
   EXPECT_EQ(key->ReadString("v"), "kept");
+}
+
+// Only an open that found no key tells that the key is gone; one refused for
+// its rights says nothing about it.
+TEST_F(RegistryContract, AFailedOpenTellsAKeyThatIsGoneFromOneThatCannotBeOpened) {
+  arrange->SetString("Locked", "v", "C:\\x.exe");
+  arrange->AddKey("Deleted\\Inner");
+  arrange->DenyAll("Locked");
+  auto reader = Reader();
+  auto writer = Writer();
+  for (platform::RegistryKey* key : {reader.get(), writer.get()}) {
+    const auto open = [&](const std::string& path) {
+      return key == reader.get() ? key->OpenKeyReadOnly(path) : key->OpenKey(path);
+    };
+    EXPECT_FALSE(open(At("Locked")));
+    EXPECT_FALSE(key->LastOpenFoundNoKey()) << "refused for its rights";
+    EXPECT_FALSE(open(At("Missing")));
+    EXPECT_TRUE(key->LastOpenFoundNoKey());
+    EXPECT_FALSE(open(At("Missing\\Deeper")));
+    EXPECT_TRUE(key->LastOpenFoundNoKey()) << "a key on the way is missing";
+    ASSERT_TRUE(open(At("Deleted")));
+    EXPECT_FALSE(key->LastOpenFoundNoKey());
+  }
+  // Below a current key that another object deleted meanwhile.
+  auto remover = Writer();
+  ASSERT_TRUE(remover->DeleteKey(At("Deleted")));
+  EXPECT_FALSE(writer->OpenKey("Inner"));
+  EXPECT_TRUE(writer->LastOpenFoundNoKey()) << "below a deleted key";
 }
 
 TEST_F(RegistryContract, RelativeStringsStartAtTheCurrentKeyAbsoluteOnesAtTheRoot) {

@@ -170,7 +170,7 @@ class ExactRestore : public ::testing::Test {
     std::string problem;
     const std::string folder = NewestRestoreFolder(problem);
     if (folder.empty()) return problem;
-    registryFile_ = ReadWhole(folder + "registry.reg");
+    registryFile_ = RegistryFileTextOf(ReadWhole(folder + "registry.reg"));
     if (!ImportWithRegedit(folder + "registry.reg")) return "regedit /s failed";
     return std::string();
   }

@@ -49,9 +49,9 @@ const TempSeed kTempSeeds[] = {
     {Folder::Prefetch, "keep.txt", 1000, false},
 };
 
-// A file that is in use or read-only is listed but cannot be deleted.
+// A file that is in use is listed but cannot be deleted; a read-only one goes.
 bool Deletable(const TempSeed& item) {
-  return item.listed && !item.heldOpen && item.attributes != FILE_ATTRIBUTE_READONLY;
+  return item.listed && !item.heldOpen;
 }
 
 long long ListedKibibytes() {

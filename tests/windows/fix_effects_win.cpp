@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/win32/windows.h"
+#include "platform/windows_1251.h"
 #include "tests/windows/harness_win.h"
 #include "tests/windows/wide_files_win.h"
 
@@ -47,6 +48,14 @@ long RunAndWait(std::string commandLine, const std::string& output) {
 
 std::string Regedit() {
   return WindowsFolder() + "regedit.exe";
+}
+
+std::string RegistryFileTextOf(const std::string& bytes) {
+  if (bytes.compare(0, 2, "\xFF\xFE") != 0) return bytes;
+  std::u16string wide;
+  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+    wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+  return platform::ShownWindows1251(wide.data(), wide.size());
 }
 
 bool ImportWithRegedit(const std::string& file) {

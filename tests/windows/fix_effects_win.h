@@ -19,6 +19,11 @@ long RunAndWait(std::string commandLine, const std::string& output = std::string
 // The registry editor in the Windows folder.
 std::string Regedit();
 
+// The text of a registry file the cleaner wrote (UTF-16LE after its
+// byte-order mark) in Windows-1251, "?" for a character it lacks; the bytes
+// as they are when the file has no byte-order mark.
+std::string RegistryFileTextOf(const std::string& bytes);
+
 // Imports the registry file `file` with "regedit /s"; true when the editor ended with code 0.
 bool ImportWithRegedit(const std::string& file);
 

@@ -84,7 +84,10 @@ class Win32RegistryArranger : public RegistryArranger {
     DeleteTree(HKEY_CURRENT_USER, Widened(kScratch));
     AddKey("");
   }
-  ~Win32RegistryArranger() override { DeleteTree(HKEY_CURRENT_USER, Widened(kScratch)); }
+  ~Win32RegistryArranger() override {
+    for (const std::string& path : denied_) SetAccessList(path, nullptr);
+    DeleteTree(HKEY_CURRENT_USER, Widened(kScratch));
+  }
 
   platform::Registry& Registry() override { return registry_; }
 
@@ -135,6 +138,13 @@ class Win32RegistryArranger : public RegistryArranger {
               ERROR_SUCCESS);
   }
 
+  void DenyAll(const std::string& path) override {
+    ACL empty;
+    ASSERT_TRUE(::InitializeAcl(&empty, sizeof empty, ACL_REVISION));
+    SetAccessList(path, &empty);
+    denied_.push_back(path);
+  }
+
   bool KeyExists(const std::string& path) override { return static_cast<bool>(OpenBelow(Below(path), KEY_READ)); }
 
   bool ValueExists(const std::string& path, const std::string& name) override {
@@ -177,6 +187,17 @@ class Win32RegistryArranger : public RegistryArranger {
               ERROR_SUCCESS);
   }
 
+  // Sets the key's access list; none (nullptr) lets everyone in. Its owner
+  // may always change it.
+  static void SetAccessList(const std::string& path, ACL* acl) {
+    UniqueKey key = OpenBelow(Below(path), WRITE_DAC);
+    ASSERT_TRUE(key) << path;
+    SECURITY_DESCRIPTOR descriptor;
+    ASSERT_TRUE(::InitializeSecurityDescriptor(&descriptor, SECURITY_DESCRIPTOR_REVISION));
+    ASSERT_TRUE(::SetSecurityDescriptorDacl(&descriptor, TRUE, acl, FALSE));
+    ASSERT_EQ(::RegSetKeySecurity(key.get(), DACL_SECURITY_INFORMATION, &descriptor), ERROR_SUCCESS) << path;
+  }
+
   UniqueKey Create(const std::string& path) {
     const std::string full = path.empty() ? kScratch : Below(path);
     HKEY key = nullptr;
@@ -188,6 +209,7 @@ class Win32RegistryArranger : public RegistryArranger {
   }
 
   platform::Win32Registry registry_;
+  std::vector<std::string> denied_;
 };
 
 }  // namespace

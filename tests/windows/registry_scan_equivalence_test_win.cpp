@@ -55,6 +55,9 @@ class PlainKey : public platform::RegistryKey {
   bool OpenKeyReadOnly(const std::string& key) override { return OpenFrom(key, REG_OPTION_OPEN_LINK); }
   bool OpenLinkTargetReadOnly(const std::string& key) override { return OpenFrom(key, 0); }
 
+  // The scan does not ask why an open failed.
+  bool LastOpenFoundNoKey() const override { return false; }
+
   bool IsLink() override { return platform::IsLinkKey(current_.get()); }
 
   std::optional<std::string> RealName() override {

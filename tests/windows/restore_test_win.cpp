@@ -170,7 +170,7 @@ class Restore : public ::testing::Test {
     std::string problem;
     folder_ = NewestRestoreFolder(problem);
     if (folder_.empty()) return problem;
-    registryFile_ = ReadWhole(folder_ + "registry.reg");
+    registryFile_ = RegistryFileTextOf(ReadWhole(folder_ + "registry.reg"));
     if (!ImportWithRegedit(folder_ + "registry.reg")) return "regedit /s failed";
     std::istringstream list(ReadWhole(folder_ + "shortcuts.txt"));
     std::string line;
@@ -253,22 +253,41 @@ TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
     copy.data = std::string(c.text) + '\0';
     copies.push_back(copy);
   }
+  // Cyrillic text going on after its first NUL: the hex(1) form, in UTF-16LE.
+  RegistryCopy tail = copies[0];
+  tail.name = "Хвост ёЁ";
+  static const char kTail[] = "C:\\Удалено\0ещё\0";
+  tail.data.assign(kTail, sizeof kTail - 1);
+  copies.push_back(tail);
   RegistryCopy wow = copies[1];
   wow.key = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\VeltranaRestoreWow";
   const std::string file = "C:\\veltrana-table.reg";
-  const std::string text = RegistryFileText(copies) + RegistryFileText({wow}).substr(10);
+  // The second file without its byte-order mark and header line, in UTF-16LE.
+  const std::string header = "Windows Registry Editor Version 5.00\r\n";
+  const std::string text = RegistryFileText(copies) + RegistryFileText({wow}).substr(2 + 2 * header.size());
   ASSERT_TRUE(std::ofstream(file, std::ios::binary).write(text.data(), static_cast<std::streamsize>(text.size())));
   ASSERT_TRUE(ImportWithRegedit(file));
+  // Read back through the wide calls and compared with the text converted by
+  // the code page's own table: the same names and bytes whatever the machine's code page.
   HKEY opened = nullptr;
-  ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, platform::Wide(key).c_str(), 0, KEY_READ, &opened), ERROR_SUCCESS);
   for (const Hard& c : cases) {
-    char data[256] = {};
-    DWORD size = sizeof data - 1, type = 0;
-    EXPECT_EQ(RegQueryValueExA(opened, c.name, nullptr, &type, reinterpret_cast<BYTE*>(data), &size), ERROR_SUCCESS)
+    wchar_t data[256] = {};
+    DWORD size = sizeof data - sizeof(wchar_t), type = 0;
+    EXPECT_EQ(RegQueryValueExW(opened, platform::Wide(c.name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data),
+                               &size),
+              ERROR_SUCCESS)
         << c.name;
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << c.name;
-    EXPECT_EQ(std::string(data), c.text) << c.name;
+    EXPECT_TRUE(std::wstring(data, size / sizeof(wchar_t)) == platform::Wide(std::string(c.text) + '\0')) << c.name;
   }
+  wchar_t tailData[64] = {};
+  DWORD tailSize = sizeof tailData, tailType = 0;
+  EXPECT_EQ(RegQueryValueExW(opened, platform::Wide(tail.name).c_str(), nullptr, &tailType,
+                             reinterpret_cast<BYTE*>(tailData), &tailSize),
+            ERROR_SUCCESS);
+  EXPECT_EQ(tailType, static_cast<DWORD>(REG_SZ));
+  EXPECT_TRUE(std::wstring(tailData, tailSize / sizeof(wchar_t)) == platform::Wide(tail.data)) << "every byte after the NUL";
   RegCloseKey(opened);
   // Written below Wow6432Node, the value lands in the 32-bit view of the machine's software key.
   HKEY view = nullptr;

@@ -45,10 +45,17 @@ std::optional<Counts> CountWithoutFixing(std::string* problem) {
   return counts;
 }
 
-std::string PressFix(const Cleaner& cleaner, FixOutcome& outcome, unsigned timeoutMs) {
+std::string PressFix(const Cleaner& cleaner,
+                     FixOutcome& outcome,
+                     unsigned timeoutMs,
+                     const std::function<std::string()>& meanwhile) {
   const DWORD pid = cleaner.program.Id();
   // Posted: the command runs inside the click and would hold a sent one.
   if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+  if (meanwhile) {
+    const std::string problem = meanwhile();
+    if (!problem.empty()) return problem;
+  }
   HWND box = nullptr;
   WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr || !cleaner.program.Running(); }, timeoutMs, 20);
   if (!box) return "no message box appeared";

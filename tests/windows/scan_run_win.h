@@ -5,6 +5,7 @@
 // fix button pressed and its closing message answered, the message boxes of
 // the process, and signs of a crash.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,11 +40,15 @@ struct FixOutcome {
   std::optional<DWORD> exitCode;  // nullopt when the cleaner still ran 5 s after OK
 };
 
-// Presses the fix button of `cleaner`, whose scan is over, waits up to
-// `timeoutMs` for the closing message (or for the cleaner to end), reads it,
-// presses OK and gives the cleaner 5 s to end. Empty when the message came
-// and was answered, else what failed.
-std::string PressFix(const Cleaner& cleaner, FixOutcome& outcome, unsigned timeoutMs);
+// Presses the fix button of `cleaner`, whose scan is over, runs `meanwhile`
+// (when given) while the command works, waits up to `timeoutMs` for the
+// closing message (or for the cleaner to end), reads it, presses OK and gives
+// the cleaner 5 s to end. Empty when the message came and was answered, else
+// what failed (`meanwhile` may say it, and the rest is then not done).
+std::string PressFix(const Cleaner& cleaner,
+                     FixOutcome& outcome,
+                     unsigned timeoutMs,
+                     const std::function<std::string()>& meanwhile = {});
 
 // The visible message box of `pid`, or nullptr.
 HWND FindMessageBox(DWORD pid);

@@ -257,7 +257,7 @@ class Wow64 : public ::testing::Test {
     const std::string folder = NewestRestoreFolder(problem);
     if (folder.empty()) return problem;
     const std::string file = folder + "registry.reg";
-    registryFile_ = ReadWhole(file);
+    registryFile_ = RegistryFileTextOf(ReadWhole(file));
     NativeFiles native;
     if (!IsX64Program(Regedit())) return Regedit() + " is not the 64-bit registry editor";
     if (!ImportWithRegedit(file)) return "regedit /s failed";
