@@ -19,12 +19,12 @@
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
 #include "bench/bench_timing_win.h"
-#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/file_system_win.h"
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/registry_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ class BareWalk {
       DWORD length = static_cast<DWORD>(wideName_.size());
       const LONG status = ::RegEnumKeyExW(key, i, wideName_.data(), &length, nullptr, nullptr, nullptr, nullptr);
       if (status != ERROR_SUCCESS) break;
-      if (std::optional<std::string> name = platform::ExactAnsi(wideName_.data(), length)) names.push_back(*name);
+      if (std::optional<std::string> name = platform::ExactText(wideName_.data(), length)) names.push_back(*name);
     }
     for (const std::string& child : names) {
       platform::UniqueKey opened;
@@ -175,7 +175,7 @@ class BareWalk {
       if (trees_.empty() || ::RegOpenKeyExA(key, child.c_str(), 0, KEY_READ, target.receive()) != ERROR_SUCCESS)
         continue;
       const std::optional<std::wstring> wide = platform::KeyNameOf(target.get());
-      const std::optional<std::string> name = wide ? platform::ExactAnsi(*wide) : std::nullopt;
+      const std::optional<std::string> name = wide ? platform::ExactText(*wide) : std::nullopt;
       if (!name || Walked(*name)) continue;
       trees_.push_back(*name);
       WalkChildren(target.get(), true, result);
@@ -187,7 +187,7 @@ class BareWalk {
     platform::UniqueKey opened;
     if (::RegOpenKeyExA(root, top, 0, KEY_READ, opened.receive()) != ERROR_SUCCESS) return;
     const std::optional<std::wstring> wide = platform::KeyNameOf(opened.get());
-    if (const std::optional<std::string> name = wide ? platform::ExactAnsi(*wide) : std::nullopt)
+    if (const std::optional<std::string> name = wide ? platform::ExactText(*wide) : std::nullopt)
       trees_.push_back(*name);
     WalkChildren(opened.get(), true, result);
   }

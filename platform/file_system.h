@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -20,9 +21,10 @@ enum FileAttribute : std::uint32_t {
 struct DirectoryEntry {
   std::string name;
   std::uint32_t attributes = 0;
-  // Whether `name` is exactly the entry's own name. The ANSI form of a Unicode
-  // name the code page cannot hold is a look-alike ("Café" listed as "Cafe",
-  // "ａ" as "a") that names another entry or none.
+  // Whether `name` is exactly the entry's own name. A name Windows-1251
+  // cannot hold ("Café", "ａ") has no text that names it: it is listed as
+  // shown, "?" for each character the code page lacks, and is never a name to
+  // use.
   bool exact = true;
 
   bool IsDirectory() const { return (attributes & kAttrDirectory) != 0; }
@@ -35,8 +37,15 @@ struct DirectoryEntry {
 // rejects) is Unknown, which a caller about to delete must take as present.
 enum class Presence { Missing, Present, Unknown };
 
+// The longest path the existence tests look at: what a program that names a
+// path in the usual way can open.
+constexpr std::size_t kLongestUsualPath = 260;
+
 // The file-system operations the scans and the fix command need. Paths are
-// single-byte Windows-1251 text; no operation throws.
+// single-byte Windows-1251 text; no operation throws. The existence tests
+// (FindDirectory, FindFile) answer for paths other programs read and open
+// (registry values, shortcut targets) and take them as such a program would;
+// every other call reaches the paths the walks build however long they are.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
@@ -50,11 +59,13 @@ class FileSystem {
   virtual void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) = 0;
 
   // Present when the attributes of `path` can be read and include the
-  // directory bit, Missing when they can be read and do not.
+  // directory bit, Missing when they can be read and do not. Unknown for a
+  // path longer than kLongestUsualPath.
   virtual Presence FindDirectory(const std::string& path) = 0;
 
   // Present when an entry that is not a directory matches `path` (wildcards in
-  // the last element match as in find-first), Missing when only directories do.
+  // the last element match as in find-first), Missing when only directories
+  // do. Unknown for a path longer than kLongestUsualPath.
   virtual Presence FindFile(const std::string& path) = 0;
 
   // The attributes of `path` itself (a folder link's own, not its target's);

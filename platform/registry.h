@@ -89,7 +89,8 @@ bool IsAbsoluteKey(const std::string& key);
 std::string WithoutLeadingBackslash(const std::string& key);
 
 // A value as the registry holds it: its type and all of its data, a string
-// type's text in the ANSI code page with every NUL it has (or lacks).
+// type's text in Windows-1251 with every NUL it has (or lacks); any other
+// type's data its raw bytes.
 struct ExactValue {
   std::uint32_t type = 0;
   std::string data;
@@ -135,7 +136,7 @@ class RegistryKey {
 
   // The current key's own name in the registry, such as
   // "\REGISTRY\MACHINE\SOFTWARE\Classes", whatever path and links led to it. Nothing when there is no
-  // current key, when the registry does not say, or when the code page cannot
+  // current key, when the registry does not say, or when Windows-1251 cannot
   // hold the name exactly; the classes root itself, two keys merged, has none.
   virtual std::optional<std::string> RealName() = 0;
 
@@ -153,20 +154,21 @@ class RegistryKey {
   virtual void GetValueNames(std::vector<std::string>& names) = 0;
 
   // As GetKeyNames; `exact[i]` tells whether names[i] is that subkey's own
-  // name. A name the code page cannot hold exactly is given as the ANSI calls
-  // convert it, and opening that reaches another key or none. An entry whose
-  // enumeration failed counts as exact (it is empty).
+  // name. A name Windows-1251 cannot hold exactly is given as shown, "?" for
+  // each character it lacks, and opening that reaches another key or none. An
+  // entry whose enumeration failed counts as exact (it is empty). A value name
+  // given as shown answers for no value.
   virtual void GetKeyNames(std::vector<std::string>& names, std::vector<bool>& exact) = 0;
 
   virtual ValueType GetDataType(const std::string& name) = 0;
 
-  // The value's data up to its first NUL; empty when its size is 0 or it cannot
-  // be queried. Raises RegistryError when it is neither kind of string, or when
-  // it changed between the size query and the read.
+  // The value's data up to its first NUL, "?" for each character Windows-1251
+  // lacks; empty when its size is 0 or it cannot be queried. Raises RegistryError when it is neither kind of string, or
+  // when it changed between the size query and the read.
   virtual std::string ReadString(const std::string& name) = 0;
 
   // The value `name` of the current key as the registry holds it, when the
-  // code page holds its name and its data exactly: then the value reached by
+  // Windows-1251 holds its name and its data exactly: then the value reached by
   // that name is the one listed under it, and writing the data back gives the
   // same value. Nothing when it is missing or either is not exact. Asks the
   // registry each time; meant for the few values about to be acted on.

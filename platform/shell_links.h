@@ -11,12 +11,12 @@ class ShellLinkError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// A shortcut's target as the ANSI interface gives it.
+// A shortcut's target in Windows-1251.
 struct ShortcutTarget {
   std::string path;
-  // Whether `path` is exactly the target's Unicode path. A target the code
-  // page cannot hold comes back as a look-alike ("C:\Résumé.txt" as
-  // "C:\Resume.txt") that names another file or none.
+  // Whether `path` is exactly the target's Unicode path. A target Windows-1251
+  // cannot hold ("C:\Résumé.txt") is given as shown, "?" for each character
+  // it lacks, and names no file.
   bool exact = true;
 };
 

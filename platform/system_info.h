@@ -28,11 +28,13 @@ struct CpuidRegisters {
 };
 
 // What the advisor asks of the running system and of the processor. Text is
-// single-byte in the system's ANSI code page; no operation throws.
+// single-byte Windows-1251, "?" for a character it lacks (the texts are only
+// shown); no operation throws.
 class SystemInfo : public Sleeper {
  public:
-  // Fills `version` from GetVersionExA on a 148-byte record; false, with
-  // `version` untouched, when the call fails.
+  // Fills `version` from GetVersionEx on the version record without its Ex
+  // fields (148 bytes in its ANSI form); false, with `version` untouched,
+  // when the call fails.
   virtual bool WindowsVersion(OsVersion& version) = 0;
 
   // The registers CPUID leaves for `function` (sub-function 0), executed
@@ -57,9 +59,9 @@ class SystemInfo : public Sleeper {
   // The processor's 64-bit time-stamp counter.
   virtual std::uint64_t TimeStampCounter() = 0;
 
-  // Asks GetUserNameA with a 1024-byte buffer of which it may fill 1023; true
-  // on success, and then `buffer` holds the bytes the call reported written,
-  // its terminator included; untouched on failure.
+  // Asks GetUserName with a buffer of 1024 characters of which it may fill
+  // 1023; true on success, and then `buffer` holds the characters the call
+  // reported written, its terminator included; untouched on failure.
   virtual bool UserName(std::string& buffer) = 0;
 
   // The total physical memory in bytes, in full 64 bits; 0 when it cannot be asked.

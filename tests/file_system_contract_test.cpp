@@ -25,9 +25,9 @@ class FakeFileSystemArranger : public FileSystemArranger {
     files_.AddFile(path, size, attributes | platform::kAttrArchive);
   }
   // The Unicode name stays as its UTF-8 bytes, which no ANSI name reaches.
-  void AddUnicodeFile(const std::string& folder, const std::string& utf8Name, const std::string& lookAlike) override {
+  void AddUnicodeFile(const std::string& folder, const std::string& utf8Name, const std::string& shown) override {
     files_.AddFile(folder + "\\" + utf8Name, 0, platform::kAttrArchive);
-    files_.ListAs(folder + "\\" + utf8Name, lookAlike);
+    files_.ListAs(folder + "\\" + utf8Name, shown);
   }
   void AddFolderLink(const std::string& link, const std::string& target) override { files_.MakeLink(link, target); }
   void Lock(const std::string& path) override { files_.Lock(path); }

@@ -32,15 +32,15 @@ class FakeRegistryArranger : public RegistryArranger {
     return registry_.ValueExists(kCU, Below(path), name);
   }
   void AddLossyKey(const std::string& parent, const std::string& base) override {
-    registry_.AddKey(kCU, Below(parent + "\\" + base + "e"));
-    registry_.MarkNameInexact(kCU, Below(parent + "\\" + base + "e"));
+    registry_.AddKey(kCU, Below(parent + "\\" + base + "?"));
+    registry_.MarkNameInexact(kCU, Below(parent + "\\" + base + "?"));
   }
   void SetLossyName(const std::string& path, const std::string& base, const std::string& text) override {
-    registry_.SetString(kCU, Below(path), base + "e", text);
-    registry_.MarkValueNameInexact(kCU, Below(path), base + "e");
+    registry_.SetString(kCU, Below(path), base + "?", text);
+    registry_.MarkValueNameInexact(kCU, Below(path), base + "?");
   }
   void SetLossyText(const std::string& path, const std::string& name, const std::string& base) override {
-    registry_.SetString(kCU, Below(path), name, base + "e");
+    registry_.SetString(kCU, Below(path), name, base + "?");
     registry_.MarkValueDataInexact(kCU, Below(path), name);
   }
   void MakeLink(const std::string& path, const std::string& target) override {

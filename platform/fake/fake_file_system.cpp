@@ -350,6 +350,7 @@ void FakeFileSystem::ForEachEntry(const std::string& pattern,
 
 platform::Presence FakeFileSystem::FindDirectory(const std::string& asked) {
   queries.push_back("DirectoryExists " + asked);
+  if (asked.size() > platform::kLongestUsualPath) return platform::Presence::Unknown;
   const std::string path = Reach(asked);
   if (Denied(path)) return platform::Presence::Unknown;
   if (NamesAServerOnly(path)) return platform::Presence::Missing;
@@ -368,6 +369,7 @@ std::optional<std::uint32_t> FakeFileSystem::Attributes(const std::string& asked
 
 platform::Presence FakeFileSystem::FindFile(const std::string& asked) {
   queries.push_back("FileExists " + asked);
+  if (asked.size() > platform::kLongestUsualPath) return platform::Presence::Unknown;
   const std::string path = Reach(asked);
   if (Denied(path)) return platform::Presence::Unknown;
   const auto slash = path.find_last_of('\\');

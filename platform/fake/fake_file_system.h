@@ -17,7 +17,8 @@ namespace fake {
 // file that cannot be opened exclusively nor deleted, read-only files that
 // cannot be deleted, trailing dots of path components dropped ("b.\x" reaches
 // "b\x") and trailing spaces of the last one, a server name alone ("\\server")
-// that is no folder, and folder links whose paths lead into their target.
+// that is no folder, folder links whose paths lead into their target, and
+// existence tests that do not look past kLongestUsualPath.
 // The current drive is C:. What the tests set up (AddFolder, AddFile, ...) is
 // named as written, as the wide "\\?\" calls would name it.
 class FakeFileSystem : public platform::FileSystem {
@@ -33,9 +34,8 @@ class FakeFileSystem : public platform::FileSystem {
   // Existence tests of `path` and of everything below it cannot look (access denied).
   void Deny(const std::string& path);
   // The entry at `path` stands for one whose Unicode name the code page cannot
-  // hold: it is enumerated as the look-alike `listed`, flagged as not exact,
-  // and is not reached by that name ("．．＼x.txt" comes back as "..\x.txt",
-  // "Café" as "Cafe").
+  // hold: it is enumerated as `listed` (its name as shown, "Café" as
+  // "Caf?"), flagged as not exact, and is not reached by that name.
   void ListAs(const std::string& path, const std::string& listed);
   // Makes `path` a folder link (a junction) to the folder `target`, in place of
   // whatever was at `path`: paths through it lead into `target`, while the

@@ -109,8 +109,8 @@ namespace {
 // that a change armed by ChangeBeforeRead lands in between. `grown` is the
 // error raised when the data outgrew its measure.
 std::string ReadStringValue(FakeRegistry::Node::Value* value,
-                           const std::string& name,
-                           platform::RegistryError (*grown)(const std::string&)) {
+                            const std::string& name,
+                            platform::RegistryError (*grown)(const std::string&)) {
   if (!value || value->data.empty()) return std::string();
   const std::size_t measured = value->data.size();
   if (value->changes) {
@@ -229,15 +229,16 @@ class FakeRegistry::Key : public platform::RegistryKey {
     for (const auto& value : node->values) names.push_back(value.enumerationFails ? std::string() : value.name);
   }
 
+  // A name listed as shown answers for no value, as on the platform.
   platform::ValueType GetDataType(const std::string& name) override {
     Node* node = current_.Usable(reg::kQueryValue);
-    const Node::Value* value = node ? node->FindValue(name) : nullptr;
+    const Node::Value* value = node ? node->ExactValue(name) : nullptr;
     return value ? platform::KindOf(value->type) : platform::ValueType::Missing;
   }
 
   std::string ReadString(const std::string& name) override {
     Node* node = current_.Usable(reg::kQueryValue);
-    return ReadStringValue(node ? node->FindValue(name) : nullptr, name, platform::CouldNotGetData);
+    return ReadStringValue(node ? node->ExactValue(name) : nullptr, name, platform::CouldNotGetData);
   }
 
   std::optional<platform::ExactValue> ReadExactValue(const std::string& name) override {

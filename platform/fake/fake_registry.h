@@ -37,7 +37,7 @@ constexpr std::uint32_t kAllAccess = 0xF003F;
 // Software\Classes over the machine's. Registry links are followed on the way
 // to a key and opened as themselves at its end, redirected keys (as the 32-bit
 // view redirects HKLM\SOFTWARE) always lead on; names and texts can be marked
-// as the ANSI calls' lossy conversion of what the registry holds. Paths given
+// as shown for what Windows-1251 cannot hold. Paths given
 // to the set-up functions are below the root, with or without a leading "\".
 // Access objects must not outlive the registry that made them.
 class FakeRegistry : public platform::Registry {
@@ -87,11 +87,11 @@ class FakeRegistry : public platform::Registry {
   // (below the same root), as the 32-bit view sends HKLM\SOFTWARE to its
   // Wow6432Node.
   void Redirect(platform::RootKey root, const std::string& path, const std::string& to);
-  // The name of the key at `path` as listed is the ANSI calls' stand-in for
-  // one the code page cannot hold: opening it by that name does not reach it.
+  // The name of the key at `path` as listed is shown for one Windows-1251
+  // cannot hold: opening it by that name does not reach it.
   void MarkNameInexact(platform::RootKey root, const std::string& path);
-  // The same for a value's name (reads by it reach it only when no value has
-  // exactly that name), and for its data: the text read is a stand-in.
+  // The same for a value's name (no read by it reaches it), and for its data:
+  // the text read is shown, never exact.
   void MarkValueNameInexact(platform::RootKey root, const std::string& path, const std::string& name);
   void MarkValueDataInexact(platform::RootKey root, const std::string& path, const std::string& name);
 

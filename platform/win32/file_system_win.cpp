@@ -3,7 +3,7 @@
 #include <cwchar>
 #include <vector>
 
-#include "platform/win32/exact_ansi_win.h"
+#include "platform/win32/path_form_win.h"
 #include "platform/win32/presence_win.h"
 #include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
@@ -46,55 +46,48 @@ class NoCriticalErrorPrompt {
   DWORD previous_ = 0;
 };
 
-// `text` from the ANSI code page in UTF-16, as the ANSI entry points convert
-// it; every byte of the code page has its character, so nothing is lost.
-std::wstring Widened(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int size = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (size <= 0) return std::wstring();
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
-  return wide;
-}
-
-// The name as FindFirstFileA would have given it: look-alikes and "?" included.
-std::string BestFit(const wchar_t* name) {
-  const int size = ::WideCharToMultiByte(CP_ACP, 0, name, -1, nullptr, 0, nullptr, nullptr);
-  if (size <= 1) return std::string();
-  std::string ansi(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, name, -1, &ansi[0], size, nullptr, nullptr);
-  ansi.resize(static_cast<std::size_t>(size) - 1);
-  return ansi;
+// Where the line between the two path forms goes. The existence tests
+// (FindFile, FindDirectory) answer for paths read from the registry and from
+// shortcuts, which must mean what they mean to the program that opens them in
+// the usual way: they take the usual form, and a path longer than that form
+// takes is not looked at (Unknown). Every other call sees the paths the walks
+// build from the folders they list, and reaches them however long they are;
+// the names a walk appends are exact and end in no dot or space, so Windows'
+// reading of the whole path is that of its folder with the names as listed.
+std::wstring Built(const std::string& path) {
+  return ReachablePath(path);
 }
 
 }  // namespace
 
 void Win32FileSystem::ForEachEntry(const std::string& pattern,
                                    const std::function<void(const DirectoryEntry&)>& visit) {
-  const std::wstring widePattern = Widened(pattern);
-  if (widePattern.empty()) return;
+  if (pattern.empty()) return;
   WIN32_FIND_DATAW data;
-  UniqueFind find(::FindFirstFileW(widePattern.c_str(), &data));
+  UniqueFind find(::FindFirstFileW(Built(pattern).c_str(), &data));
   if (!find) return;
   do {
-    const std::optional<std::string> exact = ExactAnsi(data.cFileName, std::wcslen(data.cFileName));
-    visit(exact ? DirectoryEntry{*exact, data.dwFileAttributes, true}
-                : DirectoryEntry{BestFit(data.cFileName), data.dwFileAttributes, false});
+    const std::size_t length = std::wcslen(data.cFileName);
+    std::optional<std::string> exact = ExactText(data.cFileName, length);
+    visit(exact ? DirectoryEntry{std::move(*exact), data.dwFileAttributes, true}
+                : DirectoryEntry{ShownText(data.cFileName, length), data.dwFileAttributes, false});
   } while (::FindNextFileW(find.get(), &data));
 }
 
 // The existence tests ask about paths read from the registry and from
 // shortcuts, which may name a removable drive without media.
 Presence Win32FileSystem::FindDirectory(const std::string& path) {
+  const std::optional<std::wstring> usual = UsualPath(path);
+  if (!usual) return Presence::Unknown;
   NoCriticalErrorPrompt quiet;
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(usual->c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return PresenceAfterFailure(::GetLastError());
   return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? Presence::Present : Presence::Missing;
 }
 
 std::optional<std::uint32_t> Win32FileSystem::Attributes(const std::string& path) {
   NoCriticalErrorPrompt quiet;
-  const DWORD attributes = ::GetFileAttributesA(path.c_str());
+  const DWORD attributes = ::GetFileAttributesW(Built(path).c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return std::nullopt;
   return attributes;
 }
@@ -105,7 +98,8 @@ Presence Win32FileSystem::FindFile(const std::string& path) {
 }
 
 std::int64_t Win32FileSystem::ExclusiveFileSize(const std::string& path) {
-  UniqueFile file(::CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file(
+      ::CreateFileW(Built(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return -1;
   LARGE_INTEGER size;
   if (!::GetFileSizeEx(file.get(), &size)) return -1;
@@ -113,7 +107,7 @@ std::int64_t Win32FileSystem::ExclusiveFileSize(const std::string& path) {
 }
 
 bool Win32FileSystem::DeleteFile(const std::string& path) {
-  return ::DeleteFileA(path.c_str()) != 0;
+  return ::DeleteFileW(Built(path).c_str()) != 0;
 }
 
 bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
@@ -122,11 +116,11 @@ bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attri
 }
 
 bool Win32FileSystem::CreateFolder(const std::string& path) {
-  return ::CreateDirectoryA(path.c_str(), nullptr) != 0;
+  return ::CreateDirectoryW(Built(path).c_str(), nullptr) != 0;
 }
 
 bool Win32FileSystem::RemoveFolder(const std::string& path) {
-  return ::RemoveDirectoryA(path.c_str()) != 0;
+  return ::RemoveDirectoryW(Built(path).c_str()) != 0;
 }
 
 namespace {
@@ -145,11 +139,12 @@ bool WriteAll(HANDLE file, const char* bytes, std::size_t size) {
 // A new file at `path` filled by `fill` and flushed; removed again when any step fails.
 template <class Fill>
 bool WriteNew(const std::string& path, Fill fill) {
-  UniqueFile file(::CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const std::wstring wide = Built(path);
+  UniqueFile file(::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
   const bool written = fill(file.get()) && ::FlushFileBuffers(file.get());
   file.reset();
-  if (!written) ::DeleteFileA(path.c_str());
+  if (!written) ::DeleteFileW(wide.c_str());
   return written;
 }
 
@@ -160,7 +155,7 @@ bool Win32FileSystem::WriteNewFile(const std::string& path, const std::string& b
 }
 
 bool Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& to) {
-  UniqueFile source(::CreateFileA(from.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  UniqueFile source(::CreateFileW(Built(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!source) return false;
   return WriteNew(to, [&](HANDLE file) {
@@ -192,22 +187,26 @@ std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& pat
   }
 }
 
+// An expansion Windows-1251 cannot hold exactly would name another folder
+// than the variable's: the text then stays as written, as with an unset one.
 std::string Win32FileSystem::ExpandEnvironmentStrings(const std::string& text) {
-  std::vector<char> buffer(text.size() + 256);
+  const std::wstring wide = Wide(text);
+  std::vector<wchar_t> buffer(text.size() + 256);
   for (;;) {
-    const DWORD needed = ::ExpandEnvironmentStringsA(text.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
+    const DWORD needed = ::ExpandEnvironmentStringsW(wide.c_str(), buffer.data(), static_cast<DWORD>(buffer.size()));
     if (needed == 0) return text;
-    if (needed <= buffer.size()) return std::string(buffer.data());
+    if (needed <= buffer.size()) return ExactText(buffer.data()).value_or(text);
     buffer.resize(needed);
   }
 }
 
+// Nothing when Windows-1251 cannot hold the folder's name exactly.
 std::string Win32FileSystem::WindowsDirectory() {
-  std::vector<char> buffer(MAX_PATH + 1);
+  std::vector<wchar_t> buffer(MAX_PATH + 1);
   for (;;) {
-    const UINT length = ::GetWindowsDirectoryA(buffer.data(), static_cast<UINT>(buffer.size()));
+    const UINT length = ::GetWindowsDirectoryW(buffer.data(), static_cast<UINT>(buffer.size()));
     if (length == 0) return std::string();
-    if (length < buffer.size()) return std::string(buffer.data(), length);
+    if (length < buffer.size()) return ExactText(buffer.data(), length).value_or(std::string());
     buffer.resize(length + 1);
   }
 }
@@ -215,7 +214,7 @@ std::string Win32FileSystem::WindowsDirectory() {
 std::uint32_t Win32FileSystem::VolumeSerial(const std::string& root) {
   NoCriticalErrorPrompt quiet;
   DWORD serial = 0;
-  if (!::GetVolumeInformationA(root.c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) return 0;
+  if (!::GetVolumeInformationW(Wide(root).c_str(), nullptr, 0, &serial, nullptr, nullptr, nullptr, 0)) return 0;
   return serial;
 }
 

@@ -6,9 +6,11 @@
 
 namespace platform {
 
-// The file system through the ANSI attribute, file and volume calls. Folders
-// are listed with the wide find-first calls, only to tell an exact ANSI name
-// from a look-alike; every entry is still reached by its ANSI name.
+// The file system through the wide attribute, file and volume calls, every
+// text converted between Windows-1251 and UTF-16 in wide_text_win.h. A listed
+// name Windows-1251 cannot hold is given as shown and flagged as not exact.
+// The existence tests take paths in their usual form, every other call in a
+// form that reaches them however long they are (path_form_win.h).
 class Win32FileSystem : public FileSystem {
  public:
   void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override;

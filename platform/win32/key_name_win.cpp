@@ -57,7 +57,7 @@ std::optional<std::wstring> KeyNameOf(HKEY key) {
 
 bool IsLinkKey(HKEY key) {
   DWORD type = 0;
-  return key && ::RegQueryValueExA(key, "SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
+  return key && ::RegQueryValueExW(key, L"SymbolicLinkValue", nullptr, &type, nullptr, nullptr) == ERROR_SUCCESS &&
          type == REG_LINK;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/presence_win.h"
 
+#include "platform/win32/path_form_win.h"
 #include "platform/win32/unique_handle.h"
 
 namespace platform {
@@ -27,12 +28,14 @@ Presence PresenceAfterFailure(DWORD error) {
 }
 
 Presence FindFilePresence(const std::string& path) {
-  WIN32_FIND_DATAA data;
-  UniqueFind find(::FindFirstFileA(path.c_str(), &data));
+  const std::optional<std::wstring> usual = UsualPath(path);
+  if (!usual) return Presence::Unknown;
+  WIN32_FIND_DATAW data;
+  UniqueFind find(::FindFirstFileW(usual->c_str(), &data));
   if (!find) return PresenceAfterFailure(::GetLastError());
   do {
     if ((data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0) return Presence::Present;
-  } while (::FindNextFileA(find.get(), &data));
+  } while (::FindNextFileW(find.get(), &data));
   return Presence::Missing;
 }
 

@@ -16,8 +16,9 @@ Presence PresenceAfterFailure(DWORD error);
 
 // Present when an entry that is not a directory matches `path` (wildcards in
 // the last element match as in find-first), Missing when only directories do,
-// else as the failure says. The caller keeps the system's critical-error
-// prompt off while it looks.
+// else as the failure says; Unknown for a path longer than the usual form
+// takes (UsualPath): it is asked as a program that names it would ask. The
+// caller keeps the system's critical-error prompt off while it looks.
 Presence FindFilePresence(const std::string& path);
 
 }  // namespace platform

@@ -7,7 +7,7 @@
 
 namespace platform {
 
-// Single reads of the registry through RegOpenKeyExA and RegQueryValueExA, and
+// Single reads of the registry through RegOpenKeyExW and RegQueryValueExW, and
 // nothing else of it: a program that only reads links no call that writes.
 // Each read opens a key of its own, so they may be used on any thread.
 class Win32RegistryValues : public RegistryValues {

@@ -1,28 +1,31 @@
 #include "platform/win32/registry_win.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
 
 #include "platform/shared_key_cache.h"
-#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/presence_win.h"
 #include "platform/win32/registry_calls_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 
 namespace platform {
 namespace {
 
 // `noKey`, when given, tells whether a failed open found no key there.
-UniqueKey Open(HKEY base, const std::string& below, REGSAM access, DWORD options = 0, bool* noKey = nullptr) {
+UniqueKey Open(HKEY base, const std::wstring& below, REGSAM access, DWORD options = 0, bool* noKey = nullptr) {
   UniqueKey key;
-  const LONG status = ::RegOpenKeyExA(base, below.c_str(), options, access, key.receive());
+  const LONG status = ::RegOpenKeyExW(base, below.c_str(), options, access, key.receive());
   if (status != ERROR_SUCCESS) key.forget();
   if (noKey) *noKey = status != ERROR_SUCCESS && PresenceAfterFailure(static_cast<DWORD>(status)) == Presence::Missing;
   return key;
+}
+
+UniqueKey Open(HKEY base, const std::string& below, REGSAM access, DWORD options = 0, bool* noKey = nullptr) {
+  return Open(base, Wide(below), access, options, noKey);
 }
 
 struct Counts {
@@ -37,13 +40,9 @@ struct Counts {
 
 bool QueryCounts(HKEY key, Counts& counts) {
   if (!key) return false;
-  return ::RegQueryInfoKeyA(key, nullptr, nullptr, nullptr, &counts.subKeys, &counts.maxSubKeyLength, nullptr,
+  return ::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &counts.subKeys, &counts.maxSubKeyLength, nullptr,
                             &counts.values, &counts.maxValueNameLength, &counts.maxValueDataLength, nullptr,
                             nullptr) == ERROR_SUCCESS;
-}
-
-bool IsTextType(DWORD type) {
-  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
 }
 
 using KeyCache = SharedKeyCache<HKEY, Counts, CloseWith<KeyHandleTraits>>;
@@ -76,36 +75,19 @@ std::shared_ptr<ThreadKeys> ShareThreadKeys() {
   return keys;
 }
 
-// A value as GetValueNames listed it, with its type and data read in the same call.
+// A value as GetValueNames listed it, with its type and data read in the same
+// call, the data as ShownData gives it. A name Windows-1251 cannot hold is
+// listed as shown and answers for no value.
 struct ListedValue {
   std::string name;
+  bool exact = true;
   DWORD type = 0;
   std::string data;
 };
 
-std::optional<std::wstring> Widened(const std::string& text) {
-  if (text.empty()) return std::wstring();
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
-  if (length <= 0) return std::nullopt;
-  std::wstring wide(static_cast<std::size_t>(length), L'\0');
-  ::MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), &wide[0], length);
-  return wide;
-}
-
-// The name as the ANSI calls give it, look-alikes and default characters included.
-std::string Narrowed(const wchar_t* text, std::size_t length) {
-  if (length == 0) return std::string();
-  const int size = ::WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), nullptr, 0, nullptr, nullptr);
-  if (size <= 0) return std::string();
-  std::string narrow(static_cast<std::size_t>(size), '\0');
-  ::WideCharToMultiByte(CP_ACP, 0, text, static_cast<int>(length), &narrow[0], size, nullptr, nullptr);
-  return narrow;
-}
-
-// All of a value's data, by its ANSI or its wide name; false when it is
-// missing or changes size while it is read.
-template <class Char>
-bool QueryWhole(HKEY key, const Char* name, DWORD& type, std::string& data) {
+// All of a value's data as the registry holds it; false when it is missing or
+// changes size while it is read.
+bool QueryWhole(HKEY key, const std::wstring& name, DWORD& type, std::string& data) {
   const std::optional<DWORD> size = MeasureValue(key, name);
   if (!size) return false;
   data.assign(*size, '\0');
@@ -113,25 +95,27 @@ bool QueryWhole(HKEY key, const Char* name, DWORD& type, std::string& data) {
 }
 
 // Deletes `below` of `base` after its subkeys, from the last index down, each
-// the same way; a subkey whose name cannot be read is left. Every key is opened
-// as itself: a registry link is left with its parent, since deleting it by
-// name would delete the key it leads to.
-bool DeleteTree(HKEY base, const std::string& below, REGSAM access) {
+// the same way; a subkey whose name cannot be read, or that Windows-1251
+// cannot hold, is left (and with it its parent). Every key is opened as
+// itself: a registry link is left with its parent, since deleting it by name
+// would delete the key it leads to.
+bool DeleteTree(HKEY base, const std::wstring& below, REGSAM access) {
   if (UniqueKey opened = Open(base, below, access, REG_OPTION_OPEN_LINK)) {
     if (IsLinkKey(opened.get())) return false;
     Counts counts;
     if (QueryCounts(opened.get(), counts)) {
-      std::vector<char> name(counts.maxSubKeyLength + 1);
+      std::vector<wchar_t> name(counts.maxSubKeyLength + 1);
       for (DWORD i = counts.subKeys; i-- > 0;) {
         DWORD length = static_cast<DWORD>(name.size());
-        if (::RegEnumKeyExA(opened.get(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
-            ERROR_SUCCESS) {
-          DeleteTree(opened.get(), std::string(name.data(), length), access);
+        if (::RegEnumKeyExW(opened.get(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) ==
+                ERROR_SUCCESS &&
+            ExactText(name.data(), length)) {
+          DeleteTree(opened.get(), std::wstring(name.data(), length), access);
         }
       }
     }
   }
-  return ::RegDeleteKeyA(base, below.c_str()) == ERROR_SUCCESS;
+  return ::RegDeleteKeyW(base, below.c_str()) == ERROR_SUCCESS;
 }
 
 class Win32RegistryKey : public RegistryKey {
@@ -167,7 +151,7 @@ class Win32RegistryKey : public RegistryKey {
     if (!current_) return std::nullopt;
     const std::optional<std::wstring> name = KeyNameOf(Current());
     if (!name) return std::nullopt;
-    return ExactAnsi(*name);
+    return ExactText(*name);
   }
 
   KeyInfo GetKeyInfo() override {
@@ -180,8 +164,7 @@ class Win32RegistryKey : public RegistryKey {
 
   using RegistryKey::GetKeyNames;
 
-  // Listed through the wide call, so that a name the code page cannot hold is
-  // known for what it is; it is given as the ANSI call would give it.
+  // A name Windows-1251 cannot hold is given as shown and marked.
   void GetKeyNames(std::vector<std::string>& names, std::vector<bool>& exact) override {
     names.clear();
     exact.clear();
@@ -195,9 +178,9 @@ class Win32RegistryKey : public RegistryKey {
         exact.push_back(true);
         continue;
       }
-      std::optional<std::string> ansi = ExactAnsi(name.data(), length);
-      exact.push_back(ansi.has_value());
-      names.push_back(ansi ? std::move(*ansi) : Narrowed(name.data(), length));
+      std::optional<std::string> text = ExactText(name.data(), length);
+      exact.push_back(text.has_value());
+      names.push_back(text ? std::move(*text) : ShownText(name.data(), length));
     }
   }
 
@@ -208,20 +191,23 @@ class Win32RegistryKey : public RegistryKey {
     listed_.clear();
     Counts* counts = CurrentCounts();
     if (!counts) return;
-    std::vector<char> name(counts->maxValueNameLength + 1);
+    std::vector<wchar_t> name(counts->maxValueNameLength + 1);
     std::vector<char> data(std::max<DWORD>(counts->maxValueDataLength, 1));
-    bool link = false;
+    bool linkValue = false;
     bool allListed = true;
     for (DWORD i = 0; i < counts->values; ++i) {
       DWORD length = static_cast<DWORD>(name.size());
       DWORD type = 0;
       DWORD size = static_cast<DWORD>(data.size());
-      const LONG status = ::RegEnumValueA(Current(), i, name.data(), &length, nullptr, &type,
+      const LONG status = ::RegEnumValueW(Current(), i, name.data(), &length, nullptr, &type,
                                           reinterpret_cast<BYTE*>(data.data()), &size);
       if (status == ERROR_SUCCESS) {
-        listed_.push_back(ListedValue{std::string(name.data(), length), type, std::string(data.data(), size)});
-        names.push_back(listed_.back().name);
-        link = link || (type == REG_LINK && ::lstrcmpiA(names.back().c_str(), "SymbolicLinkValue") == 0);
+        ListedValue value = Named(name.data(), length);
+        value.type = type;
+        value.data = ShownData(type, std::string(data.data(), size));
+        names.push_back(value.name);
+        listed_.push_back(std::move(value));
+        linkValue = linkValue || type == REG_LINK;
         continue;
       }
       // Typically data that grew since the count was taken: the name alone,
@@ -229,17 +215,24 @@ class Win32RegistryKey : public RegistryKey {
       allListed = false;
       length = static_cast<DWORD>(name.size());
       const bool named =
-          ::RegEnumValueA(Current(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-      names.push_back(named ? std::string(name.data(), length) : std::string());
+          ::RegEnumValueW(Current(), i, name.data(), &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+      names.push_back(named ? Named(name.data(), length).name : std::string());
     }
-    // Listing every value tells whether the key is a link, which the walk asks next.
-    if (link || allListed || counts->subKeys > 0) counts->link = link && counts->subKeys == 0;
+    // Listing every value tells whether the key is a link, which the walk asks
+    // next. Which name is the link's the registry says itself, comparing
+    // names its own way.
+    if (linkValue && counts->subKeys == 0) {
+      counts->link = IsLinkKey(Current());
+    } else if (allListed || counts->subKeys > 0) {
+      counts->link = false;
+    }
   }
 
   ValueType GetDataType(const std::string& name) override {
     if (const ListedValue* value = Listed(name)) return KindOf(value->type);
     DWORD type = 0;
-    if (!Current() || ::RegQueryValueExA(Current(), name.c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
+    if (!Current() ||
+        ::RegQueryValueExW(Current(), Wide(name).c_str(), nullptr, &type, nullptr, nullptr) != ERROR_SUCCESS) {
       return ValueType::Missing;
     }
     return KindOf(type);
@@ -247,49 +240,44 @@ class Win32RegistryKey : public RegistryKey {
 
   std::string ReadString(const std::string& name) override {
     if (const ListedValue* value = Listed(name)) return StringData(name, value->type, value->data);
-    const std::optional<DWORD> size = Current() ? MeasureValue(Current(), name.c_str()) : std::nullopt;
+    const std::wstring wideName = Wide(name);
+    const std::optional<DWORD> size = Current() ? MeasureValue(Current(), wideName) : std::nullopt;
     if (!size || *size == 0) return std::string();
     // The value may change after it was measured: grown data no longer fits,
     // and either that or a changed type is an error, never a truncated text.
     std::string data(*size, '\0');
     DWORD type = 0;
-    if (ReadMeasured(Current(), name.c_str(), type, data) != ERROR_SUCCESS) throw CouldNotGetData(name);
-    return StringData(name, type, data);
+    if (ReadMeasured(Current(), wideName, type, data) != ERROR_SUCCESS) throw CouldNotGetData(name);
+    return StringData(name, type, ShownData(type, data));
   }
 
-  // The ANSI read is the value; the wide read, by the name widened, only tells
-  // whether the ANSI one reached the value of that name and converted its text
-  // without a substitute.
+  // A name converts to UTF-16 exactly, so it reaches the value of exactly that
+  // name; one that a value Windows-1251 cannot hold is also listed as is
+  // ambiguous and reaches none.
   std::optional<ExactValue> ReadExactValue(const std::string& name) override {
     if (!Current()) return std::nullopt;
-    const std::optional<std::wstring> wideName = Widened(name);
-    if (!wideName || ExactAnsi(*wideName) != name) return std::nullopt;
-    ExactValue value;
+    for (const ListedValue& value : listed_) {
+      if (!value.exact && value.name == name) return std::nullopt;
+    }
     DWORD type = 0;
-    if (!QueryWhole(Current(), name.c_str(), type, value.data)) return std::nullopt;
-    value.type = type;
-    DWORD wideType = 0;
-    std::string wideData;
-    if (!QueryWhole(Current(), wideName->c_str(), wideType, wideData) || wideType != type) return std::nullopt;
-    if (!IsTextType(type)) return wideData == value.data ? std::optional<ExactValue>(value) : std::nullopt;
-    if (wideData.size() % sizeof(wchar_t) != 0) return std::nullopt;
-    std::wstring wide(wideData.size() / sizeof(wchar_t), L'\0');
-    if (!wide.empty()) std::memcpy(&wide[0], wideData.data(), wideData.size());
-    if (ExactAnsi(wide) != value.data) return std::nullopt;
-    return value;
+    std::string data;
+    if (!QueryWhole(Current(), Wide(name), type, data)) return std::nullopt;
+    std::optional<std::string> exact = ExactData(type, data);
+    if (!exact) return std::nullopt;
+    return ExactValue{type, std::move(*exact)};
   }
 
   // The empty key string names the base key itself, which the platform would
   // delete; no caller means that, so it is refused as the missing key it names.
   bool DeleteKey(const std::string& key) override {
     const std::string below = WithoutLeadingBackslash(key);
-    const bool deleted = !below.empty() && DeleteTree(Base(key), below, access_);
+    const bool deleted = !below.empty() && DeleteTree(Base(key), Wide(below), access_);
     Changed();
     return deleted;
   }
 
   bool DeleteValue(const std::string& name) override {
-    const bool deleted = Current() && ::RegDeleteValueA(Current(), name.c_str()) == ERROR_SUCCESS;
+    const bool deleted = Current() && ::RegDeleteValueW(Current(), Wide(name).c_str()) == ERROR_SUCCESS;
     Changed();
     return deleted;
   }
@@ -358,9 +346,17 @@ class Win32RegistryKey : public RegistryKey {
 
   const ListedValue* Listed(const std::string& name) const {
     for (const ListedValue& value : listed_) {
-      if (value.name == name) return &value;
+      if (value.exact && value.name == name) return &value;
     }
     return nullptr;
+  }
+
+  static ListedValue Named(const wchar_t* name, std::size_t length) {
+    ListedValue value;
+    std::optional<std::string> text = ExactText(name, length);
+    value.exact = text.has_value();
+    value.name = text ? std::move(*text) : ShownText(name, length);
+    return value;
   }
 
   // The previous current key is given back after the new one is held.

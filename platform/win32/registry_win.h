@@ -8,7 +8,8 @@
 
 namespace platform {
 
-// The registry's access objects through RegOpenKeyExA and its companions. An
+// The registry's access objects through RegOpenKeyExW and its companions, every
+// name and text converted in wide_text_win.h. An
 // access object is used and destroyed on the thread that made it: the objects
 // of one thread share the keys they have open for reading (see
 // SharedKeyCache). The single reads are Win32RegistryValues.

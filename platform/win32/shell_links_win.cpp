@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cwchar>
 #include <optional>
-#include <vector>
 
-#include "platform/win32/exact_ansi_win.h"
+#include "platform/text.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "platform/win32/windows.h"
 
 #include <objbase.h>
@@ -24,19 +24,17 @@ namespace {
   throw ShellLinkError(text);
 }
 
-// `text` from the ANSI code page in UTF-16; empty when it does not convert.
-std::vector<wchar_t> ToWide(const std::string& text) {
-  const int length = ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, nullptr, 0);
-  std::vector<wchar_t> wide(length > 0 ? length : 1, L'\0');
-  if (length > 0) ::MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, wide.data(), length);
-  return wide;
+// Whether `a` and `b` name the same path, compared as Windows compares file
+// names: without regard to case, in every letter of the code page.
+bool SamePath(const std::string& a, const std::string& b) {
+  return Cp1251Lower(a) == Cp1251Lower(b);
 }
 
 }  // namespace
 
 ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
-  ComPtr<IShellLinkA> link;
-  HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkA,
+  ComPtr<IShellLinkW> link;
+  HRESULT result = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
                                       reinterpret_cast<void**>(link.GetAddressOf()));
   if (FAILED(result) || !link) RaiseShellLinkError("Не удалось создать объект ярлыка", result);
 
@@ -45,39 +43,32 @@ ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
   if (FAILED(result) || !file) RaiseShellLinkError("Объект ярлыка не поддерживает IPersistFile", result);
 
   // A file that does not load leaves the object empty, and GetPath then yields nothing.
-  const std::vector<wchar_t> widePath = ToWide(path);
-  file->Load(widePath.data(), STGM_READ);
+  file->Load(Wide(path).c_str(), STGM_READ);
 
-  char target[MAX_PATH] = {};
-  WIN32_FIND_DATAA findData;
+  wchar_t target[MAX_PATH] = {};
+  WIN32_FIND_DATAW findData;
   link->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
-  target[MAX_PATH - 1] = '\0';
-  ShortcutTarget resolved{target, true};
-  if (resolved.path.empty()) return resolved;
+  target[MAX_PATH - 1] = L'\0';
+  const std::size_t length = std::wcslen(target);
+  if (length == 0) return ShortcutTarget{};
+  const std::optional<std::string> exact = ExactText(target, length);
+  if (!exact) return ShortcutTarget{ShownText(target, length), false};
+  // A file name holds no "?" or "*": the shell put it for a character it
+  // could not convert, and the path names another file or none.
+  ShortcutTarget resolved{*exact, exact->find_first_of("?*") == std::string::npos};
 
-  // The same object read through the wide interface: the ANSI text is exact
-  // only when it is the exact conversion of the wide one. Without the wide
-  // interface (shells before Windows 2000) there is nothing to tell.
-  ComPtr<IShellLinkW> wide;
-  if (FAILED(link->QueryInterface(IID_IShellLinkW, reinterpret_cast<void**>(wide.GetAddressOf()))) || !wide)
-    return resolved;
-  wchar_t wideTarget[MAX_PATH] = {};
-  WIN32_FIND_DATAW wideFindData;
-  if (FAILED(wide->GetPath(wideTarget, MAX_PATH, &wideFindData, SLGP_UNCPRIORITY))) {
-    resolved.exact = false;
-    return resolved;
-  }
-  wideTarget[MAX_PATH - 1] = L'\0';
-  const std::optional<std::string> exact = ExactAnsi(wideTarget, std::wcslen(wideTarget));
-  resolved.exact = exact && *exact == resolved.path;
-  // Wine's wide path of a loaded shortcut is already the look-alike; the item
-  // list keeps the Unicode names. Its path may name a mapped drive where the
-  // link's path is a share, so only its conversion is asked, not its equality.
+  // Wine reads the path through the code page of the machine (a look-alike,
+  // or "?"); the item list keeps the Unicode names. Its path may name a
+  // mapped drive where the link's path is a share, so a share's path is only
+  // asked to convert, a drive's to be the same path.
   LPITEMIDLIST items = nullptr;
-  if (resolved.exact && SUCCEEDED(wide->GetIDList(&items)) && items) {
+  if (resolved.exact && SUCCEEDED(link->GetIDList(&items)) && items) {
     wchar_t itemsTarget[MAX_PATH] = {};
-    if (::SHGetPathFromIDListW(items, itemsTarget))
-      resolved.exact = ExactAnsi(itemsTarget, std::wcslen(itemsTarget)).has_value();
+    if (::SHGetPathFromIDListW(items, itemsTarget)) {
+      const std::optional<std::string> itemsPath = ExactText(itemsTarget);
+      const bool share = resolved.path.compare(0, 2, "\\\\") == 0;
+      resolved.exact = itemsPath && (share || SamePath(*itemsPath, resolved.path));
+    }
     ::CoTaskMemFree(items);
   }
   return resolved;

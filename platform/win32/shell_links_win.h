@@ -7,7 +7,7 @@
 namespace platform {
 
 // The shell's shortcut object (CLSID_ShellLink through IPersistFile and
-// IShellLinkA; IShellLinkW only to tell whether the ANSI target is exact).
+// IShellLinkW), its target converted in wide_text_win.h.
 // The calling thread must have initialised COM.
 class Win32ShellLinks : public ShellLinks {
  public:

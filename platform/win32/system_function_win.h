@@ -10,20 +10,20 @@ namespace platform {
 // would keep the program from starting where it is missing. Only kernel32
 // calls are made, so the GetTickCount64 import slot may use this too.
 template <class Fn>
-Fn LoadedSystemFunction(const char* library, const char* name) {
-  const HMODULE module = ::GetModuleHandleA(library);
+Fn LoadedSystemFunction(const wchar_t* library, const char* name) {
+  const HMODULE module = ::GetModuleHandleW(library);
   const FARPROC found = module ? ::GetProcAddress(module, name) : nullptr;
   return reinterpret_cast<Fn>(reinterpret_cast<void*>(found));
 }
 
 template <class Fn>
 Fn Kernel32Function(const char* name) {
-  return LoadedSystemFunction<Fn>("kernel32.dll", name);
+  return LoadedSystemFunction<Fn>(L"kernel32.dll", name);
 }
 
 template <class Fn>
 Fn NtdllFunction(const char* name) {
-  return LoadedSystemFunction<Fn>("ntdll.dll", name);
+  return LoadedSystemFunction<Fn>(L"ntdll.dll", name);
 }
 
 }  // namespace platform

@@ -6,27 +6,31 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "platform/win32/wide_text_win.h"
 #include "platform/win32/windows.h"
 
 namespace platform {
 namespace {
 
-// The record sizes the callers of these queries have always passed: the
-// version record without the service-pack fields of its Ex form, and the
-// display-device record up to its state flags.
-constexpr DWORD kVersionRecordSize = 148;
-constexpr DWORD kDisplayRecordSize = 168;
-static_assert(sizeof(OSVERSIONINFOA) == kVersionRecordSize, "OSVERSIONINFOA is the 148-byte record");
-static_assert(offsetof(DISPLAY_DEVICEA, DeviceID) == kDisplayRecordSize, "the display record ends at StateFlags");
+// The records the callers of these queries have always passed, in their wide
+// form: the version record without the service-pack fields of its Ex form
+// (148 bytes in ANSI), and the display-device record up to its state flags
+// (168 bytes in ANSI).
+constexpr DWORD kVersionRecordSize = sizeof(OSVERSIONINFOW);
+constexpr DWORD kDisplayRecordSize = offsetof(DISPLAY_DEVICEW, DeviceID);
+static_assert(offsetof(OSVERSIONINFOW, szCSDVersion) == offsetof(OSVERSIONINFOA, szCSDVersion) &&
+                  sizeof(OSVERSIONINFOA) == 148,
+              "the wide version record is the 148-byte one with a wide service-pack text");
+static_assert(offsetof(DISPLAY_DEVICEA, DeviceID) == 168, "the display record ends at StateFlags");
 
 constexpr DWORD kUserNameBuffer = 1024;
 
 }  // namespace
 
 bool Win32SystemInfo::WindowsVersion(OsVersion& version) {
-  OSVERSIONINFOA record = {};
+  OSVERSIONINFOW record = {};
   record.dwOSVersionInfoSize = kVersionRecordSize;
-  if (!::GetVersionExA(&record)) return false;
+  if (!::GetVersionExW(&record)) return false;
   version.major = record.dwMajorVersion;
   version.minor = record.dwMinorVersion;
   version.platformId = record.dwPlatformId;
@@ -69,11 +73,12 @@ std::uint64_t Win32SystemInfo::TimeStampCounter() {
   return __rdtsc();
 }
 
+// The name is only shown: a letter Windows-1251 lacks is shown as "?".
 bool Win32SystemInfo::UserName(std::string& buffer) {
-  char name[kUserNameBuffer] = {};
+  wchar_t name[kUserNameBuffer] = {};
   DWORD size = kUserNameBuffer - 1;
-  if (!::GetUserNameA(name, &size)) return false;
-  buffer.assign(name, std::min<DWORD>(size, kUserNameBuffer));
+  if (!::GetUserNameW(name, &size)) return false;
+  buffer = ShownText(name, std::min<DWORD>(size, kUserNameBuffer));
   return true;
 }
 
@@ -86,12 +91,14 @@ std::uint64_t Win32SystemInfo::TotalPhysicalMemory() {
 
 // The record is the full structure, so a system that fills more than it was
 // told still writes into memory of ours.
+// The device string is only shown, as UserName's name is.
 bool Win32SystemInfo::FirstDisplayDevice(std::string& deviceString) {
-  DISPLAY_DEVICEA device = {};
+  DISPLAY_DEVICEW device = {};
   device.cb = kDisplayRecordSize;
-  if (!::EnumDisplayDevicesA(nullptr, 0, &device, 0)) return false;
-  const char* text = device.DeviceString;
-  deviceString.assign(text, std::find(text, text + sizeof device.DeviceString, '\0'));
+  if (!::EnumDisplayDevicesW(nullptr, 0, &device, 0)) return false;
+  const wchar_t* text = device.DeviceString;
+  const wchar_t* end = std::find(text, text + sizeof device.DeviceString / sizeof(wchar_t), L'\0');
+  deviceString = ShownText(text, static_cast<std::size_t>(end - text));
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/win32/wow64_view_file_system_win.h"
 
+#include "platform/win32/wide_text_win.h"
 #include "platform/win32/windows.h"
 #include "platform/wow64_paths.h"
 
@@ -7,10 +8,12 @@ namespace platform {
 #ifdef _WIN64
 namespace {
 
-std::string Folder(UINT (WINAPI* get)(LPSTR, UINT)) {
-  char path[MAX_PATH + 1];
-  const UINT length = get(path, sizeof path);
-  return length > 0 && length < sizeof path ? std::string(path, length) : std::string();
+// Nothing when the folder's name is longer or Windows-1251 cannot hold it exactly.
+std::string Folder(UINT(WINAPI* get)(LPWSTR, UINT)) {
+  wchar_t path[MAX_PATH + 1];
+  const UINT length = get(path, MAX_PATH + 1);
+  if (length == 0 || length > MAX_PATH) return std::string();
+  return ExactText(path, length).value_or(std::string());
 }
 
 }  // namespace
@@ -19,8 +22,8 @@ std::string Folder(UINT (WINAPI* get)(LPSTR, UINT)) {
 Wow64ViewFileSystem::Wow64ViewFileSystem(FileSystem& inner) : ProxyFileSystem(inner) {
 #ifdef _WIN64
   // A 64-bit program is told the WOW64 folder wherever 64-bit Windows has one.
-  system32_ = Folder(::GetSystemDirectoryA);
-  if (!system32_.empty()) wow64_ = Folder(::GetSystemWow64DirectoryA);
+  system32_ = Folder(::GetSystemDirectoryW);
+  if (!system32_.empty()) wow64_ = Folder(::GetSystemWow64DirectoryW);
 #endif
 }
 

@@ -36,9 +36,9 @@ class FileSystemArranger {
   // space stays.
   virtual void AddFolder(const std::string& path, std::uint32_t attributes = 0) = 0;
   virtual void AddFile(const std::string& path, std::int64_t size = 0, std::uint32_t attributes = 0) = 0;
-  // Makes a file in `folder` named `utf8Name`, a Unicode name the code page
-  // cannot hold, which the platform's ANSI listing gives as `lookAlike`.
-  virtual void AddUnicodeFile(const std::string& folder, const std::string& utf8Name, const std::string& lookAlike) = 0;
+  // Makes a file in `folder` named `utf8Name`, a Unicode name Windows-1251
+  // cannot hold, which the listing shows as `shown`.
+  virtual void AddUnicodeFile(const std::string& folder, const std::string& utf8Name, const std::string& shown) = 0;
   // Makes `link` a link to the existing folder `target`.
   virtual void AddFolderLink(const std::string& link, const std::string& target) = 0;
   // Another holder keeps the file open, sharing nothing, while the arranger lives.
@@ -323,14 +323,50 @@ TEST_F(FileSystemContract, NamesTheCodePageCannotHoldAreListedAsNotExactAndReach
   AddMixedFolder();
   for (const auto& entry : Entries(In("Mixed\\*.*"))) EXPECT_TRUE(entry.exact) << entry.name;
   arrange->AddFolder(In("Lossy"));
-  // "Café.txt", which the best-fit table reads as "Cafe.txt".
-  arrange->AddUnicodeFile(In("Lossy"), "Caf\xC3\xA9.txt", "Cafe.txt");
+  // "Café.txt": no look-alike ("Cafe.txt", as the best-fit table reads it)
+  // stands in for it.
+  arrange->AddUnicodeFile(In("Lossy"), "Caf\xC3\xA9.txt", "Caf?.txt");
   const auto entries = Entries(In("Lossy\\*.*"));
   ASSERT_EQ(entries.size(), 3u);
-  EXPECT_EQ(entries[2].name, "Cafe.txt");
+  EXPECT_EQ(entries[2].name, "Caf?.txt");
   EXPECT_FALSE(entries[2].exact);
   EXPECT_FALSE(Files().FileExists(In("Lossy\\Cafe.txt")));
   EXPECT_FALSE(Files().Attributes(In("Lossy\\Cafe.txt")));
+  EXPECT_FALSE(Files().Attributes(In("Lossy\\Caf?.txt")));
+}
+
+// A path longer than the usual form takes: the walks' own calls reach it and
+// whatever is below it; the existence tests, which answer for paths other
+// programs open in the usual way, do not look at it. Windows' reading of the
+// path stays: a folder named with a trailing dot on the way is the folder
+// without it.
+TEST_F(FileSystemContract, PathsLongerThanTheUsualFormAreReachedByAllButTheExistenceTests) {
+  std::string below = "Long";
+  while (In(below).size() < 300) below += "\\Папка с длинным именем";
+  const std::string deep = In(below);
+  const std::string file = deep + "\\журнал.tmp";
+  arrange->AddFile(file, 1234);
+  ASSERT_GT(file.size(), platform::kLongestUsualPath);
+
+  EXPECT_EQ(Sorted(Listed(deep + "\\*.*")), Sorted({".", "..", "журнал.tmp"}));
+  const auto folder = Files().Attributes(deep);
+  ASSERT_TRUE(folder);
+  EXPECT_TRUE(*folder & platform::kAttrDirectory);
+  EXPECT_EQ(Files().ExclusiveFileSize(file), 1234);
+  EXPECT_EQ(Files().ExclusiveFileSize(In("Long.") + deep.substr(In("Long").size()) + "\\журнал.tmp"), 1234);
+  EXPECT_EQ(Files().FindFile(file), platform::Presence::Unknown);
+  EXPECT_EQ(Files().FindDirectory(deep), platform::Presence::Unknown);
+
+  EXPECT_TRUE(Files().CreateFolder(deep + "\\Новая"));
+  EXPECT_TRUE(Files().WriteNewFile(deep + "\\Новая\\a.reg", "abc"));
+  EXPECT_TRUE(Files().CopyToNewFile(deep + "\\Новая\\a.reg", deep + "\\b.reg"));
+  EXPECT_EQ(Files().ExclusiveFileSize(deep + "\\b.reg"), 3);
+  EXPECT_FALSE(Files().RemoveFolder(deep + "\\Новая")) << "not empty";
+  EXPECT_TRUE(Files().DeleteFile(deep + "\\Новая\\a.reg"));
+  EXPECT_TRUE(Files().RemoveFolder(deep + "\\Новая"));
+  EXPECT_TRUE(Files().DeleteFile(file));
+  EXPECT_FALSE(arrange->Exists(file));
+  EXPECT_TRUE(arrange->Exists(deep + "\\b.reg"));
 }
 
 TEST_F(FileSystemContract, AttributesAreThoseOfTheEntryItself) {

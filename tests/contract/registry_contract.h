@@ -47,8 +47,8 @@ class RegistryArranger {
   virtual std::vector<std::string> PlatformSubkeyNames(const std::string& path) = 0;
   virtual std::vector<std::string> PlatformValueNames(const std::string& path) = 0;
 
-  // A subkey of `parent` whose name is `base` followed by a letter the code
-  // page holds only as a look-alike ("é", which the ANSI calls list as "e").
+  // A subkey of `parent` whose name is `base` followed by a letter
+  // Windows-1251 lacks ("é", shown as "?").
   virtual void AddLossyKey(const std::string& parent, const std::string& base) = 0;
   // A REG_SZ value whose name is `base` and that look-alike, holding `text`.
   virtual void SetLossyName(const std::string& path, const std::string& base, const std::string& text) = 0;
@@ -333,8 +333,9 @@ TEST_F(RegistryContract, DeleteValueNeedsACurrentKeyOpenedForWriting) {
   EXPECT_TRUE(arrange->ValueExists("Values", "w"));
 }
 
-// What the ANSI calls convert with a look-alike is marked as such, opens
-// nothing by that name and is never read as exact.
+// What Windows-1251 cannot hold is shown with "?" and marked as such, opens
+// nothing by that name and is never read as exact; what it holds, Cyrillic
+// included, is read exactly.
 TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExact) {
   arrange->AddKey("Lossy\\Plain");
   arrange->AddLossyKey("Lossy", "Caf");
@@ -342,6 +343,7 @@ TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExac
   arrange->SetLossyText("Lossy", "Text", "C:\\Caf");
   arrange->SetString("Lossy", "Good", "C:\\a.exe");
   arrange->SetValue("Lossy", "Tail", platform::kRegSz, std::string("a\0b\0", 4));
+  arrange->SetString("Lossy", "Путь", "C:\\Документы\\Отчёт за год.doc");
   auto key = Reader();
   ASSERT_TRUE(key->OpenKeyReadOnly(At("Lossy")));
   Names names;
@@ -350,16 +352,23 @@ TEST_F(RegistryContract, NamesAndTextsTheCodePageCannotHoldAreMarkedAndNeverExac
   ASSERT_EQ(names.size(), 2u);
   ASSERT_EQ(exact.size(), 2u);
   for (std::size_t i = 0; i < names.size(); ++i) EXPECT_EQ(exact[i], names[i] == "Plain") << names[i];
-  EXPECT_EQ(Sorted(names), Sorted({"Cafe", "Plain"}));
+  EXPECT_EQ(Sorted(names), Sorted({"Caf?", "Plain"}));
   Names values;
   key->GetValueNames(values);
-  EXPECT_EQ(key->ReadString("Text"), "C:\\Cafe");
+  EXPECT_EQ(std::count(values.begin(), values.end(), "Nam?"), 1);
+  EXPECT_EQ(key->GetDataType("Nam?"), ValueType::Missing) << "a name as shown answers for no value";
+  EXPECT_EQ(key->ReadExactValue("Nam?"), std::nullopt);
+  EXPECT_EQ(key->ReadString("Text"), "C:\\Caf?");
   EXPECT_EQ(key->ReadExactValue("Text"), std::nullopt);
   EXPECT_EQ(key->ReadExactValue("Name"), std::nullopt);
   EXPECT_EQ(key->ReadExactValue("Good"), (platform::ExactValue{platform::kRegSz, std::string("C:\\a.exe\0", 9)}));
   EXPECT_EQ(key->ReadExactValue("Tail"), (platform::ExactValue{platform::kRegSz, std::string("a\0b\0", 4)}));
+  EXPECT_EQ(key->ReadExactValue("Путь"),
+            (platform::ExactValue{platform::kRegSz, std::string("C:\\Документы\\Отчёт за год.doc\0", 30)}));
+  EXPECT_EQ(key->ReadString("Путь"), "C:\\Документы\\Отчёт за год.doc");
   EXPECT_EQ(key->ReadExactValue("Missing"), std::nullopt);
   EXPECT_FALSE(key->OpenKeyReadOnly(At("Lossy\\Cafe"))) << "a look-alike name opens no key";
+  EXPECT_FALSE(key->OpenKeyReadOnly(At("Lossy\\Caf?"))) << "nor does the name as shown";
 }
 
 inline bool EndsWithNoCase(const std::string& text, const std::string& end) {

@@ -65,7 +65,7 @@ class Win32FileSystemArranger : public FileSystemArranger {
     locks_.clear();
     DeleteFolderTree(Verbatim(kScratchFolder));
     for (const auto& [name, value] : environment_) {
-      ::SetEnvironmentVariableW(Wide(name).c_str(), value ? Wide(*value).c_str() : nullptr);
+      ::SetEnvironmentVariableW(Wide(name).c_str(), value ? value->c_str() : nullptr);
     }
   }
 
@@ -149,19 +149,19 @@ class Win32FileSystemArranger : public FileSystemArranger {
     for (const auto& entry : environment_) {
       if (entry.first == name) return;
     }
-    std::optional<std::string> value;
+    std::optional<std::wstring> value;
     const DWORD size = ::GetEnvironmentVariableW(Wide(name).c_str(), nullptr, 0);
     if (size > 0) {
       std::wstring text(size, L'\0');
       text.resize(::GetEnvironmentVariableW(Wide(name).c_str(), &text[0], size));
-      value = wintest::Readable(text);
+      value = text;
     }
     environment_.emplace_back(name, value);
   }
 
   platform::Win32FileSystem files_;
   std::vector<platform::UniqueFile> locks_;
-  std::vector<std::pair<std::string, std::optional<std::string>>> environment_;
+  std::vector<std::pair<std::string, std::optional<std::wstring>>> environment_;
 };
 
 }  // namespace

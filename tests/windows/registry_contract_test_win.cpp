@@ -1,5 +1,6 @@
 // The registry contract run against the real registry, below a scratch key of
-// HKEY_CURRENT_USER that the arranger fills with the plain registry calls.
+// HKEY_CURRENT_USER that the arranger fills with the wide registry calls,
+// names and texts converted from Windows-1251 explicitly.
 
 #include "tests/contract/registry_contract.h"
 
@@ -22,9 +23,29 @@ std::string Below(const std::string& path) {
   return kScratch + "\\" + path;
 }
 
+constexpr UINT kCyrillic = 1251;
+
+std::wstring Widened(const std::string& text) {
+  if (text.empty()) return std::wstring();
+  const int size = ::MultiByteToWideChar(kCyrillic, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  std::wstring wide(static_cast<std::size_t>(size), L'\0');
+  ::MultiByteToWideChar(kCyrillic, 0, text.data(), static_cast<int>(text.size()), &wide[0], size);
+  return wide;
+}
+
+// "?" for a character Windows-1251 lacks, never a look-alike.
+std::string Narrowed(const wchar_t* text, std::size_t length) {
+  if (length == 0) return std::string();
+  const int wideLength = static_cast<int>(length);
+  const int size = ::WideCharToMultiByte(kCyrillic, WC_NO_BEST_FIT_CHARS, text, wideLength, nullptr, 0, "?", nullptr);
+  std::string narrow(static_cast<std::size_t>(size), '\0');
+  ::WideCharToMultiByte(kCyrillic, WC_NO_BEST_FIT_CHARS, text, wideLength, &narrow[0], size, "?", nullptr);
+  return narrow;
+}
+
 UniqueKey Open(HKEY parent, const std::string& path, REGSAM access) {
   HKEY key = nullptr;
-  if (::RegOpenKeyExA(parent, path.c_str(), 0, access, &key) != ERROR_SUCCESS) return UniqueKey();
+  if (::RegOpenKeyExW(parent, Widened(path).c_str(), 0, access, &key) != ERROR_SUCCESS) return UniqueKey();
   return UniqueKey(key);
 }
 
@@ -58,10 +79,6 @@ bool DeleteTree(HKEY parent, const std::wstring& name) {
   return status == ERROR_SUCCESS || status == ERROR_FILE_NOT_FOUND;
 }
 
-std::wstring Widened(const std::string& text) {
-  return platform::Wide(text);
-}
-
 class Win32RegistryArranger : public RegistryArranger {
  public:
   Win32RegistryArranger() {
@@ -82,9 +99,12 @@ class Win32RegistryArranger : public RegistryArranger {
                 std::uint32_t type,
                 const std::string& data) override {
     UniqueKey key = Create(path);
-    ASSERT_EQ(::RegSetValueExA(key.get(), name.c_str(), 0, type, reinterpret_cast<const BYTE*>(data.data()),
-                               static_cast<DWORD>(data.size())),
-              ERROR_SUCCESS)
+    // Text types are kept as UTF-16, as the ANSI call would have converted them.
+    const bool text = type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ;
+    const std::wstring wide = text ? Widened(data) : std::wstring();
+    const BYTE* bytes = text ? reinterpret_cast<const BYTE*>(wide.data()) : reinterpret_cast<const BYTE*>(data.data());
+    const DWORD size = static_cast<DWORD>(text ? wide.size() * sizeof(wchar_t) : data.size());
+    ASSERT_EQ(::RegSetValueExW(key.get(), Widened(name).c_str(), 0, type, bytes, size), ERROR_SUCCESS)
         << path << " " << name;
   }
 
@@ -130,18 +150,19 @@ class Win32RegistryArranger : public RegistryArranger {
 
   bool ValueExists(const std::string& path, const std::string& name) override {
     UniqueKey key = OpenBelow(Below(path), KEY_READ);
-    return key && ::RegQueryValueExA(key.get(), name.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+    return key &&
+           ::RegQueryValueExW(key.get(), Widened(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
   }
 
   std::vector<std::string> PlatformSubkeyNames(const std::string& path) override {
     std::vector<std::string> names;
     UniqueKey key = OpenBelow(Below(path), KEY_READ);
-    char name[256];
-    DWORD length = sizeof name;
+    wchar_t name[256];
+    DWORD length = 256;
     for (DWORD i = 0;
-         key && ::RegEnumKeyExA(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-         ++i, length = sizeof name) {
-      names.emplace_back(name, length);
+         key && ::RegEnumKeyExW(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, length = 256) {
+      names.push_back(Narrowed(name, length));
     }
     return names;
   }
@@ -149,12 +170,12 @@ class Win32RegistryArranger : public RegistryArranger {
   std::vector<std::string> PlatformValueNames(const std::string& path) override {
     std::vector<std::string> names;
     UniqueKey key = OpenBelow(Below(path), KEY_READ);
-    char name[256];
-    DWORD length = sizeof name;
+    wchar_t name[16384];
+    DWORD length = 16384;
     for (DWORD i = 0;
-         key && ::RegEnumValueA(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
-         ++i, length = sizeof name) {
-      names.emplace_back(name, length);
+         key && ::RegEnumValueW(key.get(), i, name, &length, nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+         ++i, length = 16384) {
+      names.push_back(Narrowed(name, length));
     }
     return names;
   }
@@ -181,7 +202,8 @@ class Win32RegistryArranger : public RegistryArranger {
   UniqueKey Create(const std::string& path) {
     const std::string full = path.empty() ? kScratch : Below(path);
     HKEY key = nullptr;
-    EXPECT_EQ(::RegCreateKeyExA(HKEY_CURRENT_USER, full.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr),
+    EXPECT_EQ(::RegCreateKeyExW(HKEY_CURRENT_USER, Widened(full).c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key,
+                                nullptr),
               ERROR_SUCCESS)
         << full;
     return UniqueKey(key);

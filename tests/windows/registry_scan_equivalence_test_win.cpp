@@ -18,7 +18,6 @@
 
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
-#include "platform/win32/exact_ansi_win.h"
 #include "platform/win32/file_system_win.h"
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/registry_calls_win.h"
@@ -63,14 +62,14 @@ class PlainKey : public platform::RegistryKey {
 
   std::optional<std::string> RealName() override {
     const std::optional<std::wstring> name = platform::KeyNameOf(current_.get());
-    return name ? platform::ExactAnsi(*name) : std::nullopt;
+    return name ? platform::ExactText(*name) : std::nullopt;
   }
 
   // Every value asked of the registry twice, through the ANSI and the wide call.
   std::optional<platform::ExactValue> ReadExactValue(const std::string& name) override {
     if (!current_) return std::nullopt;
     const std::wstring wideName = platform::Wide(name);
-    if (platform::ExactAnsi(wideName) != name) return std::nullopt;
+    if (platform::ExactText(wideName) != name) return std::nullopt;
     DWORD type = 0, size = 0, wideType = 0, wideSize = 0;
     if (::RegQueryValueExA(current_.get(), name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
         ::RegQueryValueExW(current_.get(), wideName.c_str(), nullptr, &wideType, nullptr, &wideSize) != ERROR_SUCCESS ||
@@ -91,7 +90,7 @@ class PlainKey : public platform::RegistryKey {
     if (wide.size() % 2 != 0) return std::nullopt;
     std::wstring text(wide.size() / 2, L'\0');
     std::copy(wide.begin(), wide.end(), reinterpret_cast<char*>(&text[0]));
-    if (platform::ExactAnsi(text) != data) return std::nullopt;
+    if (platform::ExactText(text) != data) return std::nullopt;
     return platform::ExactValue{type, data};
   }
 
@@ -135,7 +134,7 @@ class PlainKey : public platform::RegistryKey {
       DWORD wideLength = static_cast<DWORD>(wide.size());
       const bool wideListed = ::RegEnumKeyExW(current_.get(), i, wide.data(), &wideLength, nullptr, nullptr, nullptr,
                                               nullptr) == ERROR_SUCCESS;
-      exact.push_back(!listed || (wideListed && platform::ExactAnsi(wide.data(), wideLength) == names.back()));
+      exact.push_back(!listed || (wideListed && platform::ExactText(wide.data(), wideLength) == names.back()));
     }
   }
 

@@ -1,9 +1,10 @@
 // The cleaner against hostile input, in one run: names that the ANSI
 // conversion turns into path syntax, a TEMP that is a drive root, programs
 // followed by arguments, findings that stop being findings before the fix, a
-// registry link that leads back to its parent, and a shortcut that cannot be
-// deleted. Afterwards drive C and the seeded registry trees must have lost
-// exactly the findings, nothing else.
+// registry link that leads back to its parent, a shortcut that cannot be
+// deleted, and paths that mean what they mean to the program that opens them
+// (a folder named with a trailing dot, a path longer than MAX_PATH). Afterwards drive C and the seeded registry trees
+// must have lost exactly the findings, nothing else.
 
 #include <gtest/gtest.h>
 
@@ -25,6 +26,8 @@ constexpr char kSafety[] = "C:\\veltrana-safety\\";
 constexpr char kGone[] = "C:\\veltrana-safety-gone\\";
 constexpr char kKey[] = "SOFTWARE\\VeltranaSafety";
 constexpr char kLoopKey[] = "SOFTWARE\\VeltranaLoop";
+// Longer than a program that names it in the usual way can open.
+const std::string kTooLong = std::string("C:\\veltrana-safety-gone\\") + std::string(260, 'x') + "\\app.exe";
 constexpr wchar_t kLoopKeyW[] = L"SOFTWARE\\VeltranaLoop";
 constexpr wchar_t kLinkW[] = L"SOFTWARE\\VeltranaLoop\\Loop";
 // Fullwidth full stops and reverse solidus: "..\" once the ANSI conversion has them.
@@ -94,6 +97,9 @@ const ValueSeed kValues[] = {
      "a program followed by arguments"},
     {HKEY_CURRENT_USER, "HKCU", kKey, "Gone", "C:\\veltrana-safety-gone\\app.exe -min", true,
      "a dead program followed by arguments"},
+    {HKEY_CURRENT_USER, "HKCU", kKey, "DottedFolder", "C:\\veltrana-safety.\\app.exe", false,
+     "a live file, its folder named with a trailing dot as Windows drops it"},
+    {HKEY_CURRENT_USER, "HKCU", kKey, "TooLong", kTooLong.c_str(), false, "a path too long to be looked at"},
     {HKEY_CURRENT_USER, "HKCU", kKey, "Changes", "C:\\veltrana-safety-gone\\changes.exe", false,
      "its text changes after the scan"},
     {HKEY_CURRENT_USER, "HKCU", kKey, "ComesBack", "C:\\veltrana-safety\\back.exe", false,

@@ -2,7 +2,8 @@
 // Unicode names the code page cannot hold, folders named with a trailing dot
 // or as a fullwidth look-alike beside links to folders outside, a subfolder
 // swapped for a link between the scan and the fix, a shortcut whose target
-// has a Unicode name, and restore folders named later than the clock. Drive C
+// has a Unicode name, a file whose path is longer than MAX_PATH, and restore
+// folders named later than the clock. Drive C
 // must have lost exactly the findings, and gained only this fix's restore folder.
 
 #include <gtest/gtest.h>
@@ -28,6 +29,17 @@ const std::wstring kResumeTarget = L"C:\\R\u00e9sum\u00e9.txt";
 // A fullwidth "a" (U+FF41), which the ANSI listing gives as "a".
 const std::wstring kFullwidthA = L"\uff41";
 constexpr char kFuture[] = "2099-01-";
+
+// A Cyrillic file below folders that take its path past MAX_PATH.
+std::wstring LongFolder() {
+  std::wstring folder = kTemp + L"long";
+  while (folder.size() < 280)
+    folder +=
+        L"\\\u041f\u0430\u043f\u043a\u0430 \u0441 \u0434\u043b\u0438\u043d\u043d\u044b\u043c "
+        L"\u0438\u043c\u0435\u043d\u0435\u043c";
+  return folder + L"\\";
+}
+const std::wstring kLongFile = L"\u0436\u0443\u0440\u043d\u0430\u043b.tmp";
 
 class WalkSafety : public ::testing::Test {
  protected:
@@ -71,6 +83,13 @@ class WalkSafety : public ::testing::Test {
     if (!CreateDirectoryW((L"\\\\?\\" + kTemp + L"b.").c_str(), nullptr) ||
         !WriteWide(L"\\\\?\\" + kTemp + L"b.\\inner.tmp"))
       return "cannot make the folder with a trailing dot";
+    // Reached and deleted like any other.
+    const std::wstring deep = LongFolder();
+    for (std::size_t slash = deep.find(L'\\', kTemp.size()); slash != std::wstring::npos;
+         slash = deep.find(L'\\', slash + 1)) {
+      CreateDirectoryW((L"\\\\?\\" + deep.substr(0, slash)).c_str(), nullptr);
+    }
+    if (!WriteWide(L"\\\\?\\" + deep + kLongFile)) return "cannot write the long temporary file";
     // Swapped for a link once the scan is over.
     if (!CreateDirectoryW((kTemp + L"sub").c_str(), nullptr) || !WriteWide(kTemp + L"sub\\s.tmp"))
       return "cannot make the subfolder";
@@ -135,7 +154,8 @@ std::set<std::string> WalkSafety::before_, WalkSafety::after_;
 
 TEST_F(WalkSafety, ExactlyTheFindingsAreGone) {
   const std::string temp = Utf8(kTemp);
-  const std::set<std::string> gone = {temp + "Cafe.tmp", temp + "plain.tmp", desktop_ + "dead.lnk"};
+  const std::set<std::string> gone = {temp + "Cafe.tmp", temp + "plain.tmp", Utf8(LongFolder() + kLongFile),
+                                      desktop_ + "dead.lnk"};
   for (const std::string& line : gone) ASSERT_TRUE(before_.count(line)) << "not there before the command: " << line;
   for (const std::string& kept :
        {temp + Utf8(kCafe) + ".tmp", temp + Utf8(kFullwidthA) + "\\inner.tmp", temp + "b.\\inner.tmp",
