@@ -30,6 +30,18 @@ bool SamePath(const std::string& a, const std::string& b) {
   return Cp1251Lower(a) == Cp1251Lower(b);
 }
 
+// Whether the link's path `linkPath` is `itemsPath` as the machine's code page
+// gave it: the same characters, but "?" for each one beyond ASCII that the
+// code page lacks. Anything else, a share for a drive included, is another path.
+bool SameBeyondCodePage(const std::wstring& linkPath, const std::wstring& itemsPath) {
+  if (linkPath.size() != itemsPath.size()) return false;
+  for (std::size_t i = 0; i < linkPath.size(); ++i) {
+    if (linkPath[i] == itemsPath[i]) continue;
+    if (linkPath[i] != L'?' || itemsPath[i] < 0x80) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
@@ -49,27 +61,36 @@ ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
   WIN32_FIND_DATAW findData;
   link->GetPath(target, MAX_PATH, &findData, SLGP_UNCPRIORITY);
   target[MAX_PATH - 1] = L'\0';
-  const std::size_t length = std::wcslen(target);
-  if (length == 0) return ShortcutTarget{};
-  const std::optional<std::string> exact = ExactText(target, length);
-  if (!exact) return ShortcutTarget{ShownText(target, length), false};
+  const std::wstring linkPath(target);
+  if (linkPath.empty()) return ShortcutTarget{};
+
+  // The item list keeps the Unicode names; Wine builds the link's path through
+  // the machine's code page, "?" for each character it lacks. Its path may
+  // name a mapped drive where the link's path is a share, so a share's path is
+  // only asked to convert, a drive's to be the same path.
+  std::optional<std::wstring> itemsPath;
+  LPITEMIDLIST items = nullptr;
+  if (SUCCEEDED(link->GetIDList(&items)) && items) {
+    wchar_t itemsTarget[MAX_PATH] = {};
+    if (::SHGetPathFromIDListW(items, itemsTarget)) itemsPath = std::wstring(itemsTarget);
+    ::CoTaskMemFree(items);
+  }
+  if (itemsPath && linkPath.find(L'?') != std::wstring::npos && linkPath.find(L'*') == std::wstring::npos &&
+      SameBeyondCodePage(linkPath, *itemsPath)) {
+    const std::optional<std::string> exact = ExactText(*itemsPath);
+    if (exact) return ShortcutTarget{*exact, true};
+    return ShortcutTarget{ShownText(*itemsPath), false};
+  }
+
+  const std::optional<std::string> exact = ExactText(linkPath);
+  if (!exact) return ShortcutTarget{ShownText(linkPath), false};
   // A file name holds no "?" or "*": the shell put it for a character it
   // could not convert, and the path names another file or none.
   ShortcutTarget resolved{*exact, exact->find_first_of("?*") == std::string::npos};
-
-  // Wine reads the path through the code page of the machine (a look-alike,
-  // or "?"); the item list keeps the Unicode names. Its path may name a
-  // mapped drive where the link's path is a share, so a share's path is only
-  // asked to convert, a drive's to be the same path.
-  LPITEMIDLIST items = nullptr;
-  if (resolved.exact && SUCCEEDED(link->GetIDList(&items)) && items) {
-    wchar_t itemsTarget[MAX_PATH] = {};
-    if (::SHGetPathFromIDListW(items, itemsTarget)) {
-      const std::optional<std::string> itemsPath = ExactText(itemsTarget);
-      const bool share = resolved.path.compare(0, 2, "\\\\") == 0;
-      resolved.exact = itemsPath && (share || SamePath(*itemsPath, resolved.path));
-    }
-    ::CoTaskMemFree(items);
+  if (resolved.exact && itemsPath) {
+    const std::optional<std::string> exactItems = ExactText(*itemsPath);
+    const bool share = resolved.path.compare(0, 2, "\\\\") == 0;
+    resolved.exact = exactItems && (share || SamePath(*exactItems, resolved.path));
   }
   return resolved;
 }
