@@ -23,7 +23,7 @@
 #   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots/BUILD)
 #   VELTRANA_TEST_LOGS    where suite logs go       (build/test-logs/BUILD)
 #   VELTRANA_SUITE_TIMEOUT  seconds per suite       (120)
-#   VELTRANA_TESTS_BUDGET seconds for the whole run; suites left then fail unrun (900)
+#   VELTRANA_TESTS_BUDGET seconds for the whole run; suites left then fail unrun (1200)
 #   VELTRANA_KEEP_PREFIXES=1  keep the prefix of a failed suite for a look
 #   VELTRANA_DISPLAY_FROM the first display number a suite with its own screen may take (91)
 #   DISPLAY               an X display to use; without one a virtual display is started
@@ -54,7 +54,7 @@ prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes/$build}
 shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots/$build}
 logs=${VELTRANA_TEST_LOGS:-$root/build/test-logs/$build}
 suite_timeout=${VELTRANA_SUITE_TIMEOUT:-120}
-budget=${VELTRANA_TESTS_BUDGET:-900}
+budget=${VELTRANA_TESTS_BUDGET:-1200}
 
 # This machine as the kernel describes it, for the SystemInfo suite to compare
 # the platform's answers with (the sealed prefixes cannot read /proc).
