@@ -215,7 +215,8 @@ std::vector<std::string> Lines(const std::string& text) {
 bool Replace(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
   const std::string beside = path + ".new";
   // One left by a kill is in the way.
-  const bool written = files.WriteNewFile(beside, bytes) || (files.DeleteFile(beside) && files.WriteNewFile(beside, bytes));
+  const bool written =
+      files.WriteNewFile(beside, bytes) || (files.DeleteFile(beside) && files.WriteNewFile(beside, bytes));
   if (written && files.MoveOver(beside, path)) return true;
   files.DeleteFile(beside);
   return false;
@@ -309,8 +310,8 @@ std::string RestoreFolder::CopyText() const {
       text += "S\t" + Hex(shortcut.copyName) + "\t" + Hex(shortcut.path) + kLineEnd;
     } else {
       const RegistryCopy& copy = registry_[item.index];
-      text += "R\t" + std::string(copy.wholeKey ? "1" : "0") + "\t" + std::to_string(copy.type) + "\t" +
-              Hex(copy.key) + "\t" + Hex(copy.name) + "\t" + Hex(copy.data) + kLineEnd;
+      text += "R\t" + std::string(copy.wholeKey ? "1" : "0") + "\t" + std::to_string(copy.type) + "\t" + Hex(copy.key) +
+              "\t" + Hex(copy.name) + "\t" + Hex(copy.data) + kLineEnd;
     }
   }
   return text;
@@ -488,9 +489,8 @@ bool RegistryEntryGone(platform::Registry& registry, const RegistryCopy& copy) {
   if (machine && platform::AsciiLower(path.substr(0, wow.size())) == wow)
     paths.push_back("\\SOFTWARE\\" + path.substr(wow.size()));
   for (const std::string& candidate : paths) {
-    const auto key =
-        registry.Make(machine ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser,
-                      platform::RegistryAccess::Read);
+    const auto key = registry.Make(machine ? platform::RootKey::LocalMachine : platform::RootKey::CurrentUser,
+                                   platform::RegistryAccess::Read);
     if (!key->OpenKeyReadOnly(candidate)) {
       if (!key->LastOpenFoundNoKey()) return false;
       continue;

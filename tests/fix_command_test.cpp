@@ -361,16 +361,16 @@ TEST_F(FixCommandTest, CopiesWhatItRemovesIntoARestoreFolderBeforeTheFirstDeleti
   };
   Fix();
   EXPECT_NE(atFirstDeletion.find("S\t" + HexOf("Old.lnk") + "\t" + HexOf(kShortcut) + "\r\n"), std::string::npos)
-      << "the copy is written before anything is deleted:\n" << atFirstDeletion;
+      << "the copy is written before anything is deleted:\n"
+      << atFirstDeletion;
   for (const char* key : {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz", "HKEY_CURRENT_USER\\SOFTWARE\\Vendor",
                           "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool"})
     EXPECT_NE(atFirstDeletion.find(HexOf(key)), std::string::npos) << key;
-  const std::string registryFile =
-      std::string(kRegistryHeader) +
-      "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]\r\n"
-      "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
-      "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"
-      "\r\n";
+  const std::string registryFile = std::string(kRegistryHeader) +
+                                   "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]\r\n"
+                                   "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
+                                   "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"
+                                   "\r\n";
   EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")), registryFile);
   EXPECT_FALSE(files.Exists(std::string(kRestore) + "fix-copy.txt")) << "gone once the fix is over";
   EXPECT_FALSE(files.Exists(std::string(kRestore) + "fix-journal.txt"));
@@ -457,12 +457,13 @@ TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
                              ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd")};
   SetTempFiles({});
   Fix();
-  EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
-            std::string(kRegistryHeader) +
-                "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n"
-                "\"Tail\"=hex(1):43,00,3a,00,5c,00,67,00,6f,00,6e,00,65,00,2e,00,65,00,78,00,65,00,00,00,74,00,61,00,69,00,"
-                "6c,00,00,00\r\n"
-                "\r\n");
+  EXPECT_EQ(
+      RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
+      std::string(kRegistryHeader) +
+          "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n"
+          "\"Tail\"=hex(1):43,00,3a,00,5c,00,67,00,6f,00,6e,00,65,00,2e,00,65,00,78,00,65,00,00,00,74,00,61,00,69,00,"
+          "6c,00,00,00\r\n"
+          "\r\n");
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"));
   EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd"));
 }
@@ -495,7 +496,8 @@ TEST_F(FixCommandTest, TheDeletionActsOnTheLinkKeyThatWasExaminedNotItsTarget) {
   Fix();
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe"));
   EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Target", "Exe"));
-  EXPECT_NE(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")).find("[HKEY_CURRENT_USER\\SOFTWARE\\Linked]"),
+  EXPECT_NE(RegistryText(files.Contents(std::string(kRestore) + "registry.reg"))
+                .find("[HKEY_CURRENT_USER\\SOFTWARE\\Linked]"),
             std::string::npos);
 }
 
@@ -665,7 +667,8 @@ TEST_F(FixCommandTest, TheRestoreFolderOfThisFixIsKeptWhenTheClockWasSetBack) {
   Fix();
   EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
   EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
-            std::string(kRegistryHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n\r\n");
+            std::string(kRegistryHeader) +
+                "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n\r\n");
   EXPECT_FALSE(files.Exists(backup + "2026-01-01 00-00-00")) << "older than this fix's folder";
   for (int year = 2030; year < 2030 + 12; ++year)
     EXPECT_TRUE(files.Exists(backup + RestoreFolderName({year, 1, 1, 0, 0, 0}))) << "named later: kept";
@@ -707,11 +710,13 @@ class KilledFiles : public fake::FakeFileSystem {
 };
 
 // One seeded value, whether the fix finds it and what another program writes there after a kill.
-struct Seed {
+struct DeadValue {
   const char* name;
   const char* text;
 };
-const Seed kSeeds[] = {{"First", "C:\\gone\\1.exe"}, {"Second", "C:\\gone\\2.exe"}, {"Third", "C:\\gone\\3.exe"}};
+const DeadValue kDeadValues[] = {{"First", "C:\\gone\\1.exe"},
+                                 {"Second", "C:\\gone\\2.exe"},
+                                 {"Third", "C:\\gone\\3.exe"}};
 const char kVendor[] = "\\SOFTWARE\\Vendor";
 const char kDesktopLink[] = "C:\\Users\\u\\Desktop\\Old.lnk";
 
@@ -734,13 +739,14 @@ struct KillRun {
     files.SetContents(kDesktopLink, "shortcut bytes");
     links.Add(kDesktopLink, "C:\\gone\\tool.exe");
     registry.AddKey(RootKey::ClassesRoot, "\\.xyz");
-    for (const Seed& seed : kSeeds) registry.SetString(RootKey::CurrentUser, kVendor, seed.name, seed.text);
+    for (const DeadValue& value : kDeadValues)
+      registry.SetString(RootKey::CurrentUser, kVendor, value.name, value.text);
     window.Button2.SetEnabled(true);
     window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kDesktopLink}}};
     window.RegistryFindings.push_back(ExtensionRow(".xyz"));
-    for (const Seed& seed : kSeeds) {
+    for (const DeadValue& value : kDeadValues) {
       window.RegistryFindings.push_back(
-          ListRow{"Неверная ссылка на файл", {seed.text, "HKCU", kVendor, seed.name}, RootKey::CurrentUser});
+          ListRow{"Неверная ссылка на файл", {value.text, "HKCU", kVendor, value.name}, RootKey::CurrentUser});
     }
   }
 
@@ -775,14 +781,14 @@ TEST(FixKilledTest, AtEveryPointTheRestoreFileNamesWhatWasRemovedAndAtMostTheVal
     KillRun run;
     const bool finished = run.Fix(killAt);
     const std::string file = run.RegistryFile();
-    std::vector<const Seed*> removed;
+    std::vector<const DeadValue*> removed;
     int named = 0, namedButThere = 0;
-    for (const Seed& seed : kSeeds) {
-      const std::string line = "\"" + std::string(seed.name) + "\"=\"" + Escaped(seed.text) + "\"";
-      const bool gone = !run.registry.ValueExists(RootKey::CurrentUser, kVendor, seed.name);
+    for (const DeadValue& value : kDeadValues) {
+      const std::string line = "\"" + std::string(value.name) + "\"=\"" + Escaped(value.text) + "\"";
+      const bool gone = !run.registry.ValueExists(RootKey::CurrentUser, kVendor, value.name);
       const bool inFile = file.find(line) != std::string::npos;
-      if (gone) removed.push_back(&seed);
-      EXPECT_TRUE(!gone || inFile) << "kill " << killAt << ": " << seed.name << " removed and not in\n" << file;
+      if (gone) removed.push_back(&value);
+      EXPECT_TRUE(!gone || inFile) << "kill " << killAt << ": " << value.name << " removed and not in\n" << file;
       named += inFile;
       namedButThere += inFile && !gone;
     }
@@ -801,16 +807,17 @@ TEST(FixKilledTest, AtEveryPointTheRestoreFileNamesWhatWasRemovedAndAtMostTheVal
       break;
     }
     // Another program writes newer data; then the cleaner starts again.
-    for (const Seed& seed : kSeeds) {
-      if (run.registry.ValueExists(RootKey::CurrentUser, kVendor, seed.name))
-        run.registry.SetString(RootKey::CurrentUser, kVendor, seed.name, "C:\\Windows\\newer.exe");
+    for (const DeadValue& value : kDeadValues) {
+      if (run.registry.ValueExists(RootKey::CurrentUser, kVendor, value.name))
+        run.registry.SetString(RootKey::CurrentUser, kVendor, value.name, "C:\\Windows\\newer.exe");
     }
     SettleRestoreFolders(run.files, run.registry, BackupFolderPath(run.files));
     const std::string settled = run.RegistryFile();
-    for (const Seed& seed : kSeeds) {
-      const bool gone = !run.registry.ValueExists(RootKey::CurrentUser, kVendor, seed.name);
-      EXPECT_EQ(settled.find("\"" + std::string(seed.name) + "\"=") != std::string::npos, gone)
-          << "settled after kill " << killAt << ": " << seed.name << "\n" << settled;
+    for (const DeadValue& value : kDeadValues) {
+      const bool gone = !run.registry.ValueExists(RootKey::CurrentUser, kVendor, value.name);
+      EXPECT_EQ(settled.find("\"" + std::string(value.name) + "\"=") != std::string::npos, gone)
+          << "settled after kill " << killAt << ": " << value.name << "\n"
+          << settled;
     }
     EXPECT_EQ(settled.find("newer"), std::string::npos);
     EXPECT_FALSE(run.files.Exists(std::string(kRestore) + "fix-journal.txt")) << killAt;
@@ -837,8 +844,7 @@ TEST_F(FixCommandTest, TheRestoreFileEndsWithExactlyWhatWasRemoved) {
   files.AddFile("C:\\Live\\tool.exe");
   window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
                              ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Deleted"),
-                             ExtensionRow(".xyz")};
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Deleted"), ExtensionRow(".xyz")};
   SetTempFiles({});
   int row = 0;
   application.onProcessMessages = [&] {
@@ -859,15 +865,16 @@ TEST_F(FixCommandTest, TheRestoreFileEndsWithExactlyWhatWasRemoved) {
 // A key nobody may open any more cannot be looked at again: it is no proof
 // that the finding is gone, so it stays and is counted, unlike a key that is gone.
 TEST_F(FixCommandTest, ARowWhoseKeyCannotBeOpenedAgainIsLeftAndCounted) {
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe"),
-                             ExtensionRow(".locked"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".locked"),
+                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
                              ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Gone", "Exe"), ExtensionRow(".gone")};
   SetTempFiles({});
   struct Case {
     const char* what;
     bool beforeTheCopy;
   };
-  for (const Case& c : {Case{"locked after the scan, before the fix", true}, Case{"locked while the fix runs", false}}) {
+  for (const Case& c :
+       {Case{"locked after the scan, before the fix", true}, Case{"locked while the fix runs", false}}) {
     fake::FakeRegistry r;
     r.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
     r.AddKey(RootKey::ClassesRoot, "\\.locked");

@@ -79,9 +79,9 @@ TEST(RegistryFileTextTest, IsUtf16LeWithItsByteOrderMarkWhateverTheLetters) {
   const std::string file = RegistryFileText({Value("HKEY_CURRENT_USER\\Ключ", "Имя", "C:\\Ёж.exe")});
   const std::string expected = std::string("\xFF\xFE") + std::string("W\0i\0n\0", 6);
   EXPECT_EQ(file.compare(0, expected.size(), expected), 0);
-  const std::string key("\x1a\x04\x3b\x04\x4e\x04\x47\x04", 8);   // Ключ: U+041A U+043B U+044E U+0447
-  const std::string name("\x18\x04\x3c\x04\x4f\x04", 6);            // Имя
-  const std::string text("\x01\x04\x36\x04", 4);                      // Ёж
+  const std::string key("\x1a\x04\x3b\x04\x4e\x04\x47\x04", 8);  // Ключ: U+041A U+043B U+044E U+0447
+  const std::string name("\x18\x04\x3c\x04\x4f\x04", 6);         // Имя
+  const std::string text("\x01\x04\x36\x04", 4);                 // Ёж
   for (const std::string& part : {key, name, text}) EXPECT_NE(file.find(part), std::string::npos);
   EXPECT_EQ(file.size() % 2, 0u);
   EXPECT_EQ(file.substr(file.size() - 8), std::string("\r\0\n\0\r\0\n\0", 8)) << "CRLF, and the blank line at the end";
@@ -101,13 +101,12 @@ TEST(RegistryFileTextTest, GroupsValuesByKeyInOrderAndWritesEmptyKeysAsKeys) {
       binary,
   };
   EXPECT_EQ(RegistryFileText(copies),
-            Unicode(std::string(kHeader) +
-            "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n"
-            "\"One\"=\"C:\\\\1.exe\"\r\n"
-            "\"Two\"=\"C:\\\\2.exe\"\r\n"
-            "\"Bin\"=hex(3):00,ff,10\r\n"
-            "\r\n[HKEY_CURRENT_USER\\Software\\Classes\\.veltrana]\r\n"
-            "\r\n"));
+            Unicode(std::string(kHeader) + "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\A\\B]\r\n"
+                                           "\"One\"=\"C:\\\\1.exe\"\r\n"
+                                           "\"Two\"=\"C:\\\\2.exe\"\r\n"
+                                           "\"Bin\"=hex(3):00,ff,10\r\n"
+                                           "\r\n[HKEY_CURRENT_USER\\Software\\Classes\\.veltrana]\r\n"
+                                           "\r\n"));
 }
 
 TEST(RegistryFileTextTest, LongHexDataIsBrokenIntoContinuedLines) {
@@ -237,8 +236,9 @@ TEST(RestoreFolderTest, CopiesEverythingFirstAndEndsWithExactlyWhatWasRemoved) {
     ASSERT_TRUE(folder.Begin(files, shortcuts[i]));
     folder.End(files, shortcuts[i], true);
   }
-  EXPECT_EQ(files.Contents(made + "shortcuts.txt"), "Старый.lnk\tC:\\Desktop\\Старый.lnk\r\n"
-                                                    "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n");
+  EXPECT_EQ(files.Contents(made + "shortcuts.txt"),
+            "Старый.lnk\tC:\\Desktop\\Старый.lnk\r\n"
+            "старый (2).LNK\tC:\\Programs\\старый.LNK\r\n");
   folder.Finish(files);
   EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(kHeader + removedLine + "\r\n"));
   EXPECT_EQ(files.Contents(made + "shortcuts.txt"),
@@ -384,7 +384,8 @@ TEST(SettleRestoreFoldersTest, LeavesFinishedAndOlderFoldersAsTheyAre) {
   const std::string backup = "C:\\B\\";
   const std::string older = backup + "2025-01-01 00-00-00\\";
   files.AddFile(older + "registry.reg");
-  files.SetContents(older + "registry.reg", "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
+  files.SetContents(older + "registry.reg",
+                    "REGEDIT4\r\n\r\n[HKEY_CURRENT_USER\\SOFTWARE\\A]\r\n@=\"C:\\\\x.exe\"\r\n\r\n");
   const std::string writing = backup + "2026-01-01 00-00-00\\";  // killed while it was written
   files.AddFile(writing + "fix-copy.txt");
   files.AddFile(writing + "shortcuts\\a.lnk");

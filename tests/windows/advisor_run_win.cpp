@@ -42,7 +42,8 @@ bool Plant(const SeededValue& value) {
   // character, NULs included; other data as it is.
   const bool text = value.type == REG_SZ || value.type == REG_EXPAND_SZ || value.type == REG_MULTI_SZ;
   const std::wstring wide = text ? platform::Wide(value.data) : std::wstring();
-  const BYTE* data = text ? reinterpret_cast<const BYTE*>(wide.data()) : reinterpret_cast<const BYTE*>(value.data.data());
+  const BYTE* data =
+      text ? reinterpret_cast<const BYTE*>(wide.data()) : reinterpret_cast<const BYTE*>(value.data.data());
   const DWORD size = static_cast<DWORD>(text ? wide.size() * sizeof(wchar_t) : value.data.size());
   return RegSetValueExW(key.get(), name.c_str(), 0, value.type, data, size) == ERROR_SUCCESS;
 }

@@ -8,9 +8,9 @@
 #include <map>
 #include <optional>
 
-#include "platform/win32/wide_text_win.h"
 #include "advisor/report_window.h"
 #include "advisor/welcome_window.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/advisor_program_win.h"
 #include "tests/windows/scan_run_win.h"
 

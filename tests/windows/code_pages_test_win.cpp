@@ -211,7 +211,8 @@ class CodePages : public ::testing::Test {
     if (!WriteShortcut(desktop_ + "Отчёт.lnk", kLiveDocument)) return "cannot write Отчёт.lnk";
     if (!WriteShortcut(desktop_ + "Старый.lnk", kGoneDocument)) return "cannot write Старый.lnk";
     // Broken too, but by a name no Windows-1251 text names: left alone.
-    if (!WriteShortcut(Wide(desktop_) + L"\u00c9t\u00e9.lnk", Wide(kGoneDocument))) return "cannot write the shortcut with a Latin name";
+    if (!WriteShortcut(Wide(desktop_) + L"\u00c9t\u00e9.lnk", Wide(kGoneDocument)))
+      return "cannot write the shortcut with a Latin name";
     if (!DeleteFileW(Wide(kGoneDocument).c_str())) return std::string("cannot delete ") + kGoneDocument;
     return std::string();
   }
@@ -315,7 +316,8 @@ TEST_F(CodePages, TheFixRemovesExactlyTheDeadItems) {
   }
   for (const std::string& line : gone) ASSERT_TRUE(before_.count(line)) << "not listed before the fix: " << line;
   std::set<std::string> expected;
-  std::set_difference(before_.begin(), before_.end(), gone.begin(), gone.end(), std::inserter(expected, expected.end()));
+  std::set_difference(before_.begin(), before_.end(), gone.begin(), gone.end(),
+                      std::inserter(expected, expected.end()));
   // As a message, not a compared value, so that the log shows the names as text.
   const std::string difference = ListingDifference(expected, after_);
   EXPECT_TRUE(difference.empty()) << difference;
@@ -354,7 +356,8 @@ TEST_F(CodePages, TheWindowsShowTheProgramsOwnTexts) {
   }
   // The labels and both buttons, "Выход" and "Устранить проблемы".
   EXPECT_EQ(texts_.controls.size(), 7u);
-  for (const ShownControl& control : texts_.controls) EXPECT_EQ(control.text, control.layout->text) << control.layout->name;
+  for (const ShownControl& control : texts_.controls)
+    EXPECT_EQ(control.text, control.layout->text) << control.layout->name;
   EXPECT_EQ(texts_.boxCaption, "Information");
   EXPECT_EQ(texts_.boxText, kFixDoneMessage);
 }

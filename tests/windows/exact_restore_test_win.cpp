@@ -140,7 +140,8 @@ class ExactRestore : public ::testing::Test {
       return "cannot make the live files";
     for (const Planted& planted : PlantedValues()) {
       const DWORD type = REG_SZ;
-      if (!SetWide(planted.root, planted.key, planted.name, type, planted.data)) return "cannot set " + Utf8(planted.name);
+      if (!SetWide(planted.root, planted.key, planted.name, type, planted.data))
+        return "cannot set " + Utf8(planted.name);
     }
     return std::string();
   }
@@ -190,7 +191,8 @@ std::set<std::string> ExactRestore::before_, ExactRestore::after_, ExactRestore:
 std::string PlantedLine(const Planted& planted) {
   const std::string root = planted.root == HKEY_CURRENT_USER ? "HKCU\\" : "HKLM\\";
   return root + Utf8(planted.key) + " [" + Utf8(planted.name) + "] 1 " +
-         Hex(reinterpret_cast<const BYTE*>(planted.data.data()), static_cast<DWORD>(planted.data.size() * sizeof(wchar_t)));
+         Hex(reinterpret_cast<const BYTE*>(planted.data.data()),
+             static_cast<DWORD>(planted.data.size() * sizeof(wchar_t)));
 }
 
 TEST_F(ExactRestore, ExactlyTheFindingsAreGone) {

@@ -156,7 +156,8 @@ class FixCommand : public ::testing::Test {
       }
       if (!WriteShortcut(link, target)) return "cannot write the shortcut " + link;
     }
-    if (!EmptyFolder(kDoomed) || !RemoveDirectoryW(platform::Wide(kDoomed).c_str())) return std::string("cannot remove ") + kDoomed;
+    if (!EmptyFolder(kDoomed) || !RemoveDirectoryW(platform::Wide(kDoomed).c_str()))
+      return std::string("cannot remove ") + kDoomed;
     return std::string();
   }
 

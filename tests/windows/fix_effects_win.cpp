@@ -16,8 +16,8 @@ namespace wintest {
 using platform::Wide;
 
 std::string ReadWhole(const std::string& path) {
-  platform::UniqueFile file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                         nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  platform::UniqueFile file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::string();
   std::string bytes;
   char chunk[1 << 16];
@@ -33,8 +33,8 @@ long RunAndWait(std::string commandLine, const std::string& output) {
   HANDLE out = INVALID_HANDLE_VALUE;
   if (!output.empty()) {
     SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    out = ::CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                        nullptr);
+    out = ::CreateFileW(Wide(output).c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
     if (out == INVALID_HANDLE_VALUE) return -1;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = ::GetStdHandle(STD_INPUT_HANDLE);
@@ -42,8 +42,8 @@ long RunAndWait(std::string commandLine, const std::string& output) {
     startup.hStdError = out;
   }
   PROCESS_INFORMATION info = {};
-  const bool started = ::CreateProcessW(nullptr, &wideCommandLine[0], nullptr, nullptr, out != INVALID_HANDLE_VALUE,
-                                        0, nullptr, nullptr, &startup, &info);
+  const bool started = ::CreateProcessW(nullptr, &wideCommandLine[0], nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0,
+                                        nullptr, nullptr, &startup, &info);
   if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
   if (!started) return -1;
   ::WaitForSingleObject(info.hProcess, 60000);

@@ -222,10 +222,10 @@ std::set<std::string> RestoreRace::killedABefore_, RestoreRace::killedAKilled_, 
 std::set<std::string> RestoreRace::killedBExpected_, RestoreRace::killedBImported_;
 
 TEST_F(RestoreRace, WhatAnotherProgramChangedIsNotPutBackAndWhatTheFixRemovedIs) {
-  EXPECT_EQ(raceFixed_, std::set<std::string>({"HKCU\\SOFTWARE\\VeltranaRace",
-                                               Line("SOFTWARE\\VeltranaRace", "R10", WindowsFolder() + "regedit.exe"),
-                                               Line("SOFTWARE\\VeltranaRace", "R11",
-                                                    std::string(kGone) + "другой.exe")}))
+  EXPECT_EQ(raceFixed_,
+            std::set<std::string>({"HKCU\\SOFTWARE\\VeltranaRace",
+                                   Line("SOFTWARE\\VeltranaRace", "R10", WindowsFolder() + "regedit.exe"),
+                                   Line("SOFTWARE\\VeltranaRace", "R11", std::string(kGone) + "другой.exe")}))
       << "the fix removed every seed the other program left alone";
   EXPECT_EQ(ListingDifference(raceExpected_, raceImported_), "");
   EXPECT_EQ(raceMessage_, "Очистка завершена. Проблемы безопастно устранены.");
@@ -272,7 +272,8 @@ class FixLeftovers : public ::testing::Test {
     inUse_.reset(::CreateFileA((windowsTemp + "veltrana-in-use.tmp").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!inUse_) return "cannot hold the file in use";
-    if (!SetAccessList(HKEY_CURRENT_USER, kLockedKey, true) || !SetAccessList(HKEY_CLASSES_ROOT, kLockedExtension, true))
+    if (!SetAccessList(HKEY_CURRENT_USER, kLockedKey, true) ||
+        !SetAccessList(HKEY_CLASSES_ROOT, kLockedExtension, true))
       return "cannot take the keys' rights away";
     filesBefore_ = Files();
     Print("the temporary folders before the fix", filesBefore_);

@@ -199,7 +199,8 @@ std::vector<wchar_t> EnvironmentBlock(const std::vector<EnvChange>& changes) {
     if (change.second) entries.push_back(name + L"=" + Wide(*change.second));
   }
   std::vector<wchar_t> result;
-  for (const std::wstring& entry : entries) result.insert(result.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
+  for (const std::wstring& entry : entries)
+    result.insert(result.end(), entry.c_str(), entry.c_str() + entry.size() + 1);
   result.push_back(L'\0');
   return result;
 }

@@ -12,7 +12,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/win32/wide_text_win.h"
 #include "autoclean/registry_location.h"
 #include "autoclean/restore_folder.h"
 #include "platform/win32/key_name_win.h"
@@ -290,9 +289,9 @@ TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
   for (const Hard& c : cases) {
     wchar_t data[256] = {};
     DWORD size = sizeof data - sizeof(wchar_t), type = 0;
-    EXPECT_EQ(RegQueryValueExW(opened, platform::Wide(c.name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data),
-                               &size),
-              ERROR_SUCCESS)
+    EXPECT_EQ(
+        RegQueryValueExW(opened, platform::Wide(c.name).c_str(), nullptr, &type, reinterpret_cast<BYTE*>(data), &size),
+        ERROR_SUCCESS)
         << c.name;
     EXPECT_EQ(type, static_cast<DWORD>(REG_SZ)) << c.name;
     EXPECT_TRUE(std::wstring(data, size / sizeof(wchar_t)) == platform::Wide(std::string(c.text) + '\0')) << c.name;
@@ -303,7 +302,8 @@ TEST_F(Restore, TheRegistryEditorReadsTheHardNamesAndTextsBack) {
                              reinterpret_cast<BYTE*>(tailData), &tailSize),
             ERROR_SUCCESS);
   EXPECT_EQ(tailType, static_cast<DWORD>(REG_SZ));
-  EXPECT_TRUE(std::wstring(tailData, tailSize / sizeof(wchar_t)) == platform::Wide(tail.data)) << "every byte after the NUL";
+  EXPECT_TRUE(std::wstring(tailData, tailSize / sizeof(wchar_t)) == platform::Wide(tail.data))
+      << "every byte after the NUL";
   RegCloseKey(opened);
   // Written below Wow6432Node, the value lands in the 32-bit view of the machine's software key.
   HKEY view = nullptr;

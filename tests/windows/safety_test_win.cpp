@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include "platform/win32/wide_text_win.h"
 #include "platform/win32/key_name_win.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/fix_effects_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"

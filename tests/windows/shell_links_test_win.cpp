@@ -7,10 +7,10 @@
 
 #include <thread>
 
-#include "platform/win32/wide_text_win.h"
 #include "platform/text.h"
 #include "platform/win32/shell_links_win.h"
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/harness_win.h"
 #include "tests/windows/seed_win.h"
 #include "tests/windows/wide_files_win.h"

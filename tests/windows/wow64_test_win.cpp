@@ -93,7 +93,8 @@ const char* TreeName(Tree tree) {
 }
 
 std::string ValueLine(const ValueSeed& planted) {
-  return std::string(TreeName(planted.tree)) + "\\" + kKey + " [" + planted.name + "] REG_SZ " + SystemPath(planted.file);
+  return std::string(TreeName(planted.tree)) + "\\" + kKey + " [" + planted.name + "] REG_SZ " +
+         SystemPath(planted.file);
 }
 
 bool UnderWow64() {
@@ -313,8 +314,7 @@ TEST_F(Wow64, TheRestoreFileNamesTheViewTheValuesWereFoundIn) {
   if (!kThirtyTwoBit) GTEST_SKIP() << kOneView << ": it finds the 32-bit view's keys below Wow6432Node itself";
   // Key names compare without case: the file spells each key as the registry does ("Software").
   const std::string file = platform::AsciiLower(registryFile_);
-  EXPECT_NE(file.find("\r\n[hkey_local_machine\\software\\wow6432node\\veltranawow64]\r\n\"gone\"="),
-            std::string::npos)
+  EXPECT_NE(file.find("\r\n[hkey_local_machine\\software\\wow6432node\\veltranawow64]\r\n\"gone\"="), std::string::npos)
       << registryFile_;
   EXPECT_EQ(file.find("\r\n[hkey_local_machine\\software\\veltranawow64]"), std::string::npos)
       << "the 64-bit view was never touched:\n"
