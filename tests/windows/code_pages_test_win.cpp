@@ -74,12 +74,12 @@ std::vector<ValueSeed> ValueSeeds() {
 
 int DeadValues() {
   int dead = 0;
-  for (const ValueSeed& seed : ValueSeeds()) dead += seed.dead;
+  for (const ValueSeed& planted : ValueSeeds()) dead += planted.dead;
   return dead;
 }
 
-std::wstring KeyOf(const ValueSeed& seed) {
-  return seed.subkey.empty() ? Wide(kKey) : Wide(kKey) + L"\\" + seed.subkey;
+std::wstring KeyOf(const ValueSeed& planted) {
+  return planted.subkey.empty() ? Wide(kKey) : Wide(kKey) + L"\\" + planted.subkey;
 }
 
 // The bytes a REG_SZ value holds, its closing NUL included.
@@ -87,29 +87,30 @@ std::string Utf16Bytes(const std::wstring& text) {
   return std::string(reinterpret_cast<const char*>(text.c_str()), (text.size() + 1) * sizeof(wchar_t));
 }
 
-bool SetWideValue(const ValueSeed& seed) {
+bool SetWideValue(const ValueSeed& planted) {
   HKEY opened = nullptr;
-  if (RegCreateKeyExW(seed.root, KeyOf(seed).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
+  if (RegCreateKeyExW(planted.root, KeyOf(planted).c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &opened, nullptr) !=
       ERROR_SUCCESS) {
     return false;
   }
   platform::UniqueKey key(opened);
-  const std::string bytes = Utf16Bytes(seed.data);
-  return RegSetValueExW(key.get(), seed.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
+  const std::string bytes = Utf16Bytes(planted.data);
+  return RegSetValueExW(key.get(), planted.name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
                         static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
 }
 
 // "type: bytes" of the value as the registry holds it now; nullopt when it is missing.
-std::optional<std::string> RawValue(const ValueSeed& seed) {
+std::optional<std::string> RawValue(const ValueSeed& planted) {
   HKEY opened = nullptr;
-  if (RegOpenKeyExW(seed.root, KeyOf(seed).c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS) return std::nullopt;
+  if (RegOpenKeyExW(planted.root, KeyOf(planted).c_str(), 0, KEY_QUERY_VALUE, &opened) != ERROR_SUCCESS)
+    return std::nullopt;
   platform::UniqueKey key(opened);
   DWORD type = 0, size = 0;
-  if (RegQueryValueExW(key.get(), seed.name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
+  if (RegQueryValueExW(key.get(), planted.name.c_str(), nullptr, &type, nullptr, &size) != ERROR_SUCCESS) {
     return std::nullopt;
   }
   std::string data(size, '\0');
-  if (RegQueryValueExW(key.get(), seed.name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size) !=
+  if (RegQueryValueExW(key.get(), planted.name.c_str(), nullptr, &type, reinterpret_cast<BYTE*>(&data[0]), &size) !=
       ERROR_SUCCESS) {
     return std::nullopt;
   }
@@ -117,8 +118,8 @@ std::optional<std::string> RawValue(const ValueSeed& seed) {
   return std::to_string(type) + ": " + data;
 }
 
-std::string Described(const ValueSeed& seed) {
-  return std::string(seed.rootName) + "\\" + Readable(KeyOf(seed)) + " [" + Readable(seed.name) + "]";
+std::string Described(const ValueSeed& planted) {
+  return std::string(planted.rootName) + "\\" + Readable(KeyOf(planted)) + " [" + Readable(planted.name) + "]";
 }
 
 // A file of `size` bytes at a UTF-16 path.
@@ -173,20 +174,20 @@ class CodePages : public ::testing::Test {
     }
     registryBaseline_ = unseeded->registry;
     std::printf("[ code page] the booted prefix's own registry findings: %d\n", registryBaseline_);
-    for (const ValueSeed& seed : ValueSeeds()) {
-      if (!SetWideValue(seed)) {
-        problem_ = "cannot write " + Described(seed);
+    for (const ValueSeed& planted : ValueSeeds()) {
+      if (!SetWideValue(planted)) {
+        problem_ = "cannot write " + Described(planted);
         return;
       }
-      valuesBefore_.push_back(RawValue(seed));
+      valuesBefore_.push_back(RawValue(planted));
     }
     before_ = Listing();
     problem_ = RunTheFix();
     if (!problem_.empty()) return;
     after_ = Listing();
-    for (const ValueSeed& seed : ValueSeeds()) valuesFixed_.push_back(RawValue(seed));
+    for (const ValueSeed& planted : ValueSeeds()) valuesFixed_.push_back(RawValue(planted));
     problem_ = Import();
-    for (const ValueSeed& seed : ValueSeeds()) valuesRestored_.push_back(RawValue(seed));
+    for (const ValueSeed& planted : ValueSeeds()) valuesRestored_.push_back(RawValue(planted));
     restored_ = Listing();
   }
 
@@ -198,9 +199,9 @@ class CodePages : public ::testing::Test {
                                                   shell.desktop, shell.programs, shell.quickLaunch});
     if (!emptied.empty()) return emptied;
     if (!MakeFolders(shell.startup)) return "cannot make " + shell.startup;
-    for (const TempSeed& seed : kTempSeeds) {
-      const bool written = seed.name ? WriteFileOfSize(temp_ + seed.name, seed.size)
-                                     : WriteWideOfSize(Wide(temp_) + seed.wideName, seed.size);
+    for (const TempSeed& planted : kTempSeeds) {
+      const bool written = planted.name ? WriteFileOfSize(temp_ + planted.name, planted.size)
+                                        : WriteWideOfSize(Wide(temp_) + planted.wideName, planted.size);
       if (!written) return "cannot write a temporary file";
     }
     if (!MakeFolders(kDocuments) || !WriteFileOfSize(kLiveDocument, 100) || !WriteFileOfSize(kGoneDocument, 100)) {

@@ -64,7 +64,7 @@ std::string WaitForRemoved(const std::string& key, const std::map<std::string, s
   const bool reached = WaitUntil(
       [&] {
         int removed = 0;
-        for (const auto& seed : seeds) removed += !ValueThere(key, seed.first);
+        for (const auto& entry : seeds) removed += !ValueThere(key, entry.first);
         return removed >= count;
       },
       60000, 2);
@@ -81,8 +81,8 @@ class RestoreRace : public ::testing::Test {
   }
 
   static std::string Plant(const std::string& key, const std::map<std::string, std::string>& seeds) {
-    for (const auto& seed : seeds) {
-      if (!SetStringValue(HKEY_CURRENT_USER, key, seed.first, seed.second)) return "cannot write " + seed.first;
+    for (const auto& entry : seeds) {
+      if (!SetStringValue(HKEY_CURRENT_USER, key, entry.first, entry.second)) return "cannot write " + entry.first;
     }
     return std::string();
   }
@@ -182,12 +182,12 @@ class RestoreRace : public ::testing::Test {
     killedBExpected_.clear();
     killedBExpected_.insert("HKCU\\" + key);
     const std::string newer = WindowsFolder() + "notepad.exe";
-    for (const auto& seed : seeds) {
-      if (ValueThere(key, seed.first)) {
-        if (!SetStringValue(HKEY_CURRENT_USER, key, seed.first, newer)) return "cannot write newer data";
-        killedBExpected_.insert(Line(key, seed.first, newer));
+    for (const auto& entry : seeds) {
+      if (ValueThere(key, entry.first)) {
+        if (!SetStringValue(HKEY_CURRENT_USER, key, entry.first, newer)) return "cannot write newer data";
+        killedBExpected_.insert(Line(key, entry.first, newer));
       } else {
-        killedBExpected_.insert(Line(key, seed.first, seed.second));
+        killedBExpected_.insert(Line(key, entry.first, entry.second));
       }
     }
     Print("killed after its second deletion, then newer data", RegistryListing(HKEY_CURRENT_USER, "HKCU", key));
@@ -226,7 +226,7 @@ TEST_F(RestoreRace, WhatAnotherProgramChangedIsNotPutBackAndWhatTheFixRemovedIs)
             std::set<std::string>({"HKCU\\SOFTWARE\\VeltranaRace",
                                    Line("SOFTWARE\\VeltranaRace", "R10", WindowsFolder() + "regedit.exe"),
                                    Line("SOFTWARE\\VeltranaRace", "R11", std::string(kGone) + "другой.exe")}))
-      << "the fix removed every seed the other program left alone";
+      << "the fix removed every value the other program left alone";
   EXPECT_EQ(ListingDifference(raceExpected_, raceImported_), "");
   EXPECT_EQ(raceMessage_, "Очистка завершена. Проблемы безопастно устранены.");
   EXPECT_EQ(raceFile_.compare(0, 2, "\xFF\xFE"), 0) << "the Unicode registry file";

@@ -40,7 +40,7 @@ std::string Readable(const std::wstring& text);
 
 // Every file, folder, window and registry call of the harness goes through
 // the W entry points with Windows-1251 text converted by platform::Wide, so
-// the tests seed and read the same names whatever the machine's code page.
+// the tests plant and read the same names whatever the machine's code page.
 
 std::string ExeFolder();      // the test program's folder, ending in "\"
 std::string TempFolder();     // %TEMP% expanded, ending in "\"
