@@ -7,6 +7,9 @@
 #    Videos to the Unix home folder and maps Z: to "/"; the cleaner walks the
 #    desktop and deletes what it finds there, so both are cut before any
 #    program of ours runs, and stay cut (Wine does not remake them later);
+#  - Wine's shell hands every shortcut it saves to winemenubuilder, which
+#    writes menu entries and icons into the Unix home and, while it reads the
+#    shortcut's target for its icon, holds that file open: it is switched off;
 #  - GetACP() answers 1251 only when Wine starts under a Russian locale;
 #  - /usr/lib/wine/wine64 starts only x86_64 programs; /usr/bin/wine starts
 #    i686 ones too once wine32:i386 is installed (its loader is
@@ -23,7 +26,7 @@
 export WINE=/usr/lib/wine/wine64
 export WINESERVER=/usr/lib/wine/wineserver
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export LANG=ru_RU.UTF-8
 export LC_ALL=ru_RU.UTF-8
 
