@@ -37,6 +37,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cleaner.taskbarButton = platform::TaskbarButton::None;
   cleaner.splash = &autoclean::kSplash;
   cleaner.splashIntervalMs = autoclean::kSplashIntervalMs;
-  return common::RunProgram(
-      instance, cleaner, [](common::ProgramContext& context) { return std::make_unique<CleanerWindows>(context); });
+  return common::RunProgram(instance, cleaner,
+                            [](common::ProgramContext& context) { return std::make_unique<CleanerWindows>(context); });
 }

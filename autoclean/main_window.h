@@ -15,26 +15,26 @@ extern const forms::FormLayout kMainWindowLayout;
 // layout row (main_window.cpp builds the table). The banner is at the bottom,
 // the labels over it, the buttons last so that "Выход" precedes "Устранить
 // проблемы" in the tab order.
-#define AUTOCLEAN_MAIN_WINDOW_CONTROLS(X)                                                                             \
-  X(Image3, Picture({-176, -24, 561, 105}, IDB_BANNER))                                                               \
-  X(Label6, Label({8, 8, 297, 25}, "Вас приветствует модуль автоочистки").Font(-15).Colour(forms::kBlue).WordWrap())  \
-  X(Label7, Label({16, 32, 263, 26},                                                                                  \
-                  "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.")             \
-                .WordWrap())                                                                                          \
-  X(Panel1, Panel({0, 64, 313, 65}, "Быстрая очистка"))                                                               \
-  X(Label3, Label({8, 136, 169, 13}, "Программа сможет высвободить:"))                                                \
-  X(Label2, Label({192, 136, 6, 13}, "0"))                                                                            \
-  X(Label8, Label({8, 152, 152, 13}, "Исправит неверных ярлыков:"))                                                   \
-  X(Label9, Label({192, 152, 6, 13}, "0"))                                                                            \
-  X(Label4, Label({8, 168, 154, 13}, "Исправит логических ошибок:"))                                                  \
-  X(Label1, Label({192, 168, 6, 13}, "0"))                                                                            \
-  X(Image1, Picture({16, 188, 33, 33}, IDB_BUSY))                                                                     \
-  X(Image2, Picture({16, 188, 33, 33}, IDB_DONE).Hidden())                                                            \
-  X(Label5, Label({56, 184, 184, 39},                                                                                 \
-                  "Программа ищет ошибки, это может занять продолжительное время, будьте терпеливы...")               \
-                .WordWrap())                                                                                          \
-  X(ProgressBar1, ProgressBar({16, 240, 281, 17}))                                                                    \
-  X(Button1, Button({224, 272, 75, 33}, "Выход"))                                                                     \
+#define AUTOCLEAN_MAIN_WINDOW_CONTROLS(X)                                                                            \
+  X(Image3, Picture({-176, -24, 561, 105}, IDB_BANNER))                                                              \
+  X(Label6, Label({8, 8, 297, 25}, "Вас приветствует модуль автоочистки").Font(-15).Colour(forms::kBlue).WordWrap()) \
+  X(Label7,                                                                                                          \
+    Label({16, 32, 263, 26}, "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.") \
+        .WordWrap())                                                                                                 \
+  X(Panel1, Panel({0, 64, 313, 65}, "Быстрая очистка"))                                                              \
+  X(Label3, Label({8, 136, 169, 13}, "Программа сможет высвободить:"))                                               \
+  X(Label2, Label({192, 136, 6, 13}, "0"))                                                                           \
+  X(Label8, Label({8, 152, 152, 13}, "Исправит неверных ярлыков:"))                                                  \
+  X(Label9, Label({192, 152, 6, 13}, "0"))                                                                           \
+  X(Label4, Label({8, 168, 154, 13}, "Исправит логических ошибок:"))                                                 \
+  X(Label1, Label({192, 168, 6, 13}, "0"))                                                                           \
+  X(Image1, Picture({16, 188, 33, 33}, IDB_BUSY))                                                                    \
+  X(Image2, Picture({16, 188, 33, 33}, IDB_DONE).Hidden())                                                           \
+  X(Label5,                                                                                                          \
+    Label({56, 184, 184, 39}, "Программа ищет ошибки, это может занять продолжительное время, будьте терпеливы...")  \
+        .WordWrap())                                                                                                 \
+  X(ProgressBar1, ProgressBar({16, 240, 281, 17}))                                                                   \
+  X(Button1, Button({224, 272, 75, 33}, "Выход"))                                                                    \
   X(Button2, Button({16, 272, 121, 33}, "Устранить проблемы"))
 
 // Control identifiers of the main window's children (100 on, in table order)

@@ -13,7 +13,8 @@ std::uint32_t PassFileCache::VolumeSerial(const std::string& root) {
 
 // Within one round every test is asked as it comes, even one asked already:
 // the tests of one value stay the same whether or not others came before it.
-platform::Presence PassFileCache::Recalled(std::unordered_map<std::string, Answer>& known, const std::string& path,
+platform::Presence PassFileCache::Recalled(std::unordered_map<std::string, Answer>& known,
+                                           const std::string& path,
                                            bool folder) {
   const auto found = known.find(path);
   if (found != known.end() && found->second.round != round_ && !afresh_) {
