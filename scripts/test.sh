@@ -30,7 +30,7 @@ finish() {
     echo "==== test: $(($(date +%s) - begin)) s in all"
     [ -n "$failed_parts" ] && echo "test: FAILED:$failed_parts"
     [ -n "$windows_summary" ] && printf 'Windows-side tests:\n%s' "$windows_summary"
-    echo "counted: the import check, host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases of both builds (under each locale they run under)"
+    echo "counted: the import check, the formatting check, host unit test cases, the same cases under the sanitizers, the fuzz run, Windows-side test cases of both builds (under each locale they run under)"
     echo "$passed passed, $failed failed"
     [ "$failed" -eq 0 ] && [ -z "$failed_parts" ]
     exit $?
@@ -90,6 +90,14 @@ if sh scripts/check-imports.sh "build/${build_prefix}win32/bin"; then
 else
     failed=$((failed + 1))
     failed_parts="$failed_parts imports"
+fi
+
+step "formatting of the sources"
+if sh scripts/check-format.sh; then
+    passed=$((passed + 1))
+else
+    failed=$((failed + 1))
+    failed_parts="$failed_parts format"
 fi
 
 step "host unit tests"
