@@ -1,9 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "autoclean/file_reference.h"
-#include "autoclean/main_window.h"
+#include "autoclean/findings.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 #include "platform/shell_links.h"
@@ -26,31 +27,41 @@ struct FixSeams {
   FileViews files;
 };
 
-// "Устранить проблемы": deletes every broken shortcut file, every listed
-// temporary file (a read-only one too, DeleteTempFile) and every registry
-// finding, empties RegistryFindings, shows the closing message and ends the
-// program. Each shortcut and registry row is tested again just before its
+// What a fix left of the findings it was given.
+struct FixOutcome {
+  // The broken shortcuts and registry findings still there: their deletion
+  // failed or was not done for want of a copy, or they could not be tested
+  // again. Temporary files are not counted.
+  int left = 0;
+};
+
+// The fix: deletes every broken shortcut file, every listed temporary file (a
+// read-only one too, DeleteTempFile) and every registry finding, in that
+// order, setting the positions of the fix's progress through `showProgress`
+// and letting the program process its messages before each registry finding.
+// Each shortcut and registry finding is tested again just before its
 // deletion, and left alone when it no longer qualifies: the key or value is
-// gone, or its data or type changed. A row that cannot be tested again (its
+// gone, or its data or type changed. One that cannot be tested again (its
 // key does not open for its rights, or for any reason but that it is gone) is
-// left too, and counted. The closing message counts those, and the rows whose
-// deletion failed or that had no copy. Before the first deletion a restore
-// folder (RestoreFolder) receives a copy of every shortcut and registry entry
-// that still qualifies; a row without its copy there is not deleted, so a
+// left too, and counted. Before the first deletion a restore folder
+// (RestoreFolder) receives a copy of every shortcut and registry entry that
+// still qualifies; a finding without its copy there is not deleted, so a
 // restore folder that cannot be written leaves every shortcut and registry
 // finding in place. Each deletion is preceded by its entry's line in the
 // restore file and followed by its removal when nothing was deleted, and the
 // fix ends with the restore files holding exactly what was removed. A
 // registry entry is copied as the key its deletion opens shows it, under the
-// name of the hive where that key really lives (not always the root the row
+// name of the hive where that key really lives (not always the root the finding
 // names: the classes root is two hives, and the 32-bit view redirects and
 // shares keys); one whose home cannot be named, or whose text the code page
 // cannot hold, has no copy. The deletion then acts only on that same key and
 // on exactly the bytes copied. After a fix with nothing left, only the newest
-// restore folders are kept. An error raised by a registry row ends the
-// command there, leaving the program running and Button2 enabled again.
-// Button2 is disabled while the command runs, and a call while it is disabled
-// does nothing, so the command never runs inside itself.
-void Button2Click(MainWindow& window, platform::Services& services, const FixSeams& seams);
+// restore folders are kept. An error raised by a registry finding ends the
+// fix there and is raised to the caller, with the restore folder finished as
+// it stands.
+FixOutcome FixFindings(const Findings& findings,
+                       platform::Services& services,
+                       const FixSeams& seams,
+                       const std::function<void(int position)>& showProgress);
 
 }  // namespace autoclean

@@ -1,11 +1,13 @@
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
+#include "autoclean/findings.h"
+#include "autoclean/fix_command.h"
+#include "autoclean/registry_scan.h"
 #include "platform/forms/form.h"
-#include "platform/registry.h"
+#include "platform/services.h"
 
 namespace autoclean {
 
@@ -43,27 +45,9 @@ extern const forms::FormLayout kMainWindowLayout;
 enum ControlId { kIdBeforeFirst = 99, AUTOCLEAN_MAIN_WINDOW_CONTROLS(AUTOCLEAN_MAIN_WINDOW_ID) kIdMenuN1 = 200 };
 #undef AUTOCLEAN_MAIN_WINDOW_ID
 
-// An ordered list of text rows (a hidden list box).
-using TextList = std::vector<std::string>;
-
-// One row of a hidden report list: its caption and its sub-items.
-struct ListRow {
-  std::string caption;
-  std::vector<std::string> subItems;
-  // A registry finding's root, the one its hive sub-item names.
-  platform::RootKey root = platform::RootKey::ClassesRoot;
-};
-using RowList = std::vector<ListRow>;
-
-// A folder the temporary-file scan walked, as the fix command checks it again.
-struct TempScanFolder {
-  std::string folder;         // the walked folder, ending in "\"
-  bool reparsePoint = false;  // whether the folder itself was a reparse point then
-};
-
-// The main window `TForm1` as the procedures see it: its visible controls (a
-// member per control, named as in the list above) and the four hidden work
-// lists it owns.
+// The main window `TForm1` as the procedures see it: a member per visible
+// control, named as in the list above. What it shows of the findings is
+// derived from them (Findings), which the window's owner keeps beside it.
 struct MainWindow {
   MainWindow();
   MainWindow(const MainWindow&) = delete;
@@ -71,18 +55,56 @@ struct MainWindow {
 
   forms::Form form;
   AUTOCLEAN_MAIN_WINDOW_CONTROLS(FORMS_CONTROL_MEMBER)
-
-  TextList TempFileList;
-  // How many leading rows of TempFileList name files; its summary rows follow.
-  std::size_t TempFileCount = 0;
-  // The folders the temporary-file scan walked, and for each file row of
-  // TempFileList the one it was found below (an index into TempScanFolders).
-  // A file row without one is not deleted.
-  std::vector<TempScanFolder> TempScanFolders;
-  std::vector<std::size_t> TempFileFolder;
-  TextList ShortcutFileList;
-  RowList ShortcutFindings;
-  RowList RegistryFindings;
 };
+
+// The temporary-file scan's result shown: the step it names in Panel1 and
+// ProgressBar1 once it has walked a folder, and the megabytes in Label2, with
+// the user's decimal separator.
+void ShowTempFiles(MainWindow& window, const TempFiles& temp, char decimalSeparator);
+
+// The number of broken shortcuts shown in Label9.
+void ShowShortcuts(MainWindow& window, const Shortcuts& shortcuts);
+
+// How the registry scan's progress shows in the window.
+RegistryScanDisplay RegistryScanDisplayOf(MainWindow& window);
+
+// "Устранить проблемы": runs the fix (FixFindings) with its progress in
+// ProgressBar1, empties the registry findings, shows the closing message,
+// which counts what was left, and ends the program. Button2 is disabled while
+// the fix runs, and a call while it is disabled does nothing, so the fix never
+// runs inside itself. An error raised by the fix ends the command there,
+// leaving the program running and Button2 enabled again.
+void Button2Click(MainWindow& window, Findings& findings, platform::Services& services, const FixSeams& seams);
+
+// The hidden work lists the window owns, as the rows of text their formats
+// give: the same rows in the same order, derived from the findings.
+using TextList = std::vector<std::string>;
+
+// One row of a hidden report list: its caption and its sub-items.
+struct ListRow {
+  std::string caption;
+  std::vector<std::string> subItems;
+
+  bool operator==(const ListRow& other) const { return caption == other.caption && subItems == other.subItems; }
+};
+using RowList = std::vector<ListRow>;
+
+// TempFileList: the path of every file, then the three summary rows (an empty
+// row, the rule, the total), the total with the user's decimal separator.
+TextList TempFileListRows(const TempFiles& temp, char decimalSeparator);
+extern const char kTempSummaryRule[];
+constexpr int kTempSummaryRows = 3;
+
+// ShortcutFindings: "Ошибка ярлыка" and the shortcut file's path.
+ListRow ShortcutFindingRow(const BrokenShortcut& shortcut);
+RowList ShortcutFindingRows(const Shortcuts& shortcuts);
+
+// RegistryFindings: the caption of the finding's kind, then the extension
+// key's name or the value's text, the hive, the key path and the value name.
+ListRow RegistryFindingRow(const RegistryFinding& finding);
+RowList RegistryFindingRows(const std::vector<RegistryFinding>& findings);
+extern const char kEmptyExtensionCaption[];
+extern const char kFileReferenceCaption[];
+extern const char kShortcutFindingCaption[];
 
 }  // namespace autoclean

@@ -1,7 +1,5 @@
 #include "autoclean/main_window_win.h"
 
-#include <string>
-
 #include "autoclean/fix_command.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/tray.h"
@@ -27,7 +25,9 @@ MainForm::MainForm(platform::Win32Application& application, platform::Services& 
       frame_(application, window_.form),
       dpTrayIcon1(application) {
   frame_.OnCommand(kIdButton1, [this] { Button1Click(); });
-  frame_.OnCommand(kIdButton2, [this] { Button2Click(window_, services_, FixSeams{registry_, shellLinks_, views_}); });
+  frame_.OnCommand(kIdButton2, [this] {
+    Button2Click(window_, findings_, services_, FixSeams{registry_, shellLinks_, views_});
+  });
   frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
   // Without a main window of the application, closing this one only hides it
@@ -61,13 +61,15 @@ void MainForm::ShowAfterSplash() {
 void MainForm::FormCreate() {
   // A fix killed on its way leaves one deletion unsettled in its restore folder.
   SettleRestoreFolders(services_.files, registry_, BackupFolderPath(services_.files));
-  window_.TempFileList.clear();
-  ScanTempFiles(window_, services_, tempScan_);
-  window_.RegistryFindings.clear();
+  findings_.temp = TempFiles{};
+  ScanTempFiles(findings_.temp, services_.files);
+  ShowTempFiles(window_, findings_.temp, services_.system.DecimalSeparator());
+  findings_.registry.clear();
   window_.Button2.SetEnabled(false);
-  ScanShortcuts(window_, services_, ShortcutScanSeams{registry_, shellLinks_, views_}, shortcutScan_);
-  window_.Label9.SetText(std::to_string(shortcutScan_.BrokenShortcutCount));
-  registryScan_ = std::make_unique<TCleanThread>(window_, registry_, views_, dispatcher_);
+  ScanShortcuts(findings_.shortcuts, services_, ShortcutScanSeams{registry_, shellLinks_, views_});
+  ShowShortcuts(window_, findings_.shortcuts);
+  registryScan_ = std::make_unique<TCleanThread>(findings_.registry, RegistryScanDisplayOf(window_), registry_, views_,
+                                                 dispatcher_);
   registryScan_->ScanExtensions = true;
   registryScan_->ScanFileReferences = true;
   registryScan_->Start();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "autoclean/findings.h"
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
 #include "autoclean/shortcut_scan.h"
@@ -60,10 +61,10 @@ class MainForm : public common::ProgramWindows {
   MainWindow window_;
   forms::FormWindow frame_;
   forms::TrayIcon dpTrayIcon1;
-  TempScanValues tempScan_;
-  ShortcutScanValues shortcutScan_;
+  // What the scans found: the window's hidden work lists.
+  Findings findings_;
   // Last, so that they go first: the scan is stopped and joined, then the
-  // changes it still had queued are dropped, before any window or list goes.
+  // changes it still had queued are dropped, before any window or finding goes.
   platform::Win32UiDispatcher dispatcher_;
   std::unique_ptr<TCleanThread> registryScan_;
 };

@@ -8,9 +8,6 @@
 
 namespace autoclean {
 
-const char kEmptyExtensionCaption[] = "Неверное расширение";
-const char kFileReferenceCaption[] = "Неверная ссылка на файл";
-
 namespace {
 
 using platform::RootKey;
@@ -47,15 +44,6 @@ bool HoldsText(const platform::ExactValue& value, const std::string& text) {
          platform::TextOf(value.data) == text;
 }
 
-const char* HiveName(RootKey root) {
-  switch (root) {
-    case RootKey::ClassesRoot: return "HKCR";
-    case RootKey::CurrentUser: return "HKCU";
-    case RootKey::LocalMachine: return "HKLM";
-  }
-  return "";
-}
-
 bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath, const std::string& keyName) {
   if (keyName.empty() || keyName[0] != '.' || keyPath != "\\" + keyName) return false;
   // The name lists hold an entry for every value and subkey, so they are
@@ -64,11 +52,13 @@ bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath,
   return info.values == 0 && info.subKeys == 0;
 }
 
-TCleanThread::TCleanThread(MainWindow& window,
+TCleanThread::TCleanThread(std::vector<RegistryFinding>& findings,
+                           RegistryScanDisplay display,
                            platform::Registry& registry,
                            const FileViews& files,
                            platform::UiDispatcher& ui)
-    : window_(window),
+    : findings_(findings),
+      display_(std::move(display)),
       registry_(registry),
       ownView_(files.own),
       nativeView_(files.native ? std::make_optional<PassFileCache>(*files.native) : std::nullopt),
@@ -89,20 +79,15 @@ void TCleanThread::Stop() {
   if (thread_.joinable()) thread_.join();
 }
 
-void TCleanThread::ShowPanel(std::string text) {
-  ui_.Post([&window = window_, text = std::move(text)] { window.Panel1.SetText(text); });
+// The display's function is copied into the task, so that a task still
+// queued needs nothing of this object.
+template <typename... Arguments>
+void TCleanThread::Show(const std::function<void(Arguments...)>& show, std::decay_t<Arguments>... arguments) {
+  if (show) ui_.Post([show, arguments...] { show(arguments...); });
 }
 
-void TCleanThread::ShowProgress(int position) {
-  ui_.Post([&window = window_, position] { window.ProgressBar1.SetPosition(position); });
-}
-
-void TCleanThread::ShowLabel1(std::int32_t count) {
-  ui_.Post([&window = window_, text = std::to_string(count)] { window.Label1.SetText(text); });
-}
-
-void TCleanThread::AppendRow(ListRow row) {
-  ui_.Post([&window = window_, row = std::move(row)] { window.RegistryFindings.push_back(row); });
+void TCleanThread::Found(RegistryFinding finding) {
+  ui_.Post([&findings = findings_, finding = std::move(finding)] { findings.push_back(finding); });
 }
 
 void TCleanThread::Execute() {
@@ -111,28 +96,28 @@ void TCleanThread::Execute() {
   if (stopRequested_) Running = false;
 
   if (ScanExtensions) {
-    ShowPanel("Поиск неверных расширений. Подождите...");
-    ShowProgress(20);
+    Show(display_.status, "Поиск неверных расширений. Подождите...");
+    Show(display_.progress, 20);
     RunPass(RootKey::ClassesRoot, "");
   }
   if (ScanFileReferences) {
-    ShowProgress(55);
-    ShowPanel("Поиск ошибок в реестре. Подождите...");
+    Show(display_.progress, 55);
+    Show(display_.status, "Поиск ошибок в реестре. Подождите...");
     RunPass(RootKey::LocalMachine, "\\SOFTWARE");
 
-    ShowProgress(80);
-    ShowPanel("Поиск неверных ссылок на файлы. Подождите...");
+    Show(display_.progress, 80);
+    Show(display_.status, "Поиск неверных ссылок на файлы. Подождите...");
     RunPass(RootKey::CurrentUser, "\\SOFTWARE");
   }
 
-  ShowPanel("Анализ реестра завершен.");
-  ShowProgress(100);
-  ShowLabel1(ExtensionCount + FileReferenceCount);
-  ui_.Post([&window = window_] { window.Label5.SetText("Поиск завершен, нажмите кнопку \"Устранить проблемы\""); });
-  ui_.Post([&window = window_] { window.Image2.SetVisible(true); });
-  ui_.Post([&window = window_] { window.Image1.SetVisible(false); });
+  Show(display_.status, "Анализ реестра завершен.");
+  Show(display_.progress, 100);
+  Show(display_.count, ExtensionCount + FileReferenceCount);
+  Show(display_.advice, "Поиск завершен, нажмите кнопку \"Устранить проблемы\"");
+  Show(display_.showFinishedMark);
+  Show(display_.hideSearchingMark);
   Running = false;
-  ui_.Post([&window = window_] { window.Button2.SetEnabled(true); });
+  Show(display_.enableFix);
 }
 
 void TCleanThread::RunPass(RootKey root, const std::string& top) {
@@ -209,7 +194,7 @@ void TCleanThread::CheckKey(const std::string& keyPath, const std::string& keyNa
   if (!key->OpenKeyReadOnly(keyPath)) return;
   if (root == RootKey::ClassesRoot) {
     if (IsEmptyExtensionKey(*key, keyPath, keyName)) {
-      AppendRow({kEmptyExtensionCaption, {keyName, HiveName(root), keyPath, ""}, root});
+      Found(RegistryFinding::EmptyExtension(keyName));
       ++ExtensionCount;
     }
     return;
@@ -247,8 +232,8 @@ void TCleanThread::CheckFileReferences(platform::RegistryKey& key, const std::st
     if (!exact || !HoldsText(*exact, asRead)) continue;
 
     ++FileReferenceCount;
-    AppendRow({kFileReferenceCaption, {asRead, HiveName(root), keyPath, name}, root});
-    ShowLabel1(FileReferenceCount);
+    Found(RegistryFinding::FileReference(root, keyPath, name, asRead));
+    Show(display_.count, FileReferenceCount);
   }
 }
 

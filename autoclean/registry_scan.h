@@ -2,25 +2,21 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "autoclean/file_reference.h"
-#include "autoclean/main_window.h"
+#include "autoclean/findings.h"
 #include "autoclean/pass_file_cache.h"
 #include "platform/registry.h"
 #include "platform/ui_dispatch.h"
 
 namespace autoclean {
-
-extern const char kEmptyExtensionCaption[];
-// The hive abbreviation of a root as a finding shows it: "HKCR", "HKCU" or "HKLM".
-const char* HiveName(platform::RootKey root);
-
-extern const char kFileReferenceCaption[];
 
 // Whether the classes-root key `key`, open at `keyPath` and listed by the root
 // as `keyName`, is an empty extension key: a direct subkey of the root whose
@@ -41,15 +37,34 @@ bool SameOrNested(const std::string& a, const std::string& b);
 // never removed.
 bool HoldsText(const platform::ExactValue& value, const std::string& text);
 
+// What the registry scan shows while it runs: the main window's Panel1,
+// ProgressBar1, Label1, Label5, Image2, Image1 and Button2, in the scan's
+// words. Each is called on the UI thread, one change at a time and in the
+// order the scan makes them; one left empty shows nothing.
+struct RegistryScanDisplay {
+  std::function<void(const std::string& text)> status;  // the pass under way, then the end
+  std::function<void(int position)> progress;
+  std::function<void(std::int32_t count)> count;        // the findings so far
+  std::function<void(const std::string& text)> advice;  // what the user may do now
+  std::function<void()> showFinishedMark;
+  std::function<void()> hideSearchingMark;
+  std::function<void()> enableFix;  // the last change of every scan
+};
+
 // The registry scan: empty extension keys under the classes root, then string
 // values under HKLM and HKCU "\SOFTWARE" that name a file that is gone. It runs
-// on its own thread and hands every change of the main window to `ui`, by value
-// and in order; enabling Button2 is the last of them. The window, the registry,
-// the file system and the dispatcher must outlive the thread, and the
-// dispatcher must drop what it has not run once the window is gone.
+// on its own thread and hands each finding, appended to `findings`, and every
+// change it shows to `ui`, by value and in order; enabling the fix is the last
+// of them. The findings, what the display shows, the registry, the file system
+// and the dispatcher must outlive the thread, and the dispatcher must drop what
+// it has not run once the window is gone.
 class TCleanThread {
  public:
-  TCleanThread(MainWindow& window, platform::Registry& registry, const FileViews& files, platform::UiDispatcher& ui);
+  TCleanThread(std::vector<RegistryFinding>& findings,
+               RegistryScanDisplay display,
+               platform::Registry& registry,
+               const FileViews& files,
+               platform::UiDispatcher& ui);
   // Stops and waits for the scan.
   ~TCleanThread();
   TCleanThread(const TCleanThread&) = delete;
@@ -66,7 +81,7 @@ class TCleanThread {
   // Walks the subtree of the key at `keyPath`, reached by opening `openName`
   // from the walk's current key, which is the key at `parentPath`.
   void WalkSubkeys(const std::string& keyPath, const std::string& openName, const std::string& parentPath);
-  // Examines one key and appends a row for each finding.
+  // Examines one key and hands over each finding.
   void CheckKey(const std::string& keyPath, const std::string& keyName, platform::RootKey root);
   // The dead file references among the string values of `key`, open at `keyPath`.
   void CheckFileReferences(platform::RegistryKey& key, const std::string& keyPath, platform::RootKey root);
@@ -92,12 +107,13 @@ class TCleanThread {
   // to its target unless that tree is walked in this pass already. False
   // when there is nothing to walk there.
   bool EnterKey(const std::string& keyPath, const std::string& openName);
-  void AppendRow(ListRow row);
-  void ShowPanel(std::string text);
-  void ShowProgress(int position);
-  void ShowLabel1(std::int32_t count);
+  void Found(RegistryFinding finding);
+  // Hands `show` with `arguments` to the UI thread, unless it is empty.
+  template <typename... Arguments>
+  void Show(const std::function<void(Arguments...)>& show, std::decay_t<Arguments>... arguments);
 
-  MainWindow& window_;
+  std::vector<RegistryFinding>& findings_;
+  const RegistryScanDisplay display_;
   platform::Registry& registry_;
   // Each view through what this pass has learnt of it, and as it is now.
   PassFileCache ownView_;

@@ -7,7 +7,6 @@
 namespace autoclean {
 
 const char kShellFoldersKey[] = "\\Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
-const char kShortcutFindingCaption[] = "Ошибка ярлыка";
 
 namespace {
 
@@ -42,24 +41,30 @@ platform::ShortcutTarget ResolveShortcut(platform::FileSystem& files,
   return links.TargetPath(path);
 }
 
+std::optional<std::string> MissingShortcutTarget(platform::FileSystem& files,
+                                                 platform::ShellLinks& links,
+                                                 const FileViews& targets,
+                                                 const std::string& path) {
+  platform::ShortcutTarget resolved = ResolveShortcut(files, links, path);
+  // A look-alike of the target names another file or none: whether the
+  // target is there cannot be told, so the shortcut counts as sound.
+  if (resolved.path.empty() || !resolved.exact) return std::nullopt;
+  const std::string& target = resolved.path;
+  if (!TargetMissingIn(targets.own, target) || (targets.native && !TargetMissingIn(*targets.native, target)))
+    return std::nullopt;
+  return std::move(resolved.path);
+}
+
 bool IsBrokenShortcut(platform::FileSystem& files,
                       platform::ShellLinks& links,
                       const FileViews& targets,
                       const std::string& path) {
-  const platform::ShortcutTarget resolved = ResolveShortcut(files, links, path);
-  // A look-alike of the target names another file or none: whether the
-  // target is there cannot be told, so the shortcut counts as sound.
-  if (resolved.path.empty() || !resolved.exact) return false;
-  const std::string& target = resolved.path;
-  return TargetMissingIn(targets.own, target) && (!targets.native || TargetMissingIn(*targets.native, target));
+  return MissingShortcutTarget(files, links, targets, path).has_value();
 }
 
-void ScanShortcuts(MainWindow& window,
-                   platform::Services& services,
-                   const ShortcutScanSeams& seams,
-                   ShortcutScanValues& values) {
+void ScanShortcuts(Shortcuts& shortcuts, platform::Services& services, const ShortcutScanSeams& seams) {
   services.system.Sleep(kPauseMs);
-  window.ShortcutFileList.clear();
+  shortcuts.files.clear();
 
   const ShellFolderValues shell = ReadShellFolderValues(seams.registry);
   struct Walk {
@@ -76,17 +81,17 @@ void ScanShortcuts(MainWindow& window,
     // Without its value the folder would be the root of the current drive, and
     // every broken shortcut on that drive would be deleted.
     if (walk.value.empty()) continue;
-    CollectFiles(services.files, walk.value + walk.below, ".lnk", window.ShortcutFileList, nullptr);
+    CollectFiles(services.files, walk.value + walk.below, ".lnk",
+                 [&shortcuts](std::string path) { shortcuts.files.push_back(std::move(path)); });
   }
 
   services.system.Sleep(kPauseMs);
-  window.ShortcutFindings.clear();
+  shortcuts.broken.clear();
 
-  for (const std::string& path : window.ShortcutFileList) {
+  for (const std::string& path : shortcuts.files) {
     try {
-      if (!IsBrokenShortcut(services.files, seams.links, seams.targets, path)) continue;
-      window.ShortcutFindings.push_back(ListRow{kShortcutFindingCaption, {path}});
-      ++values.BrokenShortcutCount;
+      std::optional<std::string> target = MissingShortcutTarget(services.files, seams.links, seams.targets, path);
+      if (target) shortcuts.broken.push_back(BrokenShortcut{path, std::move(*target)});
     } catch (const std::exception&) {
       // One unreadable shortcut must not stop the others from being checked.
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "autoclean/file_reference.h"
-#include "autoclean/main_window.h"
+#include "autoclean/findings.h"
 #include "platform/registry.h"
 #include "platform/services.h"
 #include "platform/shell_links.h"
@@ -20,16 +20,8 @@ struct ShortcutScanSeams {
   FileViews targets;
 };
 
-// Values the shortcut scan keeps for the program's lifetime.
-struct ShortcutScanValues {
-  std::int32_t BrokenShortcutCount = 0;  // raised by one per row of ShortcutFindings
-};
-
 // The current user's key that names the shell folders.
 extern const char kShellFoldersKey[];
-
-// The caption of every ShortcutFindings row.
-extern const char kShortcutFindingCaption[];
 
 // The target of the shortcut file at `path`; an empty path when no such file
 // exists or the shortcut has no file-system target. Raises what the shortcut
@@ -38,23 +30,27 @@ platform::ShortcutTarget ResolveShortcut(platform::FileSystem& files,
                                          platform::ShellLinks& links,
                                          const std::string& path);
 
-// Whether the shortcut file at `path` is broken: it resolves to a target that
-// is exact and is neither a file nor a folder in any view. A file that is gone,
-// resolves to nothing or to a look-alike of a Unicode target, is not. Raises
-// what the shortcut object raises.
+// The target of the shortcut file at `path` when the shortcut is broken: it
+// resolves to a target that is exact and is neither a file nor a folder in any
+// view. Nothing for a shortcut file that is gone, or that resolves to nothing
+// or to a look-alike of a Unicode target. Raises what the shortcut object
+// raises.
+std::optional<std::string> MissingShortcutTarget(platform::FileSystem& files,
+                                                 platform::ShellLinks& links,
+                                                 const FileViews& targets,
+                                                 const std::string& path);
+
+// Whether the shortcut file at `path` is broken (MissingShortcutTarget).
 bool IsBrokenShortcut(platform::FileSystem& files,
                       platform::ShellLinks& links,
                       const FileViews& targets,
                       const std::string& path);
 
 // Lists the shortcut files of the quick-launch, desktop, programs and startup
-// folders into ShortcutFileList and records those whose target exists neither as
-// a file nor as a folder in ShortcutFindings, raising BrokenShortcutCount. A
-// shell-folder value that is missing or empty leaves its folder out. A value that
-// is not text raises RegistryError, which ends the scan.
-void ScanShortcuts(MainWindow& window,
-                   platform::Services& services,
-                   const ShortcutScanSeams& seams,
-                   ShortcutScanValues& values);
+// folders into `shortcuts.files` and those whose target exists neither as a
+// file nor as a folder into `shortcuts.broken`, emptying each list just before
+// it is filled. A shell-folder value that is missing or empty leaves its folder
+// out. A value that is not text raises RegistryError, which ends the scan.
+void ScanShortcuts(Shortcuts& shortcuts, platform::Services& services, const ShortcutScanSeams& seams);
 
 }  // namespace autoclean

@@ -8,11 +8,7 @@
 
 namespace autoclean {
 
-const char kTempSummaryRule[] = "======================================================================";
-
 namespace {
-
-const char kSearchingCaption[] = "Поиск временных файлов. Подождите...";
 
 bool IsAsciiLetter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
@@ -109,15 +105,10 @@ std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path) {
   return files.ExclusiveFileSize(path);
 }
 
-double FileMegabytes(long long bytes) {
-  return static_cast<double>(bytes / 1024) / 1024.0;
-}
-
 void CollectFiles(platform::FileSystem& files,
                   const std::string& folder,
                   const std::string& filter,
-                  TextList& target,
-                  double* total) {
+                  const std::function<void(std::string path)>& take) {
   const std::string wantedExtension = platform::AsciiLower(filter);
   files.ForEachEntry(folder + "*.*", [&](const platform::DirectoryEntry& entry) {
     if (entry.IsDirectory() && (entry.name == "." || entry.name == "..")) return;
@@ -127,22 +118,19 @@ void CollectFiles(platform::FileSystem& files,
       // the folder's own attributes are asked too, since the listing may be
       // older than the folder that is there now.
       if (entry.IsReparsePoint() || !IsPlainFolder(files, folder + entry.name)) return;
-      CollectFiles(files, folder + entry.name + "\\", filter, target, total);
+      CollectFiles(files, folder + entry.name + "\\", filter, take);
       return;
     }
     std::string path = folder + entry.name;
     if (!wantedExtension.empty() && platform::AsciiLower(ExtensionPart(path)) != wantedExtension) return;
-    if (total) *total += FileMegabytes(GetFileSize(files, path));
-    target.push_back(std::move(path));
+    take(std::move(path));
   });
 }
 
-bool StillBelowItsScannedFolder(platform::FileSystem& files, const MainWindow& window, std::size_t row) {
-  if (row >= window.TempFileList.size() || row >= window.TempFileFolder.size()) return false;
-  const std::size_t index = window.TempFileFolder[row];
-  if (index >= window.TempScanFolders.size()) return false;
-  const TempScanFolder& scanned = window.TempScanFolders[index];
-  const std::string& path = window.TempFileList[row];
+bool StillBelowItsScannedFolder(platform::FileSystem& files, const TempFiles& temp, const TempFile& file) {
+  if (file.folder >= temp.folders.size()) return false;
+  const TempScanFolder& scanned = temp.folders[file.folder];
+  const std::string& path = file.path;
   const std::string& folder = scanned.folder;
   if (!IsFolderOfItsOwn(folder) || path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0)
     return false;
@@ -156,12 +144,7 @@ bool StillBelowItsScannedFolder(platform::FileSystem& files, const MainWindow& w
   return true;
 }
 
-void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values) {
-  platform::FileSystem& files = services.files;
-  values.TempTotalMb = 0;
-  window.TempScanFolders.clear();
-  window.TempFileFolder.assign(window.TempFileList.size(), kNoTempScanFolder);
-
+void ScanTempFiles(TempFiles& temp, platform::FileSystem& files) {
   const std::string temporary = GetSpecialFolder(files, SpecialFolder::Temporary);
   const std::string windows = GetSpecialFolder(files, SpecialFolder::Windows);
   struct Walk {
@@ -179,22 +162,14 @@ void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanVal
     // or the current folder walked, and later emptied.
     if (!IsFolderOfItsOwn(walk.base)) continue;
     if (!files.DirectoryExists(walk.folder)) continue;
-    values.ExtensionFilter = walk.filter;
     const std::optional<std::uint32_t> attributes = files.Attributes(WithoutTrailingBackslash(walk.folder));
-    window.TempScanFolders.push_back(
-        TempScanFolder{walk.folder, attributes && (*attributes & platform::kAttrReparsePoint) != 0});
-    CollectFiles(files, walk.folder, values.ExtensionFilter, window.TempFileList, &values.TempTotalMb);
-    window.TempFileFolder.resize(window.TempFileList.size(), window.TempScanFolders.size() - 1);
-    window.Panel1.SetText(kSearchingCaption);
-    window.ProgressBar1.SetPosition(20);
+    temp.folders.push_back(TempScanFolder{walk.folder, attributes && (*attributes & platform::kAttrReparsePoint) != 0});
+    const std::size_t folder = temp.folders.size() - 1;
+    CollectFiles(files, walk.folder, walk.filter, [&](std::string path) {
+      const std::int64_t size = GetFileSize(files, path);
+      temp.files.push_back(TempFile{std::move(path), folder, size});
+    });
   }
-
-  window.TempFileCount = window.TempFileList.size();
-  const std::string total = platform::FormatFixed2(values.TempTotalMb, services.system.DecimalSeparator());
-  window.TempFileList.push_back("");
-  window.TempFileList.push_back(kTempSummaryRule);
-  window.TempFileList.push_back(total + "Мб. возможно освободить. (Приблизительно)");
-  window.Label2.SetText(total + " Мб");
 }
 
 }  // namespace autoclean

@@ -1,18 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
-#include "autoclean/main_window.h"
-#include "platform/services.h"
+#include "autoclean/findings.h"
+#include "platform/file_system.h"
 
 namespace autoclean {
-
-// Values the temporary-file scan keeps for the program's lifetime.
-struct TempScanValues {
-  std::string ExtensionFilter;  // the extension a walk keeps, dot included; empty: every file
-  double TempTotalMb = 0;       // megabytes of 1024 * 1024 bytes
-};
 
 enum class SpecialFolder { Temporary, Windows };
 
@@ -43,15 +38,12 @@ bool IsPlainFolder(platform::FileSystem& files, const std::string& path);
 // `folder` without its trailing "\", unless it is a drive root ("C:\").
 std::string WithoutTrailingBackslash(const std::string& folder);
 
-// The TempFileFolder entry of a row that no walk found.
-constexpr std::size_t kNoTempScanFolder = static_cast<std::size_t>(-1);
-
-// Whether file row `row` of TempFileList is still where the scan found it:
+// Whether `file` is still where the scan found it, below `temp.folders`:
 // its scanned folder still qualifies (IsFolderOfItsOwn, still a folder, and a
 // reparse point only if it was one then), and every folder between it and the
 // file is still a plain folder (IsPlainFolder). A folder swapped for a
 // junction after the scan would send the deletion into the junction's target.
-bool StillBelowItsScannedFolder(platform::FileSystem& files, const MainWindow& window, std::size_t row);
+bool StillBelowItsScannedFolder(platform::FileSystem& files, const TempFiles& temp, const TempFile& file);
 
 // Deletes the listed file at `path`. A plain file that is read-only has that
 // attribute cleared just before a second try, and given back when that fails
@@ -62,30 +54,21 @@ bool DeleteTempFile(platform::FileSystem& files, const std::string& path);
 // The file's size in bytes; -1 when it cannot be opened for exclusive reading.
 std::int64_t GetFileSize(platform::FileSystem& files, const std::string& path);
 
-// The megabytes a file of `bytes` contributes: its whole kibibytes / 1024.
-double FileMegabytes(long long bytes);
-
-// Appends to `target` the full path of every file below `folder` (a path ending
-// in "\") whose extension equals `filter` ignoring ASCII case, or every file
-// when `filter` is empty; adds each taken file's megabytes to `total` when it is
-// given. Entries whose names do not name exactly themselves
-// (NamesExactlyItself) are neither listed nor entered, and a folder is entered
-// only when neither its listing nor its own attributes say it is a reparse point.
+// Hands `take` the full path of every file below `folder` (a path ending in
+// "\") whose extension equals `filter` ignoring ASCII case, or every file when
+// `filter` is empty, in the order the walk meets them. Entries whose names do
+// not name exactly themselves (NamesExactlyItself) are neither listed nor
+// entered, and a folder is entered only when neither its listing nor its own
+// attributes say it is a reparse point.
 void CollectFiles(platform::FileSystem& files,
                   const std::string& folder,
                   const std::string& filter,
-                  TextList& target,
-                  double* total);
+                  const std::function<void(std::string path)>& take);
 
-// Lists the temporary, Windows temporary and prefetch files into TempFileList
-// (leaving out a folder that is not a folder of its own), records each walked
-// folder in TempScanFolders and each file row's folder in TempFileFolder, sets
-// TempFileCount to the rows it then holds, appends the three summary rows and
-// shows the total in Label2.
-void ScanTempFiles(MainWindow& window, platform::Services& services, TempScanValues& values);
-
-// The separator row of TempFileList's summary.
-extern const char kTempSummaryRule[];
-constexpr int kTempSummaryRows = 3;
+// Appends the temporary, Windows temporary and prefetch files to `temp.files`,
+// each with its size and the folder it was found below, leaving out a folder
+// that is not a folder of its own; each walked folder is appended to
+// `temp.folders`.
+void ScanTempFiles(TempFiles& temp, platform::FileSystem& files);
 
 }  // namespace autoclean

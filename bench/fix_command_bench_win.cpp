@@ -1,4 +1,4 @@
-// The fix command (Button2Click) with 10 000 files in TempFileList and no
+// The fix command (Button2Click) with 10 000 temporary files and no
 // shortcut or registry findings, against a bare DeleteFileA loop over the same
 // files, in the same run. The files are made again before every round.
 //
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "autoclean/fix_command.h"
-#include "autoclean/temp_scan.h"
+#include "autoclean/main_window.h"
 #include "bench/bench_timing_win.h"
 #include "bench/counted_dialogs_win.h"
 #include "platform/win32/file_system_win.h"
@@ -58,20 +58,16 @@ long CountLeft(const std::vector<std::string>& paths) {
   }));
 }
 
-// Button2Click with TempFileList as the temporary-file scan leaves it (the
-// files, then the three summary rows); the time of the command alone.
+// Button2Click with the temporary files as the scan of `folder` leaves them;
+// the time of the command alone.
 double TimeFixCommand(const std::string& folder,
                       const std::vector<std::string>& paths,
                       platform::FileSystem& files,
                       platform::Registry& registry) {
   autoclean::MainWindow window;
-  window.TempFileList = paths;
-  window.TempFileCount = paths.size();
-  window.TempScanFolders = {{folder, false}};
-  window.TempFileFolder.assign(paths.size(), 0);
-  window.TempFileList.push_back("");
-  window.TempFileList.push_back(autoclean::kTempSummaryRule);
-  window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
+  autoclean::Findings findings;
+  findings.temp.folders = {{folder, false}};
+  for (const std::string& path : paths) findings.temp.files.push_back(autoclean::TempFile{path, 0, 1});
   window.Button2.SetEnabled(true);
   platform::Win32System system;
   bench::CountedDialogs dialogs;
@@ -79,7 +75,7 @@ double TimeFixCommand(const std::string& folder,
   platform::Services services{files, system, dialogs, application};
   const double start = NowMs();
   platform::Win32ShellLinks links;
-  autoclean::Button2Click(window, services, autoclean::FixSeams{registry, links, files});
+  autoclean::Button2Click(window, findings, services, autoclean::FixSeams{registry, links, files});
   const double elapsed = NowMs() - start;
   if (dialogs.messages != 1 || !application.Terminated()) std::fprintf(stderr, "the fix command did not finish\n");
   return elapsed;

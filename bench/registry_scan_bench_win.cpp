@@ -91,16 +91,17 @@ ScanResult RunScan(platform::Registry& registry, platform::FileSystem& files) {
     });
   }
   ImmediateDispatcher ui;
-  autoclean::TCleanThread scan(window, counting, files, ui);
+  std::vector<autoclean::RegistryFinding> findings;
+  autoclean::TCleanThread scan(findings, autoclean::RegistryScanDisplayOf(window), counting, files, ui);
   scan.ScanExtensions = true;
   scan.ScanFileReferences = true;
   scan.Execute();
-  for (const autoclean::ListRow& row : window.RegistryFindings) {
+  for (const autoclean::ListRow& row : autoclean::RegistryFindingRows(findings)) {
     std::string line = row.caption;
     for (const std::string& item : row.subItems) line += "|" + item;
     digest.Add(line);
   }
-  return {counting.made - 3, static_cast<long>(window.RegistryFindings.size()), ui.posted, digest.Value()};
+  return {counting.made - 3, static_cast<long>(findings.size()), ui.posted, digest.Value()};
 }
 
 struct BareResult {

@@ -85,9 +85,13 @@ void BareWalk(const std::string& folder, WalkResult& result) {
 }
 
 WalkResult CollectWalk(platform::FileSystem& files, const std::string& folder) {
-  autoclean::TextList list;
+  // As the temporary-file scan takes each file: its size read, then its path kept.
+  std::vector<std::string> list;
   double total = 0;
-  autoclean::CollectFiles(files, folder, "", list, &total);
+  autoclean::CollectFiles(files, folder, "", [&](std::string path) {
+    total += autoclean::FileMegabytes(autoclean::GetFileSize(files, path));
+    list.push_back(std::move(path));
+  });
   return {static_cast<long>(list.size()), total};
 }
 

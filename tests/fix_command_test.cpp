@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "autoclean/registry_scan.h"
+#include "autoclean/main_window.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/temp_scan.h"
 #include "platform/fake/fake_application.h"
@@ -86,13 +86,37 @@ std::string HexOf(const std::string& bytes) {
   return out;
 }
 
-ListRow ExtensionRow(const std::string& name) {
-  return ListRow{"Неверное расширение", {name, "HKCR", "\\" + name, ""}, RootKey::ClassesRoot};
+RegistryFinding Extension(const std::string& name) {
+  return RegistryFinding::EmptyExtension(name);
 }
 
-ListRow ReferenceRow(RootKey root, const std::string& key, const std::string& value) {
-  return ListRow{"Неверная ссылка на файл", {"C:\\gone.exe", HiveName(root), key, value}, root};
+RegistryFinding Reference(RootKey root, const std::string& key, const std::string& value) {
+  return RegistryFinding::FileReference(root, key, value, "C:\\gone.exe");
 }
+
+BrokenShortcut Shortcut(const std::string& path) {
+  return BrokenShortcut{path, "C:\\Gone\\tool.exe"};
+}
+
+// The files as the scan of the temporary folder kTemp lists them.
+TempFiles TempFilesIn(const std::vector<std::string>& paths) {
+  TempFiles temp;
+  temp.folders = {TempScanFolder{kTemp, false}};
+  for (const std::string& path : paths) temp.files.push_back(TempFile{path, 0, 1024});
+  return temp;
+}
+
+// The registry, raising from the moment `raising` is set, as the handling of
+// a registry finding may.
+class RaisingRegistry : public fake::FakeRegistry {
+ public:
+  std::unique_ptr<platform::RegistryKey> Make(RootKey root, platform::RegistryAccess access) override {
+    if (raising) throw platform::RegistryError("the registry fails");
+    return FakeRegistry::Make(root, access);
+  }
+
+  bool raising = false;
+};
 
 class FixCommandTest : public ::testing::Test {
  protected:
@@ -118,44 +142,36 @@ class FixCommandTest : public ::testing::Test {
     application.onProcessMessages = [this] { log.push_back("messages"); };
     dialogs.onShow = [this](const fake::FakeDialogs::Shown& shown) {
       log.push_back(shown.kind + ": " + shown.text);
-      EXPECT_TRUE(window.RegistryFindings.empty()) << "emptied before the message";
+      EXPECT_TRUE(findings.registry.empty()) << "emptied before the message";
       EXPECT_FALSE(window.Button2.Enabled());
     };
   }
 
-  // The files as the scan of the temporary folder kTemp lists them.
-  void SetTempFiles(const TextList& paths) {
-    window.TempFileList = paths;
-    window.TempFileCount = paths.size();
-    window.TempScanFolders = {TempScanFolder{kTemp, false}};
-    window.TempFileFolder.assign(paths.size(), 0);
-    window.TempFileList.push_back("");
-    window.TempFileList.push_back(kTempSummaryRule);
-    window.TempFileList.push_back("0,01Мб. возможно освободить. (Приблизительно)");
-  }
+  void SetTempFiles(const std::vector<std::string>& paths) { findings.temp = TempFilesIn(paths); }
 
-  void Fix() { Button2Click(window, services, FixSeams{registry, links, files}); }
+  void Fix() { Button2Click(window, findings, services, FixSeams{registry, links, files}); }
 
   Log log;
   LoggingFiles files{log};
   LoggingSystem system{log};
   fake::FakeDialogs dialogs;
   fake::FakeApplication application;
-  fake::FakeRegistry registry;
+  RaisingRegistry registry;
   fake::FakeShellLinks links;
   platform::Services services{files, system, dialogs, application};
   MainWindow window;
+  Findings findings;
 };
 
 TEST_F(FixCommandTest, RunsThePassesInOrderThenSaysSoAndEnds) {
-  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
+  findings.shortcuts.broken = {Shortcut(kShortcut)};
   SetTempFiles({kTempA, kTempB});
-  window.RegistryFindings = {
-      ExtensionRow(".xyz"),
-      ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
-      ExtensionRow(".gone"),  // deleted since the scan: the bar stays at 45
-      ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", ""),
-      ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "Gone"),  // fails, the bar still goes to 100
+  findings.registry = {
+      Extension(".xyz"),
+      Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+      Extension(".gone"),  // deleted since the scan: the bar stays at 45
+      Reference(RootKey::LocalMachine, "\\SOFTWARE\\Tool", ""),
+      Reference(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "Gone"),  // fails, the bar still goes to 100
   };
   Fix();
   EXPECT_EQ(log, (Log{
@@ -183,15 +199,15 @@ TEST_F(FixCommandTest, RunsThePassesInOrderThenSaysSoAndEnds) {
                      "information: Очистка завершена. Проблемы безопастно устранены.",
                  }));
   EXPECT_TRUE(application.Terminated());
-  EXPECT_TRUE(window.RegistryFindings.empty());
+  EXPECT_TRUE(findings.registry.empty());
   EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
   EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.abc"));
   EXPECT_EQ(registry.ValueNames(RootKey::CurrentUser, "\\SOFTWARE\\Vendor"), std::vector<std::string>{"Keep"});
   EXPECT_TRUE(registry.ValueNames(RootKey::LocalMachine, "\\SOFTWARE\\Tool").empty());
   EXPECT_EQ(registry.OpenKeyCount(), 0);
   EXPECT_EQ(files.List("C:\\Users\\u\\Temp"), std::vector<std::string>{});
-  EXPECT_EQ(window.TempFileList.size(), 5u) << "the lists other than RegistryFindings stay as they were";
-  EXPECT_EQ(window.ShortcutFindings.size(), 1u);
+  EXPECT_EQ(findings.temp.files.size(), 2u) << "the findings other than the registry's stay as they were";
+  EXPECT_EQ(findings.shortcuts.broken.size(), 1u);
 }
 
 // The program may sit in the tray for days between the scan and the fix.
@@ -208,16 +224,15 @@ TEST_F(FixCommandTest, RowsThatNoLongerQualifyAreLeftAloneAndNotCounted) {
   registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Back", "C:\\Back\\tool.exe -min");
   registry.SetExpandString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Typed", "C:\\gone.exe");
   files.AddFile("C:\\Back\\tool.exe");
-  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {back}}, ListRow{"Ошибка ярлыка", {nowhere}},
-                             ListRow{"Ошибка ярлыка", {kShortcut}}};
+  findings.shortcuts.broken = {Shortcut(back), Shortcut(nowhere), Shortcut(kShortcut)};
   SetTempFiles({});
   auto reference = [](const char* value, const char* text) {
-    return ListRow{"Неверная ссылка на файл", {text, "HKCU", "\\SOFTWARE\\Vendor", value}, RootKey::CurrentUser};
+    return RegistryFinding::FileReference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", value, text);
   };
-  window.RegistryFindings = {
-      ExtensionRow(".gainedvalue"),
-      ExtensionRow(".gainedkey"),
-      ExtensionRow(".xyz"),
+  findings.registry = {
+      Extension(".gainedvalue"),
+      Extension(".gainedkey"),
+      Extension(".xyz"),
       reference("Changed", "C:\\gone.exe"),
       reference("Back", "C:\\Back\\tool.exe -min"),
       reference("Typed", "C:\\gone.exe"),
@@ -244,10 +259,10 @@ TEST_F(FixCommandTest, ThePartsThatCouldNotBeRemovedAreCountedInTheClosingMessag
   registry.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
   registry.SetGrantedAccess(RootKey::LocalMachine, "\\SOFTWARE\\Locked", fake::reg::kRead);
   files.Lock(kTempA);  // a file in use is no problem the user was told of
-  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {readOnly}}, ListRow{"Ошибка ярлыка", {kShortcut}}};
+  findings.shortcuts.broken = {Shortcut(readOnly), Shortcut(kShortcut)};
   SetTempFiles({kTempA, kTempB});
-  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".xyz"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
+  findings.registry = {Reference(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"), Extension(".xyz"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   Fix();
   EXPECT_TRUE(files.Exists(readOnly));
   EXPECT_TRUE(registry.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"));
@@ -278,9 +293,9 @@ TEST_F(FixCommandTest, EmptyListsShowTheMessageWithoutTouchingTheBar) {
 TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
   files.Lock(kTempA);
   files.AddFile("C:\\Users\\u\\Temp\\ro.tmp", 0, platform::kAttrReadOnly);
-  window.ShortcutFindings = {
-      ListRow{"Ошибка ярлыка", {kShortcut}}, ListRow{"Ошибка ярлыка", {}},  // no path to delete
-      ListRow{"Ошибка ярлыка", {kShortcut}},  // listed twice: gone, so no longer broken, and not deleted again
+  findings.shortcuts.broken = {
+      Shortcut(kShortcut), BrokenShortcut{},  // no path to delete
+      Shortcut(kShortcut),                    // listed twice: gone, so no longer broken, and not deleted again
   };
   SetTempFiles({kTempA, "C:\\Users\\u\\Temp\\ro.tmp", kTempB, "C:\\Users\\u\\Temp\\vanished.tmp"});
   Fix();
@@ -298,24 +313,26 @@ TEST_F(FixCommandTest, FailedFileDeletionsAndUnusableRowsArePassedOver) {
 
 TEST_F(FixCommandTest, AnErrorFromARegistryRowEndsTheCommandWithoutTheMessage) {
   SetTempFiles({kTempA});
-  window.RegistryFindings = {
-      ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
-      ListRow{"Неверная ссылка на файл", {}, RootKey::CurrentUser},  // no key path to look at
-      ExtensionRow(".xyz"),
+  findings.registry = {
+      Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+      Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Keep"),  // the registry fails under it
+      Extension(".xyz"),
   };
-  EXPECT_THROW(Fix(), std::exception);
+  int messages = 0;
+  application.onProcessMessages = [&] { registry.raising = ++messages == 2; };
+  EXPECT_THROW(Fix(), platform::RegistryError);
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"));
   EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz")) << "the rows after it are not handled";
-  EXPECT_EQ(window.RegistryFindings.size(), 3u);
+  EXPECT_EQ(findings.registry.size(), 3u);
   EXPECT_TRUE(dialogs.shown.empty());
   EXPECT_FALSE(application.Terminated());
   EXPECT_TRUE(window.Button2.Enabled()) << "the program stays open and the command can be tried again";
-  EXPECT_EQ(window.ProgressBar1.Position(), 100);
+  EXPECT_EQ(window.ProgressBar1.Position(), 45) << "at the finding under way";
   EXPECT_FALSE(files.Exists(kTempA));
 }
 
 TEST_F(FixCommandTest, ASecondClickWhileRunningDoesNothing) {
-  window.RegistryFindings = {ExtensionRow(".xyz"), ExtensionRow(".abc")};
+  findings.registry = {Extension(".xyz"), Extension(".abc")};
   SetTempFiles({});
   int calls = 0;
   application.onProcessMessages = [&] {
@@ -329,7 +346,7 @@ TEST_F(FixCommandTest, ASecondClickWhileRunningDoesNothing) {
 }
 
 TEST_F(FixCommandTest, ExitPressedMeanwhileLetsThePassesFinishBeforeTheEnd) {
-  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
+  findings.registry = {Extension(".xyz"), Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   SetTempFiles({kTempA});
   application.onProcessMessages = [&] { application.Terminate(); };
   bool terminatedAtMessage = false;
@@ -337,7 +354,7 @@ TEST_F(FixCommandTest, ExitPressedMeanwhileLetsThePassesFinishBeforeTheEnd) {
   Fix();
   EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"));
-  EXPECT_TRUE(window.RegistryFindings.empty());
+  EXPECT_TRUE(findings.registry.empty());
   ASSERT_EQ(dialogs.shown.size(), 1u) << "shown, and dismissed at once by the pending end on Windows";
   EXPECT_TRUE(terminatedAtMessage);
   EXPECT_TRUE(application.Terminated());
@@ -351,10 +368,10 @@ namespace {
 
 TEST_F(FixCommandTest, CopiesWhatItRemovesIntoARestoreFolderBeforeTheFirstDeletion) {
   files.SetContents(kShortcut, std::string("L\0\0\0shortcut bytes", 18));
-  window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
+  findings.shortcuts.broken = {Shortcut(kShortcut)};
   SetTempFiles({kTempA});
-  window.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
-                             ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
+  findings.registry = {Extension(".xyz"), Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                       Reference(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
   std::string atFirstDeletion;
   files.onDelete = [&] {
     if (atFirstDeletion.empty()) atFirstDeletion = files.Contents(std::string(kRestore) + "fix-copy.txt");
@@ -389,26 +406,25 @@ TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
   struct Case {
     const char* what;
     std::function<void(fake::FakeRegistry&)> arrange;
-    ListRow row;
+    RegistryFinding finding;
     const char* section;
     std::function<bool(fake::FakeRegistry&)> removed;
   };
   const Case cases[] = {
       {"the user's extension key under the merged classes root",
-       [](fake::FakeRegistry& r) { r.AddKey(RootKey::CurrentUser, "\\SOFTWARE\\Classes\\.mine"); },
-       ExtensionRow(".mine"), "HKEY_CURRENT_USER\\SOFTWARE\\Classes\\.mine",
+       [](fake::FakeRegistry& r) { r.AddKey(RootKey::CurrentUser, "\\SOFTWARE\\Classes\\.mine"); }, Extension(".mine"),
+       "HKEY_CURRENT_USER\\SOFTWARE\\Classes\\.mine",
        [](fake::FakeRegistry& r) { return !r.KeyExists(RootKey::CurrentUser, "\\SOFTWARE\\Classes\\.mine"); }},
       {"the machine's extension key under the merged classes root",
        [](fake::FakeRegistry& r) { r.AddKey(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\.theirs"); },
-       ExtensionRow(".theirs"), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.theirs",
+       Extension(".theirs"), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.theirs",
        [](fake::FakeRegistry& r) { return !r.KeyExists(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\.theirs"); }},
       {"a key the 32-bit view redirects",
        [](fake::FakeRegistry& r) {
          r.Redirect(RootKey::LocalMachine, "SOFTWARE", "SOFTWARE\\Wow6432Node");
          r.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "", "C:\\gone.exe");
        },
-       ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool32", ""),
-       "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool32",
+       Reference(RootKey::LocalMachine, "\\SOFTWARE\\Tool32", ""), "HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool32",
        [](fake::FakeRegistry& r) {
          return !r.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Wow6432Node\\Tool32", "");
        }},
@@ -418,7 +434,7 @@ TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
          r.MakeLink(RootKey::LocalMachine, "SOFTWARE\\Wow6432Node\\Classes", "\\REGISTRY\\MACHINE\\SOFTWARE\\Classes");
          r.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\app\\DefaultIcon", "", "C:\\gone.exe");
        },
-       ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\app\\DefaultIcon", ""),
+       Reference(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\app\\DefaultIcon", ""),
        "HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\app\\DefaultIcon",
        [](fake::FakeRegistry& r) {
          return !r.ValueExists(RootKey::LocalMachine, "\\SOFTWARE\\Classes\\app\\DefaultIcon", "");
@@ -434,11 +450,12 @@ TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
     f.AddFolder(kAppData);
     MainWindow w;
     w.Button2.SetEnabled(true);
-    w.RegistryFindings = {c.row};
+    Findings fd;
+    fd.registry = {c.finding};
     fake::FakeDialogs d;
     fake::FakeApplication a;
     platform::Services s{f, system, d, a};
-    Button2Click(w, s, FixSeams{r, links, f});
+    Button2Click(w, fd, s, FixSeams{r, links, f});
     const std::string text = RegistryText(f.Contents(std::string(kRestore) + "registry.reg"));
     EXPECT_NE(text.find(std::string("\r\n[") + c.section + "]\r\n"), std::string::npos) << c.what << ":\n" << text;
     EXPECT_TRUE(c.removed(r)) << c.what;
@@ -453,8 +470,8 @@ TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
   registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", platform::kRegSz,
                     std::string("C:\\gone.exe\0tail\0", 17));
   registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd", platform::kRegSz, "C:\\gone.exe");
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd")};
+  findings.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "NoEnd")};
   SetTempFiles({});
   Fix();
   EXPECT_EQ(
@@ -473,7 +490,7 @@ TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
 TEST_F(FixCommandTest, AValueChangedAfterItsCopyIsNotDeleted) {
   registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", platform::kRegSz,
                     std::string("C:\\gone.exe\0a\0", 14));
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail")};
+  findings.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail")};
   SetTempFiles({});
   application.onProcessMessages = [&] {
     registry.SetValue(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Tail", platform::kRegSz,
@@ -491,7 +508,7 @@ TEST_F(FixCommandTest, TheDeletionActsOnTheLinkKeyThatWasExaminedNotItsTarget) {
   registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Target", "Exe", "C:\\gone.exe");
   registry.MakeLink(RootKey::CurrentUser, "\\SOFTWARE\\Linked", target);
   registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe", "C:\\gone.exe");
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe")};
+  findings.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe")};
   SetTempFiles({});
   Fix();
   EXPECT_FALSE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Linked", "Exe"));
@@ -507,8 +524,8 @@ TEST_F(FixCommandTest, AValueWhoseNameOrTextTheCodePageCannotHoldIsNeverDeleted)
   registry.MarkValueDataInexact(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy");
   registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee", "C:\\gone.exe");
   registry.MarkValueNameInexact(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee");
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee")};
+  findings.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Namee")};
   SetTempFiles({});
   Fix();
   EXPECT_TRUE(registry.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Lossy"));
@@ -531,17 +548,15 @@ TEST_F(FixCommandTest, WithoutARestoreFolderNoShortcutOrRegistryFindingIsRemoved
     arrange(f);
     MainWindow w;
     w.Button2.SetEnabled(true);
-    w.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kShortcut}}};
-    w.TempFileList = {kTempA, "", kTempSummaryRule, "0,00Мб. возможно освободить. (Приблизительно)"};
-    w.TempFileCount = 1;
-    w.TempScanFolders = {TempScanFolder{kTemp, false}};
-    w.TempFileFolder = {0};
-    w.RegistryFindings = {ExtensionRow(".xyz"), ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
-                          ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Gone")};
+    Findings fd;
+    fd.shortcuts.broken = {Shortcut(kShortcut)};
+    fd.temp = TempFilesIn({kTempA});
+    fd.registry = {Extension(".xyz"), Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                   Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Gone")};
     fake::FakeDialogs d;
     fake::FakeApplication a;
     platform::Services s{f, system, d, a};
-    Button2Click(w, s, FixSeams{registry, links, f});
+    Button2Click(w, fd, s, FixSeams{registry, links, f});
     EXPECT_TRUE(f.Exists(kShortcut));
     EXPECT_FALSE(f.Exists(kTempA));
     EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
@@ -561,8 +576,8 @@ TEST_F(FixCommandTest, OnlyASuccessfulFixRemovesTheOlderRestoreFolders) {
   registry.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
   registry.SetGrantedAccess(RootKey::LocalMachine, "\\SOFTWARE\\Locked", fake::reg::kRead);
   // The locked value cannot be opened for deletion, so it has no copy either.
-  window.RegistryFindings = {ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"),
-                             ReferenceRow(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
+  findings.registry = {Reference(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"),
+                       Reference(RootKey::LocalMachine, "\\SOFTWARE\\Tool", "")};
   SetTempFiles({});
   Fix();
   EXPECT_TRUE(files.Exists(backup + "2026-11-01 09-00-00")) << "a value was left: eleven folders stay";
@@ -570,9 +585,10 @@ TEST_F(FixCommandTest, OnlyASuccessfulFixRemovesTheOlderRestoreFolders) {
 
   MainWindow again;
   again.Button2.SetEnabled(true);
-  again.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
+  Findings againFound;
+  againFound.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   system.now.second = 10;
-  Button2Click(again, services, FixSeams{registry, links, files});
+  Button2Click(again, againFound, services, FixSeams{registry, links, files});
   EXPECT_FALSE(files.Exists(backup + "2026-11-01 09-00-00"));
   EXPECT_FALSE(files.Exists(backup + "2026-11-02 09-00-00"));
   EXPECT_TRUE(files.Exists(backup + "2026-11-03 09-00-00"));
@@ -616,9 +632,9 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
       f.AddFile(path);
     platform::Services s{f, system, dialogs, application};
     MainWindow w;
-    TempScanValues values;
-    ScanTempFiles(w, s, values);
-    ASSERT_EQ(w.TempFileCount, 3u) << c.what;
+    Findings fd;
+    ScanTempFiles(fd.temp, f);
+    ASSERT_EQ(fd.temp.files.size(), 3u) << c.what;
     c.change(f);
     const std::vector<std::string> victims = f.List("C:\\Victim");
     const bool existed[] = {f.Exists("C:\\Users\\u\\Temp\\sub\\deep\\d.tmp"),
@@ -626,7 +642,7 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
     w.Button2.SetEnabled(true);
     dialogs.shown.clear();
     dialogs.onShow = nullptr;
-    Button2Click(w, s, FixSeams{registry, links, f});
+    Button2Click(w, fd, s, FixSeams{registry, links, f});
     EXPECT_EQ(f.List("C:\\Victim"), victims) << c.what;
     // A folder swapped away took its files with it; those still there stay unless they go.
     const std::pair<const char*, bool> scanned[] = {
@@ -643,13 +659,10 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
 }
 
 TEST_F(FixCommandTest, AFileRowWithoutItsScannedFolderIsNotDeleted) {
-  SetTempFiles({kTempA, kTempB});
-  window.TempFileFolder = {0};
-  window.TempScanFolders.push_back(TempScanFolder{"C:\\", false});
-  window.TempFileList.insert(window.TempFileList.begin() + 2, "C:\\Users\\u\\Temp\\c.tmp");
-  ++window.TempFileCount;
-  window.TempFileFolder.push_back(kNoTempScanFolder);
-  window.TempFileFolder.push_back(1);
+  SetTempFiles({kTempA, kTempB, "C:\\Users\\u\\Temp\\c.tmp"});
+  findings.temp.folders.push_back(TempScanFolder{"C:\\", false});
+  findings.temp.files[1].folder = kNoTempScanFolder;
+  findings.temp.files[2].folder = 1;
   files.AddFile("C:\\Users\\u\\Temp\\c.tmp");
   Fix();
   EXPECT_FALSE(files.Exists(kTempA));
@@ -662,7 +675,7 @@ TEST_F(FixCommandTest, TheRestoreFolderOfThisFixIsKeptWhenTheClockWasSetBack) {
   for (int year = 2030; year < 2030 + 12; ++year)
     files.AddFile(backup + RestoreFolderName({year, 1, 1, 0, 0, 0}) + "\\registry.reg");
   files.AddFile(backup + RestoreFolderName({2026, 1, 1, 0, 0, 0}) + "\\registry.reg");
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
+  findings.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   SetTempFiles({});
   Fix();
   EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
@@ -730,6 +743,7 @@ struct KillRun {
   fake::FakeShellLinks links;
   platform::Services services{files, system, dialogs, application};
   MainWindow window;
+  Findings findings;
 
   KillRun() {
     files.AddVolume('C', 1);
@@ -742,11 +756,11 @@ struct KillRun {
     for (const DeadValue& value : kDeadValues)
       registry.SetString(RootKey::CurrentUser, kVendor, value.name, value.text);
     window.Button2.SetEnabled(true);
-    window.ShortcutFindings = {ListRow{"Ошибка ярлыка", {kDesktopLink}}};
-    window.RegistryFindings.push_back(ExtensionRow(".xyz"));
+    findings.shortcuts.broken = {Shortcut(kDesktopLink)};
+    findings.registry.push_back(Extension(".xyz"));
     for (const DeadValue& value : kDeadValues) {
-      window.RegistryFindings.push_back(
-          ListRow{"Неверная ссылка на файл", {value.text, "HKCU", kVendor, value.name}, RootKey::CurrentUser});
+      findings.registry.push_back(
+          RegistryFinding::FileReference(RootKey::CurrentUser, kVendor, value.name, value.text));
     }
   }
 
@@ -754,7 +768,7 @@ struct KillRun {
   bool Fix(int killAt) {
     files.killAt = killAt;
     try {
-      Button2Click(window, services, FixSeams{registry, links, files});
+      Button2Click(window, findings, services, FixSeams{registry, links, files});
     } catch (const Killed&) {
       files.killAt = -1;
       return false;
@@ -842,9 +856,9 @@ TEST_F(FixCommandTest, TheRestoreFileEndsWithExactlyWhatWasRemoved) {
   registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed", "C:\\gone.exe");
   registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Deleted", "C:\\gone.exe");
   files.AddFile("C:\\Live\\tool.exe");
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Deleted"), ExtensionRow(".xyz")};
+  findings.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Changed"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Deleted"), Extension(".xyz")};
   SetTempFiles({});
   int row = 0;
   application.onProcessMessages = [&] {
@@ -865,9 +879,9 @@ TEST_F(FixCommandTest, TheRestoreFileEndsWithExactlyWhatWasRemoved) {
 // A key nobody may open any more cannot be looked at again: it is no proof
 // that the finding is gone, so it stays and is counted, unlike a key that is gone.
 TEST_F(FixCommandTest, ARowWhoseKeyCannotBeOpenedAgainIsLeftAndCounted) {
-  window.RegistryFindings = {ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe"), ExtensionRow(".locked"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
-                             ReferenceRow(RootKey::CurrentUser, "\\SOFTWARE\\Gone", "Exe"), ExtensionRow(".gone")};
+  findings.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe"), Extension(".locked"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Gone", "Exe"), Extension(".gone")};
   SetTempFiles({});
   struct Case {
     const char* what;
@@ -890,12 +904,13 @@ TEST_F(FixCommandTest, ARowWhoseKeyCannotBeOpenedAgainIsLeftAndCounted) {
     f.AddFolder(kAppData);
     MainWindow w;
     w.Button2.SetEnabled(true);
-    w.RegistryFindings = window.RegistryFindings;
+    Findings fd;
+    fd.registry = findings.registry;
     fake::FakeDialogs d;
     fake::FakeApplication a;
     if (!c.beforeTheCopy) a.onProcessMessages = lock;
     platform::Services s{f, system, d, a};
-    Button2Click(w, s, FixSeams{r, links, f});
+    Button2Click(w, fd, s, FixSeams{r, links, f});
     EXPECT_TRUE(r.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe")) << c.what;
     EXPECT_TRUE(r.KeyExists(RootKey::ClassesRoot, "\\.locked")) << c.what;
     EXPECT_FALSE(r.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")) << c.what;

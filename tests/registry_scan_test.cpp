@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "autoclean/main_window.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/fake/fake_ui_dispatcher.h"
@@ -26,10 +27,9 @@ const char kPass3[] = "Panel1 Поиск неверных ссылок на фа
 const char kDone[] = "Panel1 Анализ реестра завершен.";
 const char kFinished[] = "Label5 Поиск завершен, нажмите кнопку \"Устранить проблемы\"";
 
-std::string Describe(const ListRow& row) {
-  if (row.subItems.size() > 1) {
-    EXPECT_EQ(row.subItems[1], HiveName(row.root)) << "the typed root is the one shown";
-  }
+// A finding as its RegistryFindings row shows it.
+std::string Describe(const RegistryFinding& finding) {
+  const ListRow row = RegistryFindingRow(finding);
   std::string text = "row " + row.caption;
   for (const std::string& item : row.subItems) text += "|" + item;
   return text;
@@ -69,12 +69,12 @@ struct ScanRig {
     };
     for (forms::Control& control : window.form.Controls()) control.SetObserver(log);
     while (true) {
-      const std::size_t rows = window.RegistryFindings.size();
+      const std::size_t rows = findings.size();
       const std::size_t before = lines.size();
       if (!ui.RunOne()) break;
-      if (window.RegistryFindings.size() > rows) {
-        EXPECT_EQ(window.RegistryFindings.size(), rows + 1);
-        lines.push_back(Describe(window.RegistryFindings.back()));
+      if (findings.size() > rows) {
+        EXPECT_EQ(findings.size(), rows + 1);
+        lines.push_back(Describe(findings.back()));
       }
       // A text set to what it already shows changes nothing the window can see.
       if (lines.size() == before) lines.push_back("(no change)");
@@ -86,7 +86,7 @@ struct ScanRig {
 
   Lines Rows() const {
     Lines rows;
-    for (const ListRow& row : window.RegistryFindings) rows.push_back(Describe(row));
+    for (const RegistryFinding& finding : findings) rows.push_back(Describe(finding));
     return rows;
   }
 
@@ -103,7 +103,8 @@ struct ScanRig {
   FakeRegistry registry;
   fake::FakeUiDispatcher ui;
   MainWindow window;
-  TCleanThread scan{window, registry, files, ui};
+  std::vector<RegistryFinding> findings;
+  TCleanThread scan{findings, RegistryScanDisplayOf(window), registry, files, ui};
 };
 
 std::string Dead(const char* hive, const char* key, const char* value, const char* data) {
@@ -210,7 +211,7 @@ TEST(RegistryScanTest, TestsAStringCheapestFirstAndStopsAtTheFirstThatFails) {
     rig.Execute();
     rig.Apply();
     EXPECT_EQ(rig.files.queries, c.queries) << c.data;
-    EXPECT_EQ(rig.window.RegistryFindings.size(), c.found ? 1u : 0u) << c.data;
+    EXPECT_EQ(rig.findings.size(), c.found ? 1u : 0u) << c.data;
   }
 }
 
@@ -238,7 +239,7 @@ TEST(RegistryScanTest, AProgramFollowedByArgumentsIsLiveWhenTheProgramIsThere) {
     rig.registry.SetString(kLM, R"(\SOFTWARE\Classes\x\shell\open\command)", "", c.data);
     rig.Execute();
     rig.Apply();
-    EXPECT_EQ(rig.window.RegistryFindings.size(), c.found ? 1u : 0u) << c.data;
+    EXPECT_EQ(rig.findings.size(), c.found ? 1u : 0u) << c.data;
   }
 }
 
@@ -267,13 +268,13 @@ TEST(RegistryScanTest, APathIsDeadOnlyWhenMissingInBothViews) {
       FakeRegistry registry;
       registry.SetString(kLM, R"(\SOFTWARE\V)", "v", c.data);
       fake::FakeUiDispatcher ui;
-      MainWindow window;
-      TCleanThread scan(window, registry, FileViews(own, bothViews ? &native : nullptr), ui);
+      std::vector<RegistryFinding> findings;
+      TCleanThread scan(findings, RegistryScanDisplay{}, registry, FileViews(own, bothViews ? &native : nullptr), ui);
       scan.ScanFileReferences = true;
       scan.Execute();
       while (ui.RunOne()) {
       }
-      EXPECT_EQ(window.RegistryFindings.size(), (bothViews ? c.found : c.foundInOneView) ? 1u : 0u)
+      EXPECT_EQ(findings.size(), (bothViews ? c.found : c.foundInOneView) ? 1u : 0u)
           << c.data << (bothViews ? " in both views" : " in one view");
     }
   }
@@ -287,8 +288,8 @@ TEST(RegistryScanTest, ThePathsOfAValueFoundInTheFirstViewAreNotAskedOfTheOther)
   FakeRegistry registry;
   registry.SetString(kLM, R"(\SOFTWARE\V)", "v", R"(C:\WINDOWS\system32\wow32.dll)");
   fake::FakeUiDispatcher ui;
-  MainWindow window;
-  TCleanThread scan(window, registry, FileViews(own, &native), ui);
+  std::vector<RegistryFinding> findings;
+  TCleanThread scan(findings, RegistryScanDisplay{}, registry, FileViews(own, &native), ui);
   scan.ScanFileReferences = true;
   scan.Execute();
   EXPECT_EQ(native.queries, (Lines{R"(VolumeSerial C:\)", R"(FileExists C:\WINDOWS\SysWOW64\wow32.dll)"}));
@@ -311,7 +312,7 @@ TEST(RegistryScanTest, APathThatCannotBeLookedAtIsNotDead) {
     rig.registry.SetString(kCU, R"(\SOFTWARE\V)", "v", c.data);
     rig.Execute();
     rig.Apply();
-    EXPECT_TRUE(rig.window.RegistryFindings.empty()) << c.data << " with " << c.denied << " denied";
+    EXPECT_TRUE(rig.findings.empty()) << c.data << " with " << c.denied << " denied";
   }
 }
 
@@ -327,9 +328,9 @@ TEST(RegistryScanTest, TheWalkGoesNoDeeperThanTheRegistryCan) {
   }
   rig.Execute();
   rig.Apply();
-  ASSERT_EQ(rig.window.RegistryFindings.size(), 2u);
-  EXPECT_EQ(rig.window.RegistryFindings[0].subItems[0], R"(C:\Gone\511.exe)");
-  EXPECT_EQ(rig.window.RegistryFindings[1].subItems[0], R"(C:\Gone\512.exe)");
+  ASSERT_EQ(rig.findings.size(), 2u);
+  EXPECT_EQ(rig.findings[0].text, R"(C:\Gone\511.exe)");
+  EXPECT_EQ(rig.findings[1].text, R"(C:\Gone\512.exe)");
   EXPECT_EQ(rig.registry.OpenKeyCount(), 0);
 }
 
@@ -389,14 +390,14 @@ TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedA
   registry.SetString(kLM, R"(\SOFTWARE\D)", "g", R"(C:\Gone\gone.exe)");
   registry.SetString(kLM, R"(\SOFTWARE\E)", "h", R"(C:\Gone\gone.exe)");
   fake::FakeUiDispatcher ui;
-  MainWindow window;
-  TCleanThread scan(window, registry, changing, ui);
+  std::vector<RegistryFinding> findings;
+  TCleanThread scan(findings, RegistryScanDisplay{}, registry, changing, ui);
   scan.ScanFileReferences = true;
   scan.Execute();
   while (ui.RunOne()) {
   }
   Lines found;
-  for (const ListRow& row : window.RegistryFindings) found.push_back(row.subItems[3]);
+  for (const RegistryFinding& finding : findings) found.push_back(finding.valueName);
   EXPECT_EQ(found, (Lines{"b", "g", "h"}));
   const Lines& asked = files.queries;
   EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Present\tool.exe)"), 2) << "once a pass";
@@ -417,7 +418,7 @@ TEST(RegistryScanTest, ExaminesPlainStringsOnly) {
   rig.Execute();
   rig.Apply();
   EXPECT_TRUE(rig.files.queries.empty());
-  EXPECT_TRUE(rig.window.RegistryFindings.empty());
+  EXPECT_TRUE(rig.findings.empty());
 }
 
 TEST(RegistryScanTest, PassesOverAValueThatChangesBeforeItIsReadAndGoesOn) {
@@ -528,7 +529,7 @@ TEST(RegistryScanTest, MakesEveryWindowChangeInOrderThroughTheDispatcher) {
   rig.Execute();
 
   EXPECT_EQ(rig.window.Panel1.Text(), "Быстрая очистка") << "the scan thread never touches the window";
-  EXPECT_TRUE(rig.window.RegistryFindings.empty());
+  EXPECT_TRUE(rig.findings.empty());
   EXPECT_FALSE(rig.scan.Running);
 
   EXPECT_EQ(rig.Apply(), (Lines{
@@ -588,7 +589,7 @@ TEST(RegistryScanTest, WithoutFindingsOrFlagsTheClosingUpdatesStillRun) {
     rig.scan.ScanFileReferences = c.references;
     rig.Execute();
     EXPECT_EQ(rig.Apply(), c.changes);
-    EXPECT_TRUE(rig.window.RegistryFindings.empty());
+    EXPECT_TRUE(rig.findings.empty());
     for (const auto& open : rig.registry.opens) {
       EXPECT_TRUE(c.extensions || open.path != "\\txtfile");
       EXPECT_TRUE(c.references || open.path.rfind("\\SOFTWARE", 0) != 0);

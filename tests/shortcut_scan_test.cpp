@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "autoclean/main_window.h"
 #include "autoclean/path_parts.h"
 #include "platform/fake/fake_application.h"
 #include "platform/fake/fake_dialogs.h"
@@ -56,11 +57,16 @@ class ShortcutScanTest : public ::testing::Test {
     links.Add(path, target);
   }
 
-  void Scan() { ScanShortcuts(window, services, seams, values); }
+  // The scan as start-up runs it, and shows it.
+  void Scan() {
+    ScanShortcuts(shortcuts, services, seams);
+    ShowShortcuts(window, shortcuts);
+  }
 
+  // The ShortcutFindings rows' paths.
   TextList FindingPaths() const {
     TextList paths;
-    for (const ListRow& row : window.ShortcutFindings) {
+    for (const ListRow& row : ShortcutFindingRows(shortcuts)) {
       EXPECT_EQ(row.caption, "Ошибка ярлыка");
       EXPECT_EQ(row.subItems.size(), 1u);
       paths.push_back(row.subItems.at(0));
@@ -77,7 +83,7 @@ class ShortcutScanTest : public ::testing::Test {
   platform::Services services{files, system, dialogs, application};
   ShortcutScanSeams seams{registry, links, files};
   MainWindow window;
-  ShortcutScanValues values;
+  Shortcuts shortcuts;
 };
 
 TEST_F(ShortcutScanTest, WalksTheFourFoldersInOrderKeepingLnkFilesOfAnyCase) {
@@ -87,17 +93,17 @@ TEST_F(ShortcutScanTest, WalksTheFourFoldersInOrderKeepingLnkFilesOfAnyCase) {
   files.AddFile(std::string(kDesktop) + "\\old.lnk.bak");
   AddShortcut(std::string(kQuickLaunch) + "Browser.Lnk", "C:\\gone.exe");
   AddShortcut(std::string(kPrograms) + "\\Game.lnk", "C:\\gone.exe");
-  window.ShortcutFileList = {"stale row"};
-  window.ShortcutFindings = {ListRow{"stale", {"row"}}};
+  shortcuts.files = {"stale row"};
+  shortcuts.broken = {BrokenShortcut{"stale", "row"}};
 
   Scan();
 
-  EXPECT_EQ(window.ShortcutFileList, (TextList{
-                                         std::string(kQuickLaunch) + "Browser.Lnk",
-                                         std::string(kDesktop) + "\\Editor.lnk",
-                                         std::string(kDesktop) + "\\Tools\\Deep.LNK",
-                                         std::string(kPrograms) + "\\Game.lnk",
-                                     }));
+  EXPECT_EQ(shortcuts.files, (TextList{
+                                 std::string(kQuickLaunch) + "Browser.Lnk",
+                                 std::string(kDesktop) + "\\Editor.lnk",
+                                 std::string(kDesktop) + "\\Tools\\Deep.LNK",
+                                 std::string(kPrograms) + "\\Game.lnk",
+                             }));
   EXPECT_EQ(files.patterns, (std::vector<std::string>{
                                 std::string(kQuickLaunch) + "*.*",
                                 std::string(kDesktop) + "\\*.*",
@@ -106,8 +112,9 @@ TEST_F(ShortcutScanTest, WalksTheFourFoldersInOrderKeepingLnkFilesOfAnyCase) {
                                 std::string(kPrograms) + "\\Startup\\*.*",
                                 std::string(kStartup) + "\\*.*",
                             }));
-  EXPECT_EQ(FindingPaths(), window.ShortcutFileList) << "every target is gone, in list order";
-  EXPECT_EQ(values.BrokenShortcutCount, 4);
+  EXPECT_EQ(FindingPaths(), shortcuts.files) << "every target is gone, in list order";
+  for (const BrokenShortcut& shortcut : shortcuts.broken) EXPECT_EQ(shortcut.target, "C:\\gone.exe");
+  EXPECT_EQ(window.Label9.Text(), "4");
   EXPECT_EQ(system.sleeps, (std::vector<unsigned>{100, 100}));
   EXPECT_EQ(registry.OpenKeyCount(), 0);
 }
@@ -116,9 +123,9 @@ TEST_F(ShortcutScanTest, StartupInsideProgramsGivesTwoRowsForOneBrokenShortcut) 
   const std::string startupLink = std::string(kStartup) + "\\Agent.lnk";
   AddShortcut(startupLink, "C:\\Program Files\\Agent\\agent.exe");
   Scan();
-  EXPECT_EQ(window.ShortcutFileList, (TextList{startupLink, startupLink}));
+  EXPECT_EQ(shortcuts.files, (TextList{startupLink, startupLink}));
   EXPECT_EQ(FindingPaths(), (TextList{startupLink, startupLink}));
-  EXPECT_EQ(values.BrokenShortcutCount, 2);
+  EXPECT_EQ(window.Label9.Text(), "2");
 }
 
 TEST_F(ShortcutScanTest, TargetsTable) {
@@ -147,7 +154,7 @@ TEST_F(ShortcutScanTest, TargetsTable) {
     if (c.broken) expected.push_back(std::string(kDesktop) + "\\" + c.what + ".lnk");
   }
   EXPECT_EQ(FindingPaths(), expected);
-  EXPECT_EQ(values.BrokenShortcutCount, 4);
+  EXPECT_EQ(window.Label9.Text(), "4");
 }
 
 TEST_F(ShortcutScanTest, ShortcutObjectErrorsAndUnloadableFilesAreSkippedQuietly) {
@@ -159,9 +166,9 @@ TEST_F(ShortcutScanTest, ShortcutObjectErrorsAndUnloadableFilesAreSkippedQuietly
   files.AddFile(garbage);  // not a shortcut the shell can load
   AddShortcut(broken, "C:\\gone.exe");
   Scan();
-  EXPECT_EQ(window.ShortcutFileList.size(), 3u);
+  EXPECT_EQ(shortcuts.files.size(), 3u);
   EXPECT_EQ(FindingPaths(), TextList{broken});
-  EXPECT_EQ(values.BrokenShortcutCount, 1);
+  EXPECT_EQ(window.Label9.Text(), "1");
 }
 
 TEST_F(ShortcutScanTest, TargetsAreTestedThroughTheTargetFileSystem) {
@@ -172,7 +179,7 @@ TEST_F(ShortcutScanTest, TargetsAreTestedThroughTheTargetFileSystem) {
   native.AddVolume('C', 0x1234);
   native.AddFile("C:\\WINDOWS\\System32\\native.exe");
   ShortcutScanSeams nativeSeams{registry, links, native};
-  ScanShortcuts(window, services, nativeSeams, values);
+  ScanShortcuts(shortcuts, services, nativeSeams);
   EXPECT_EQ(FindingPaths(), TextList{std::string(kDesktop) + "\\Gone.lnk"});
 }
 
@@ -210,7 +217,7 @@ TEST_F(ShortcutScanTest, NamesThatComeBackAsPathSyntaxAreLeftOut) {
   files.ListAs(std::string(kDesktop) + "\\fullwidth.lnk", "..\\Old.lnk");
   AddShortcut(std::string(kDesktop) + "\\Plain.lnk", "C:\\gone.exe");
   Scan();
-  EXPECT_EQ(window.ShortcutFileList, TextList{std::string(kDesktop) + "\\Plain.lnk"});
+  EXPECT_EQ(shortcuts.files, TextList{std::string(kDesktop) + "\\Plain.lnk"});
   EXPECT_EQ(FindingPaths(), TextList{std::string(kDesktop) + "\\Plain.lnk"});
 }
 
@@ -235,9 +242,8 @@ TEST_F(ShortcutScanTest, AMissingOrEmptyShellFolderIsLeftOut) {
     }
     platform::Services s{fs, system, dialogs, application};
     ShortcutScanSeams seamsHere{reg, links, fs};
-    MainWindow w;
-    ShortcutScanValues v;
-    ScanShortcuts(w, s, seamsHere, v);
+    Shortcuts found;
+    ScanShortcuts(found, s, seamsHere);
     ASSERT_EQ(fs.patterns.size(), 3u) << c.value;
     for (const std::string& p : fs.patterns) {
       EXPECT_EQ(p.rfind("C:\\Users\\u\\", 0), 0u) << c.value << ": " << p;
@@ -250,11 +256,12 @@ TEST_F(ShortcutScanTest, NoShellFoldersKeyWalksNothing) {
   fake::FakeRegistry empty;
   ShortcutScanSeams seamsHere{empty, links, files};
   files.AddFile("C:\\stray.lnk");
-  ScanShortcuts(window, services, seamsHere, values);
+  ScanShortcuts(shortcuts, services, seamsHere);
+  ShowShortcuts(window, shortcuts);
   EXPECT_TRUE(files.patterns.empty());
-  EXPECT_TRUE(window.ShortcutFileList.empty());
-  EXPECT_TRUE(window.ShortcutFindings.empty());
-  EXPECT_EQ(values.BrokenShortcutCount, 0);
+  EXPECT_TRUE(shortcuts.files.empty());
+  EXPECT_TRUE(shortcuts.broken.empty());
+  EXPECT_EQ(window.Label9.Text(), "0");
   EXPECT_EQ(system.sleeps, (std::vector<unsigned>{100, 100}));
 }
 
@@ -269,11 +276,11 @@ TEST_F(ShortcutScanTest, ExpandableValuesAreTakenAsStored) {
 TEST_F(ShortcutScanTest, AShellFolderValueThatIsNotTextEndsTheScanWithAnError) {
   AddShortcut(std::string(kDesktop) + "\\Editor.lnk", "C:\\gone.exe");
   registry.SetDword(RootKey::CurrentUser, kShellFoldersKey, "Programs", 7);
-  window.ShortcutFindings = {ListRow{"earlier", {"row"}}};
+  shortcuts.broken = {BrokenShortcut{"earlier", "finding"}};
   EXPECT_THROW(Scan(), platform::RegistryError);
-  EXPECT_TRUE(window.ShortcutFileList.empty());
-  EXPECT_EQ(window.ShortcutFindings.size(), 1u) << "the scan ended before the findings were emptied";
-  EXPECT_EQ(values.BrokenShortcutCount, 0);
+  EXPECT_TRUE(shortcuts.files.empty());
+  EXPECT_EQ(shortcuts.broken.size(), 1u) << "the scan ended before the findings were emptied";
+  EXPECT_EQ(window.Label9.Text(), "0");
   EXPECT_EQ(system.sleeps, std::vector<unsigned>{100});
   EXPECT_EQ(registry.OpenKeyCount(), 0);
 }
@@ -297,9 +304,9 @@ TEST_F(ShortcutScanTest, LookAlikeNamesAndTargetsAreNeverFindings) {
   const std::string broken = desktop + "Broken.lnk";
   AddShortcut(broken, "C:\\gone.exe");
   Scan();
-  EXPECT_EQ(window.ShortcutFileList, (TextList{desktop + "Resume.lnk", broken}));
+  EXPECT_EQ(shortcuts.files, (TextList{desktop + "Resume.lnk", broken}));
   EXPECT_EQ(FindingPaths(), TextList{broken});
-  EXPECT_EQ(values.BrokenShortcutCount, 1);
+  EXPECT_EQ(window.Label9.Text(), "1");
 }
 
 TEST(ResolveShortcutTest, AMissingShortcutFileIsNotHandedToTheShell) {

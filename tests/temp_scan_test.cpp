@@ -4,8 +4,7 @@
 
 #include <functional>
 
-#include "platform/fake/fake_application.h"
-#include "platform/fake/fake_dialogs.h"
+#include "autoclean/main_window.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_system.h"
 #include "platform/proxy_file_system.h"
@@ -26,30 +25,35 @@ class TempScanTest : public ::testing::Test {
     files.SetWindowsDirectory("C:\\WINDOWS");
   }
 
-  void Scan() { ScanTempFiles(window, services, values); }
+  // The scan as start-up runs it, and shows it.
+  void Scan() {
+    ScanTempFiles(tempFiles, files);
+    ShowTempFiles(window, tempFiles, system.DecimalSeparator());
+  }
 
-  // The rows the scan marked as files; only the summary follows them.
+  TextList TempFileList() const { return TempFileListRows(tempFiles, system.decimalSeparator); }
+
+  // The rows that name files; only the summary follows them.
   TextList FileRows() const {
-    EXPECT_EQ(window.TempFileList.size(), window.TempFileCount + kTempSummaryRows);
-    return TextList(window.TempFileList.begin(), window.TempFileList.begin() + window.TempFileCount);
+    const TextList rows = TempFileList();
+    EXPECT_EQ(rows.size(), tempFiles.files.size() + kTempSummaryRows);
+    return TextList(rows.begin(), rows.begin() + tempFiles.files.size());
   }
 
   fake::FakeFileSystem files;
   fake::FakeSystem system;
-  fake::FakeDialogs dialogs;
-  fake::FakeApplication application;
-  platform::Services services{files, system, dialogs, application};
   MainWindow window;
-  TempScanValues values;
+  TempFiles tempFiles;
 };
 
 TEST_F(TempScanTest, NoFoldersLeavesOnlyTheSummaryAndTouchesNothingElse) {
   files.UnsetEnvironment("TEMP");
   Scan();
-  ASSERT_EQ(window.TempFileList.size(), 3u);
-  EXPECT_EQ(window.TempFileList[0], "");
-  EXPECT_EQ(window.TempFileList[1], std::string(70, '='));
-  EXPECT_EQ(window.TempFileList[2], "0,00Мб. возможно освободить. (Приблизительно)");
+  const TextList rows = TempFileList();
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[0], "");
+  EXPECT_EQ(rows[1], std::string(70, '='));
+  EXPECT_EQ(rows[2], "0,00Мб. возможно освободить. (Приблизительно)");
   EXPECT_EQ(window.Label2.Text(), "0,00 Мб");
   EXPECT_EQ(window.Panel1.Text(), "Быстрая очистка");
   EXPECT_EQ(window.ProgressBar1.Position(), 0);
@@ -111,14 +115,17 @@ TEST_F(TempScanTest, SizesCountInWholeKibibytesAndLockedFilesAddNothing) {
     fs.Lock("C:\\T\\locked.bin");
     fake::FakeSystem sys;
     sys.decimalSeparator = c.separator;
-    platform::Services s{fs, sys, dialogs, application};
     MainWindow w;
-    TempScanValues v;
-    ScanTempFiles(w, s, v);
+    TempFiles t;
+    ScanTempFiles(t, fs);
+    ShowTempFiles(w, t, sys.DecimalSeparator());
     EXPECT_EQ(w.Label2.Text(), c.label) << c.label;
-    EXPECT_EQ(w.TempFileList.size(), c.sizes.size() + 1 + 3) << "the locked file is listed";
-    EXPECT_EQ(w.TempFileCount, c.sizes.size() + 1);
-    EXPECT_EQ(w.TempFileList.back(),
+    const TextList rows = TempFileListRows(t, sys.DecimalSeparator());
+    EXPECT_EQ(rows.size(), c.sizes.size() + 1 + 3) << "the locked file is listed";
+    ASSERT_EQ(t.files.size(), c.sizes.size() + 1);
+    for (std::size_t i = 0; i < c.sizes.size(); ++i) EXPECT_EQ(t.files[i].size, c.sizes[i]) << c.label;
+    EXPECT_EQ(t.files.back().size, -1) << "locked";
+    EXPECT_EQ(rows.back(),
               std::string(c.label, std::string(c.label).size() - 3) + "Мб. возможно освободить. (Приблизительно)");
   }
 }
@@ -141,7 +148,7 @@ TEST_F(TempScanTest, AnEmptyTempOrWindowsFolderIsNotTakenForTheDriveRoot) {
   Scan();
   EXPECT_EQ(FileRows(), TextList{"C:\\WINDOWS\\temp\\w.tmp"});
 
-  window.TempFileList.clear();
+  tempFiles = TempFiles{};
   files.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
   files.SetWindowsDirectory("");
   Scan();
@@ -190,13 +197,13 @@ TEST_F(TempScanTest, ATempOrWindowsFolderThatIsNoFolderOfItsOwnIsLeftOut) {
   files.AddFile("C:\\Prefetch\\rooted.pf");
   files.AddFile("C:\\WINDOWS\\temp\\w.tmp");
   for (const char* temp : {"C:\\", "C:", "C:\\WINDOWS\\..", ".", "temp", "\\"}) {
-    window.TempFileList.clear();
+    tempFiles = TempFiles{};
     files.SetEnvironment("TEMP", temp);
     Scan();
     EXPECT_EQ(FileRows(), TextList{"C:\\WINDOWS\\temp\\w.tmp"}) << temp;
   }
   for (const char* windows : {"C:", "C:\\", "WINDOWS"}) {
-    window.TempFileList.clear();
+    tempFiles = TempFiles{};
     files.SetEnvironment("TEMP", "C:\\Users\\u\\Temp");
     files.SetWindowsDirectory(windows);
     Scan();
@@ -290,12 +297,10 @@ TEST_F(TempScanTest, AWalkEntersOnlyTheFolderItListedByItsOwnExactName) {
     if (c.listed) fs.ListAs(temp + c.made, c.listed);
     StaleListing stale(fs);
     platform::FileSystem& walked = c.staleListing ? static_cast<platform::FileSystem&>(stale) : fs;
-    fake::FakeSystem sys;
-    platform::Services s{walked, sys, dialogs, application};
-    MainWindow w;
-    TempScanValues v;
-    ScanTempFiles(w, s, v);
-    const TextList rows(w.TempFileList.begin(), w.TempFileList.begin() + w.TempFileCount);
+    TempFiles t;
+    ScanTempFiles(t, walked);
+    TextList rows;
+    for (const TempFile& file : t.files) rows.push_back(file.path);
     TextList expected = {temp + "plain.tmp"};
     // A folder named exactly by itself is walked, whatever its neighbours.
     if (c.staleListing) expected.push_back(temp + c.made + "\\inner.tmp");
@@ -310,14 +315,15 @@ TEST_F(TempScanTest, RecordsTheFolderEachFileWasFoundBelow) {
   files.MakeLink("C:\\WINDOWS\\Prefetch", "C:\\Elsewhere");
   files.AddFile("C:\\Elsewhere\\c.pf");
   Scan();
-  ASSERT_EQ(window.TempScanFolders.size(), 3u);
-  EXPECT_EQ(window.TempScanFolders[0].folder, "C:\\Users\\u\\Temp\\");
-  EXPECT_EQ(window.TempScanFolders[1].folder, "C:\\WINDOWS\\temp\\");
-  EXPECT_EQ(window.TempScanFolders[2].folder, "C:\\WINDOWS\\Prefetch\\");
-  EXPECT_FALSE(window.TempScanFolders[1].reparsePoint);
-  EXPECT_TRUE(window.TempScanFolders[2].reparsePoint)
-      << "a scanned folder that is a link is walked, and said to be one";
-  EXPECT_EQ(window.TempFileFolder, (std::vector<std::size_t>{0, 1, 2}));
+  ASSERT_EQ(tempFiles.folders.size(), 3u);
+  EXPECT_EQ(tempFiles.folders[0].folder, "C:\\Users\\u\\Temp\\");
+  EXPECT_EQ(tempFiles.folders[1].folder, "C:\\WINDOWS\\temp\\");
+  EXPECT_EQ(tempFiles.folders[2].folder, "C:\\WINDOWS\\Prefetch\\");
+  EXPECT_FALSE(tempFiles.folders[1].reparsePoint);
+  EXPECT_TRUE(tempFiles.folders[2].reparsePoint) << "a scanned folder that is a link is walked, and said to be one";
+  std::vector<std::size_t> folders;
+  for (const TempFile& file : tempFiles.files) folders.push_back(file.folder);
+  EXPECT_EQ(folders, (std::vector<std::size_t>{0, 1, 2}));
   EXPECT_EQ(FileRows()[2], "C:\\WINDOWS\\Prefetch\\c.pf");
 }
 

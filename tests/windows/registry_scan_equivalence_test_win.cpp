@@ -234,6 +234,11 @@ std::string RowText(const autoclean::ListRow& row) {
   return text;
 }
 
+// A finding as its RegistryFindings row shows it.
+std::string RowText(const autoclean::RegistryFinding& finding) {
+  return RowText(autoclean::RegistryFindingRow(finding));
+}
+
 std::string ChangeText(const forms::Control& control, forms::Change change) {
   const std::string name = control.Name();
   switch (change) {
@@ -258,19 +263,18 @@ struct ScanRecord {
 // each row a task appends among the control changes.
 class RecordingDispatcher : public platform::UiDispatcher {
  public:
-  RecordingDispatcher(const autoclean::MainWindow& window, ScanRecord& record) : window_(window), record_(record) {}
+  RecordingDispatcher(const std::vector<autoclean::RegistryFinding>& findings, ScanRecord& record)
+      : findings_(findings), record_(record) {}
 
   void Post(std::function<void()> task) override {
     ++record_.tasks;
-    const std::size_t rows = window_.RegistryFindings.size();
+    const std::size_t rows = findings_.size();
     task();
-    for (std::size_t i = rows; i < window_.RegistryFindings.size(); ++i) {
-      record_.changes.push_back("row " + RowText(window_.RegistryFindings[i]));
-    }
+    for (std::size_t i = rows; i < findings_.size(); ++i) record_.changes.push_back("row " + RowText(findings_[i]));
   }
 
  private:
-  const autoclean::MainWindow& window_;
+  const std::vector<autoclean::RegistryFinding>& findings_;
   ScanRecord& record_;
 };
 
@@ -282,15 +286,16 @@ ScanRecord RunScan(platform::Registry& registry) {
       record.changes.push_back(ChangeText(changed, change));
     });
   }
-  RecordingDispatcher ui(window, record);
+  std::vector<autoclean::RegistryFinding> findings;
+  RecordingDispatcher ui(findings, record);
   platform::Win32FileSystem files;
-  autoclean::TCleanThread scan(window, registry, files, ui);
+  autoclean::TCleanThread scan(findings, autoclean::RegistryScanDisplayOf(window), registry, files, ui);
   scan.ScanExtensions = true;
   scan.ScanFileReferences = true;
   const std::uint64_t start = NowMs();
   scan.Execute();
   record.ms = NowMs() - start;
-  for (const autoclean::ListRow& row : window.RegistryFindings) record.rows.push_back(RowText(row));
+  for (const autoclean::RegistryFinding& finding : findings) record.rows.push_back(RowText(finding));
   record.label1 = window.Label1.Text();
   return record;
 }
@@ -410,14 +415,15 @@ std::vector<std::string> ExpectedRows(bool findings = true) {
     if (!item.finding || !findings) continue;
     const std::string keyPath = std::string("\\") + item.key;
     if (item.value) {
-      rows.push_back(RowText({kFileReferenceCaption, {item.data, item.rootName, keyPath, item.value}}));
+      rows.push_back(
+          RowText(autoclean::ListRow{kFileReferenceCaption, {item.data, item.rootName, keyPath, item.value}}));
     } else {
-      rows.push_back(RowText({kEmptyExtensionCaption, {item.key, item.rootName, keyPath, ""}}));
+      rows.push_back(RowText(autoclean::ListRow{kEmptyExtensionCaption, {item.key, item.rootName, keyPath, ""}}));
     }
   }
   for (const ExpectedReference& r : SharingReferences()) {
     if (r.finding == findings)
-      rows.push_back(RowText({kFileReferenceCaption, {r.text, "HKCU", "\\" + r.key, r.value}}));
+      rows.push_back(RowText(autoclean::ListRow{kFileReferenceCaption, {r.text, "HKCU", "\\" + r.key, r.value}}));
   }
   return rows;
 }
