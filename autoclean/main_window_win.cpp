@@ -5,28 +5,16 @@
 #include "autoclean/tray.h"
 
 namespace autoclean {
-namespace {
 
-platform::FileSystem* OtherView(platform::NativeViewFileSystem& native, platform::Wow64ViewFileSystem& wow64) {
-  if (native.Redirects()) return &native;
-  if (wow64.Redirects()) return &wow64;
-  return nullptr;
-}
-
-}  // namespace
-
-MainForm::MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry)
-    : application_(application),
-      services_(services),
-      registry_(registry),
-      nativeFiles_(services.files),
-      wow64Files_(services.files),
-      views_(services.files, OtherView(nativeFiles_, wow64Files_)),
-      frame_(application, window_.form),
-      dpTrayIcon1(application) {
+MainForm::MainForm(const CleanerPlatform& platform)
+    : platform_(platform),
+      application_(platform.application),
+      services_(platform.services),
+      frame_(platform.application, window_.form),
+      dpTrayIcon1(platform.application) {
   frame_.OnCommand(kIdButton1, [this] { Button1Click(); });
   frame_.OnCommand(kIdButton2, [this] {
-    Button2Click(window_, findings_, services_, FixSeams{registry_, shellLinks_, views_});
+    Button2Click(window_, findings_, services_, FixSeams{platform_.registry, platform_.shellLinks, platform_.views});
   });
   frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
@@ -45,6 +33,7 @@ MainForm::~MainForm() {
   window_.form.Hide();
   dpTrayIcon1.Hide();
   if (registryScan_) registryScan_->Stop();
+  platform_.dispatcher.Close();
 }
 
 void MainForm::Create() {
@@ -60,20 +49,23 @@ void MainForm::ShowAfterSplash() {
 // it happens; the top-level handler shows it and the program runs on.
 void MainForm::FormCreate() {
   // A fix killed on its way leaves one deletion unsettled in its restore folder.
-  SettleRestoreFolders(services_.files, registry_, BackupFolderPath(services_.files));
+  SettleRestoreFolders(services_.files, platform_.registry, BackupFolderPath(services_.files));
   findings_.temp = TempFiles{};
   ScanTempFiles(findings_.temp, services_.files);
   ShowTempFiles(window_, findings_.temp, services_.system.DecimalSeparator());
   findings_.registry.clear();
   window_.Button2.SetEnabled(false);
-  ScanShortcuts(findings_.shortcuts, services_, ShortcutScanSeams{registry_, shellLinks_, views_});
+  ScanShortcuts(findings_.shortcuts, services_,
+                ShortcutScanSeams{platform_.registry, platform_.shellLinks, platform_.views});
   ShowShortcuts(window_, findings_.shortcuts);
-  registryScan_ = std::make_unique<TCleanThread>(findings_.registry, RegistryScanDisplayOf(window_), registry_, views_,
-                                                 dispatcher_);
+  registryScan_ = std::make_unique<TCleanThread>(findings_.registry, RegistryScanDisplayOf(window_), platform_.registry,
+                                                 platform_.views, platform_.dispatcher);
   registryScan_->ScanExtensions = true;
   registryScan_->ScanFileReferences = true;
   registryScan_->Start();
-  TakeOffTaskbar();
+  // From here on the program has no taskbar button.
+  application_.TakeOffTaskbar();
+  application_.SetTitle("");
   ShowTrayIcon();
 }
 
@@ -81,14 +73,6 @@ void MainForm::ShowTrayIcon() {
   dpTrayIcon1.SetHint(window_.form.Layout().caption);
   dpTrayIcon1.SetIcon(application_.Icon());
   dpTrayIcon1.Show();
-}
-
-// From here on the program has no taskbar button.
-void MainForm::TakeOffTaskbar() {
-  HWND applicationWindow = application_.Handle();
-  const LONG exStyle = ::GetWindowLongW(applicationWindow, GWL_EXSTYLE);
-  ::SetWindowLongW(applicationWindow, GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
-  application_.SetTitle("");
 }
 
 void MainForm::Button1Click() {

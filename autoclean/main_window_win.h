@@ -12,21 +12,34 @@
 #include "platform/forms/tray_icon_win.h"
 #include "platform/registry.h"
 #include "platform/services.h"
+#include "platform/shell_links.h"
 #include "platform/win32/application_win.h"
-#include "platform/win32/native_view_file_system_win.h"
-#include "platform/win32/shell_links_win.h"
 #include "platform/win32/ui_dispatch_win.h"
-#include "platform/win32/wow64_view_file_system_win.h"
 
 namespace autoclean {
+
+// What the main window works through, built by the program's entry and
+// outliving the window.
+struct CleanerPlatform {
+  platform::Win32Application& application;
+  platform::Services& services;
+  // The whole registry the fix deletes from.
+  platform::Registry& registry;
+  platform::ShellLinks& shellLinks;
+  // Where the scans and the fix look for files.
+  FileViews views;
+  // Hands the registry scan's changes to this thread.
+  platform::Win32UiDispatcher& dispatcher;
+};
 
 // The main window `TForm1` on the screen: the model the procedures work on,
 // its real window, and the handlers that call the procedures.
 class MainForm : public common::ProgramWindows {
  public:
   // Creates the window hidden.
-  MainForm(platform::Win32Application& application, platform::Services& services, platform::Registry& registry);
-  // Takes the window and the tray icon away at once, then waits for the scan.
+  explicit MainForm(const CleanerPlatform& platform);
+  // Takes the window and the tray icon away at once, then waits for the scan
+  // and drops the changes it still had queued.
   ~MainForm() override;
   MainForm(const MainForm&) = delete;
   MainForm& operator=(const MainForm&) = delete;
@@ -45,27 +58,17 @@ class MainForm : public common::ProgramWindows {
  private:
   void FormCreate();
   void Button1Click();
-  void TakeOffTaskbar();
   void ShowTrayIcon();
 
+  const CleanerPlatform platform_;
   platform::Win32Application& application_;
   platform::Services& services_;
-  platform::Registry& registry_;
-  // A path missing in the program's own view is looked for in the other one,
-  // where 64-bit Windows gives it one: a 32-bit program's native view (the
-  // redirection off), or, for a 64-bit build, the view of 32-bit programs.
-  platform::NativeViewFileSystem nativeFiles_;
-  platform::Wow64ViewFileSystem wow64Files_;
-  FileViews views_;
-  platform::Win32ShellLinks shellLinks_;
   MainWindow window_;
   forms::FormWindow frame_;
   forms::TrayIcon dpTrayIcon1;
   // What the scans found: the window's hidden work lists.
   Findings findings_;
-  // Last, so that they go first: the scan is stopped and joined, then the
-  // changes it still had queued are dropped, before any window or finding goes.
-  platform::Win32UiDispatcher dispatcher_;
+  // Last, so that it goes first, with no window or finding gone yet.
   std::unique_ptr<TCleanThread> registryScan_;
 };
 

@@ -39,6 +39,11 @@ void Win32Application::SetTitle(const std::string& title) {
   if (Handle()) ::SetWindowTextW(Handle(), Wide(title).c_str());
 }
 
+void Win32Application::TakeOffTaskbar() {
+  const LONG exStyle = ::GetWindowLongW(Handle(), GWL_EXSTYLE);
+  ::SetWindowLongW(Handle(), GWL_EXSTYLE, exStyle | WS_EX_TOOLWINDOW);
+}
+
 void Win32Application::Terminate() {
   terminated_ = true;
   ::PostQuitMessage(0);

@@ -66,6 +66,9 @@ class Win32Application : public Application, private WindowImpl {
   std::string Title() const override { return title_; }
   void SetTitle(const std::string& title) override;
 
+  // Makes the application window a tool window, which has no taskbar button.
+  void TakeOffTaskbar();
+
  private:
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
   void ShowException(const char* text) noexcept;
