@@ -2,9 +2,9 @@
 
 #include <exception>
 
+#include "autoclean/finding_rules.h"
 #include "autoclean/registry_location.h"
 #include "autoclean/registry_repair.h"
-#include "autoclean/registry_scan.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"

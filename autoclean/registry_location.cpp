@@ -1,6 +1,6 @@
 #include "autoclean/registry_location.h"
 
-#include "autoclean/registry_scan.h"
+#include "autoclean/finding_rules.h"
 
 namespace autoclean {
 namespace {

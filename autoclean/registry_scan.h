@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "autoclean/file_reference.h"
+#include "autoclean/finding_rules.h"
 #include "autoclean/findings.h"
 #include "autoclean/pass_file_cache.h"
 #include "platform/registry.h"
@@ -18,24 +19,9 @@
 
 namespace autoclean {
 
-// Whether the classes-root key `key`, open at `keyPath` and listed by the root
-// as `keyName`, is an empty extension key: a direct subkey of the root whose
-// name begins with "." and that holds neither values nor subkeys.
-bool IsEmptyExtensionKey(platform::RegistryKey& key, const std::string& keyPath, const std::string& keyName);
-
 // The deepest a registry key can lie (the registry's own limit), counted from
 // the root; the walk goes no deeper, whatever links it follows.
 constexpr int kMaxKeyDepth = 512;
-
-// Whether two real key names (as RegistryKey::RealName gives them) name the
-// same key or one lies below the other; letter case does not count.
-bool SameOrNested(const std::string& a, const std::string& b);
-
-// Whether `value` is a plain string whose text is `text` and whose data ends
-// in a NUL. A string without one cannot be put back as it was (the registry's
-// calls that write it, the registry editor's included, add the NUL), so it is
-// never removed.
-bool HoldsText(const platform::ExactValue& value, const std::string& text);
 
 // What the registry scan shows while it runs: the main window's Panel1,
 // ProgressBar1, Label1, Label5, Image2, Image1 and Button2, in the scan's

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/finding_rules.h"
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
 #include "bench/bench_timing_win.h"
