@@ -1,6 +1,6 @@
 #include "autoclean/main_window_win.h"
-#include "autoclean/splash_layout.h"
 #include "common/program_win.h"
+#include "common/splash_layout.h"
 #include "platform/services.h"
 #include "platform/win32/file_system_win.h"
 #include "platform/win32/native_view_file_system_win.h"
@@ -57,8 +57,8 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
   cleaner.title = "Автоочистка";
   cleaner.iconResource = IDI_MAINICON;
   cleaner.taskbarButton = platform::TaskbarButton::None;
-  cleaner.splash = &autoclean::kSplash;
-  cleaner.splashIntervalMs = autoclean::kSplashIntervalMs;
+  cleaner.splash = &common::kCleanerSplash;
+  cleaner.splashIntervalMs = common::kSplashIntervalMs;
   return common::RunProgram(instance, cleaner,
                             [](common::ProgramContext& context) { return std::make_unique<CleanerWindows>(context); });
 }

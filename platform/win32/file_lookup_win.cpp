@@ -1,24 +1,11 @@
 #include "platform/win32/file_lookup_win.h"
 
+#include "platform/win32/no_critical_error_prompt_win.h"
 #include "platform/win32/presence_win.h"
-#include "platform/win32/windows.h"
 
 namespace platform {
-namespace {
 
-class NoCriticalErrorPrompt {
- public:
-  NoCriticalErrorPrompt() : previous_(::SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX)) {}
-  ~NoCriticalErrorPrompt() { ::SetErrorMode(previous_); }
-  NoCriticalErrorPrompt(const NoCriticalErrorPrompt&) = delete;
-  NoCriticalErrorPrompt& operator=(const NoCriticalErrorPrompt&) = delete;
-
- private:
-  UINT previous_;
-};
-
-}  // namespace
-
+// A removable drive without media is answered for without a prompt.
 Presence Win32FileLookup::FindFile(const std::string& path) {
   NoCriticalErrorPrompt quiet;
   return FindFilePresence(path);

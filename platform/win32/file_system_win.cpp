@@ -3,48 +3,15 @@
 #include <cwchar>
 #include <vector>
 
+#include "platform/win32/no_critical_error_prompt_win.h"
 #include "platform/win32/path_form_win.h"
 #include "platform/win32/presence_win.h"
-#include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text_win.h"
 #include "platform/win32/windows.h"
 
 namespace platform {
 namespace {
-
-using SetThreadErrorModeFn = BOOL(WINAPI*)(DWORD, DWORD*);
-
-// Turns the system's critical-error prompt ("There is no disk in the drive")
-// off for the calling thread while it lives. SetThreadErrorMode exists from
-// Windows 7 on; before that only the process-wide SetErrorMode does.
-class NoCriticalErrorPrompt {
- public:
-  NoCriticalErrorPrompt() {
-    constexpr UINT kMode = SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX;
-    static const auto threadMode = Kernel32Function<SetThreadErrorModeFn>("SetThreadErrorMode");
-    threadMode_ = threadMode;
-    if (threadMode_) {
-      threadModeSet_ = threadMode_(kMode, &previous_) != 0;
-    } else {
-      previous_ = ::SetErrorMode(kMode);
-    }
-  }
-  ~NoCriticalErrorPrompt() {
-    if (threadMode_) {
-      if (threadModeSet_) threadMode_(previous_, nullptr);
-    } else {
-      ::SetErrorMode(previous_);
-    }
-  }
-  NoCriticalErrorPrompt(const NoCriticalErrorPrompt&) = delete;
-  NoCriticalErrorPrompt& operator=(const NoCriticalErrorPrompt&) = delete;
-
- private:
-  SetThreadErrorModeFn threadMode_ = nullptr;
-  bool threadModeSet_ = false;
-  DWORD previous_ = 0;
-};
 
 // Where the line between the two path forms goes. The existence tests
 // (FindFile, FindDirectory) answer for paths read from the registry and from
