@@ -7,20 +7,20 @@
 namespace advisor {
 namespace {
 
+// What the rows of the window's table are written with.
 using forms::Button;
 using forms::GroupBox;
 using forms::Picture;
 using forms::ProgressBar;
 using namespace rows;
 
-#define ADVISOR_REPORT_ROW(name, row) (row).Named(#name, ReportWindow::k##name),
-constexpr forms::ControlLayout kControls[] = {ADVISOR_REPORT_WINDOW_CONTROLS(ADVISOR_REPORT_ROW)};
-#undef ADVISOR_REPORT_ROW
-static_assert(forms::BoxesPrecedeTheirControls(kControls));
-
 }  // namespace
 
-constexpr forms::FormLayout kReportWindowLayout = rows::Window("TForm4", "Советник Veltrana", 439, 571, kControls);
+constexpr forms::ControlLayout ReportWindow::kControls[] = {ADVISOR_REPORT_WINDOW_CONTROLS(FORMS_CONTROL_ROW)};
+static_assert(forms::BoxesPrecedeTheirControls(ReportWindow::kControls));
+
+constexpr forms::FormLayout kReportWindowLayout =
+    rows::Window("TForm4", "Советник Veltrana", 439, 571, ReportWindow::kControls);
 
 ReportWindow::ReportWindow() : form(kReportWindowLayout) ADVISOR_REPORT_WINDOW_CONTROLS(FORMS_CONTROL_BINDING) {}
 

@@ -105,7 +105,9 @@ extern const forms::FormLayout kReportWindowLayout;
 // ones the topmost is seen.
 struct ReportWindow {
   // Control identifiers of the children: 100 on, in table order.
-  enum Id { kBeforeFirstId = 99, ADVISOR_REPORT_WINDOW_CONTROLS(FORMS_CONTROL_ID) };
+  enum Id { kBeforeFirstId = forms::kFirstControlId - 1, ADVISOR_REPORT_WINDOW_CONTROLS(FORMS_CONTROL_ID) };
+  // The layout table: a row per control, in list order.
+  static const forms::ControlLayout kControls[];
 
   ReportWindow();
   ReportWindow(const ReportWindow&) = delete;

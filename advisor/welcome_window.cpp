@@ -5,17 +5,17 @@
 namespace advisor {
 namespace {
 
+// What the rows of the window's table are written with.
 using forms::Button;
 using forms::Picture;
 using namespace rows;
 
-#define ADVISOR_WELCOME_ROW(name, row) (row).Named(#name, WelcomeWindow::k##name),
-constexpr forms::ControlLayout kControls[] = {ADVISOR_WELCOME_WINDOW_CONTROLS(ADVISOR_WELCOME_ROW)};
-#undef ADVISOR_WELCOME_ROW
-
 }  // namespace
 
-constexpr forms::FormLayout kWelcomeWindowLayout = rows::Window("TForm1", "Приветствие", 523, 402, kControls);
+constexpr forms::ControlLayout WelcomeWindow::kControls[] = {ADVISOR_WELCOME_WINDOW_CONTROLS(FORMS_CONTROL_ROW)};
+
+constexpr forms::FormLayout kWelcomeWindowLayout =
+    rows::Window("TForm1", "Приветствие", 523, 402, WelcomeWindow::kControls);
 
 WelcomeWindow::WelcomeWindow() : form(kWelcomeWindowLayout) ADVISOR_WELCOME_WINDOW_CONTROLS(FORMS_CONTROL_BINDING) {}
 

@@ -34,7 +34,9 @@ extern const forms::FormLayout kWelcomeWindowLayout;
 // member per control, named as in the list above.
 struct WelcomeWindow {
   // Control identifiers of the children: 100 on, in table order.
-  enum Id { kBeforeFirstId = 99, ADVISOR_WELCOME_WINDOW_CONTROLS(FORMS_CONTROL_ID) };
+  enum Id { kBeforeFirstId = forms::kFirstControlId - 1, ADVISOR_WELCOME_WINDOW_CONTROLS(FORMS_CONTROL_ID) };
+  // The layout table: a row per control, in list order.
+  static const forms::ControlLayout kControls[];
 
   WelcomeWindow();
   WelcomeWindow(const WelcomeWindow&) = delete;

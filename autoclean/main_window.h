@@ -39,16 +39,19 @@ extern const forms::FormLayout kMainWindowLayout;
   X(Button1, Button({224, 272, 75, 33}, "Выход"))                                                                    \
   X(Button2, Button({16, 272, 121, 33}, "Устранить проблемы"))
 
-// Control identifiers of the main window's children (100 on, in table order)
-// and of its menu command.
-#define AUTOCLEAN_MAIN_WINDOW_ID(name, row) kId##name,
-enum ControlId { kIdBeforeFirst = 99, AUTOCLEAN_MAIN_WINDOW_CONTROLS(AUTOCLEAN_MAIN_WINDOW_ID) kIdMenuN1 = 200 };
-#undef AUTOCLEAN_MAIN_WINDOW_ID
-
 // The main window `TForm1` as the procedures see it: a member per visible
 // control, named as in the list above. What it shows of the findings is
 // derived from them (Findings), which the window's owner keeps beside it.
 struct MainWindow {
+  // Control identifiers of the children (kFirstControlId on, in table order)
+  // and of the menu command.
+  enum Id {
+    kBeforeFirstId = forms::kFirstControlId - 1,
+    AUTOCLEAN_MAIN_WINDOW_CONTROLS(FORMS_CONTROL_ID) kMenuN1 = 200
+  };
+  // The layout table: a row per control, in list order.
+  static const forms::ControlLayout kControls[];
+
   MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;

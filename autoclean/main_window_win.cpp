@@ -12,11 +12,11 @@ MainForm::MainForm(const CleanerPlatform& platform)
       services_(platform.services),
       frame_(platform.application, window_.form),
       dpTrayIcon1(platform.application) {
-  frame_.OnCommand(kIdButton1, [this] { Button1Click(); });
-  frame_.OnCommand(kIdButton2, [this] {
+  frame_.OnCommand(MainWindow::kButton1, [this] { Button1Click(); });
+  frame_.OnCommand(MainWindow::kButton2, [this] {
     Button2Click(window_, findings_, services_, FixSeams{platform_.registry, platform_.shellLinks, platform_.views});
   });
-  frame_.OnCommand(kIdMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
+  frame_.OnCommand(MainWindow::kMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
   // Without a main window of the application, closing this one only hides it
   // (or ends the program when there is no tray icon to bring it back from).

@@ -77,11 +77,16 @@ class Form {
   std::function<void(Form&, FormChange)> observer_;
 };
 
-// The control at `Index` of the form's table. Written as
-// Bound<IndexOf(kControls, "Label12")>(form), a misspelt name does not build.
-template <std::size_t Index>
+// The child-window identifier of a window's first control; each row after it
+// has the next one (FORMS_CONTROL_ID).
+constexpr int kFirstControlId = 100;
+
+// The control of identifier `Id` in the form's table, whose rows have the
+// identifiers FORMS_CONTROL_ID gives them.
+template <int Id>
 Control& Bound(Form& form) {
-  return form.Controls()[Index];
+  static_assert(Id >= kFirstControlId, "not a control identifier");
+  return form.Controls()[Id - kFirstControlId];
 }
 
 }  // namespace forms
@@ -92,21 +97,24 @@ Control& Bound(Form& form) {
 //     X(Image1, forms::Picture({16, 188, 33, 33}, IDB_BUSY))
 //     X(Button1, forms::Button({224, 272, 75, 33}, "Выход"))
 // (each line but the last ending in a backslash), and the list makes the rest:
-// the child ids (FORMS_CONTROL_ID: 100 for the first row, one up per row), the
-// layout table (each row .Named() after its entry, with its id) and a member
-// per control bound to its row:
+// the child ids (FORMS_CONTROL_ID: kFirstControlId for the first row, one up
+// per row), the layout table (FORMS_CONTROL_ROW: each row .Named() after its
+// entry, with its id) and a member per control bound to its row by its id:
 //   struct ExampleWindow {
-//     enum Id { kBeforeFirstId = 99, EXAMPLE_CONTROLS(FORMS_CONTROL_ID) };
+//     enum Id { kBeforeFirstId = forms::kFirstControlId - 1, EXAMPLE_CONTROLS(FORMS_CONTROL_ID) };
+//     static const forms::ControlLayout kControls[];
 //     ExampleWindow();  // : form(kExampleLayout) EXAMPLE_CONTROLS(FORMS_CONTROL_BINDING) {}
 //     forms::Form form;
 //     EXAMPLE_CONTROLS(FORMS_CONTROL_MEMBER)
 //   };
-//   #define EXAMPLE_ROW(name, row) (row).Named(#name, ExampleWindow::k##name),
-//   constexpr forms::ControlLayout kControls[] = {EXAMPLE_CONTROLS(EXAMPLE_ROW)};
-// The rows are only compiled where the table is, so the list may stand in the
-// window's header without what its rows are written with. Adding or moving a
-// control is one edit, and a misspelt control name does not build.
+//   constexpr forms::ControlLayout ExampleWindow::kControls[] = {EXAMPLE_CONTROLS(FORMS_CONTROL_ROW)};
+// The table is defined in the window's .cpp, in the scope of the window's ids,
+// so the list may stand in the window's header without what its rows are
+// written with. Adding or moving a control is one edit, and a misspelt control
+// name does not build.
 #define FORMS_CONTROL_ID(name, row) k##name,
+// In the initializer of the window's table.
+#define FORMS_CONTROL_ROW(name, row) (row).Named(#name, k##name),
 #define FORMS_CONTROL_MEMBER(name, row) ::forms::Control& name;
-// After form(...) in the window's constructor, with its table `kControls` in scope.
-#define FORMS_CONTROL_BINDING(name, row) , name(::forms::Bound<::forms::IndexOf(kControls, #name)>(form))
+// After form(...) in the window's constructor.
+#define FORMS_CONTROL_BINDING(name, row) , name(::forms::Bound<k##name>(form))

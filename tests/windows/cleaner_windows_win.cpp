@@ -29,7 +29,7 @@ const ControlState& MainWindowState::Get(int id) const {
 
 MainWindowState ReadMainWindow(HWND main) {
   MainWindowState state;
-  for (int id = kIdImage3; id <= kIdButton2; ++id) {
+  for (int id = MainWindow::kImage3; id <= MainWindow::kButton2; ++id) {
     HWND child = FindChild(main, id);
     if (!child) continue;
     ControlState& control = state.controls[id];
@@ -39,7 +39,7 @@ MainWindowState ReadMainWindow(HWND main) {
     control.enabled = IsWindowEnabled(child) != 0;
     control.rect = RectInClientOf(child, main);
   }
-  if (HWND bar = FindChild(main, kIdProgressBar1)) state.progress = ProgressPosition(bar);
+  if (HWND bar = FindChild(main, MainWindow::kProgressBar1)) state.progress = ProgressPosition(bar);
   return state;
 }
 
@@ -67,7 +67,7 @@ bool IsDecimal(const std::string& text) {
 }  // namespace
 
 std::string ScanStepMismatch(const MainWindowState& state) {
-  const std::string& panel = state.Get(kIdPanel1).text;
+  const std::string& panel = state.Get(MainWindow::kPanel1).text;
   const ScanStep* step = nullptr;
   for (const ScanStep& s : kScanSteps) {
     if (panel == s.panel) step = &s;
@@ -79,14 +79,14 @@ std::string ScanStepMismatch(const MainWindowState& state) {
   };
   expect(state.progress == step->progress,
          "ProgressBar1 at " + std::to_string(state.progress) + ", expected " + std::to_string(step->progress));
-  const ControlState& label5 = state.Get(kIdLabel5);
+  const ControlState& label5 = state.Get(MainWindow::kLabel5);
   expect(label5.text == (step->finished ? kFinishedAdvice : kSearchingAdvice), "Label5 \"" + label5.text + "\"");
-  const bool image1 = state.Get(kIdImage1).visible, image2 = state.Get(kIdImage2).visible;
-  const bool button2 = state.Get(kIdButton2).enabled;
+  const bool image1 = state.Get(MainWindow::kImage1).visible, image2 = state.Get(MainWindow::kImage2).visible;
+  const bool button2 = state.Get(MainWindow::kButton2).enabled;
   expect(image1 == !step->finished, std::string("Image1 ") + (image1 ? "visible" : "hidden"));
   expect(image2 == step->finished, std::string("Image2 ") + (image2 ? "visible" : "hidden"));
   expect(button2 == step->finished, std::string("Button2 ") + (button2 ? "enabled" : "disabled"));
-  const std::string& label1 = state.Get(kIdLabel1).text;
+  const std::string& label1 = state.Get(MainWindow::kLabel1).text;
   expect(IsDecimal(label1), "Label1 \"" + label1 + "\" is not a count");
   return problem.empty() ? problem : "with Panel1 \"" + panel + "\": " + problem;
 }

@@ -41,15 +41,16 @@ TEST(Closing, RequestsToCloseTheMainWindowOnlyHideIt) {
 }
 
 TEST(Closing, TheMenuBarCommandHidesTheMainWindow) {
-  CheckOnlyHides({"the menu bar's \"Свернуть в трей\"",
-                  [](HWND main) { return PostMessageA(main, WM_COMMAND, MAKEWPARAM(kIdMenuN1, 0), 0) != 0; }});
+  CheckOnlyHides({"the menu bar's \"Свернуть в трей\"", [](HWND main) {
+                    return PostMessageA(main, WM_COMMAND, MAKEWPARAM(MainWindow::kMenuN1, 0), 0) != 0;
+                  }});
 }
 
 TEST(Closing, ExitButtonEndsTheProgramAtOnceWithCodeZero) {
   Cleaner cleaner = StartCleaner();
   ASSERT_TRUE(cleaner.program.Started()) << CleanerExe();
   ASSERT_NE(cleaner.main, nullptr) << "the main window did not appear";
-  HWND exit = FindChild(cleaner.main, kIdButton1);
+  HWND exit = FindChild(cleaner.main, MainWindow::kButton1);
   ASSERT_NE(exit, nullptr);
   // Clicked at once, while the registry scan is most likely still running.
   ASSERT_TRUE(ClickButton(exit));

@@ -147,8 +147,8 @@ struct WindowTexts {
 
 // The controls whose texts the scans replace: the counts, the advice and the status line.
 bool ScansReplaceTheText(const forms::ControlLayout& control) {
-  return control.id == kIdLabel1 || control.id == kIdLabel2 || control.id == kIdLabel9 || control.id == kIdLabel5 ||
-         control.id == kIdPanel1;
+  return control.id == MainWindow::kLabel1 || control.id == MainWindow::kLabel2 || control.id == MainWindow::kLabel9 ||
+         control.id == MainWindow::kLabel5 || control.id == MainWindow::kPanel1;
 }
 
 std::string MenuText(HMENU menu, UINT position) {
@@ -236,9 +236,9 @@ class CodePages : public ::testing::Test {
     Cleaner cleaner = StartCleaner();
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
-    counts_.registry = CountIn(Text(FindChild(cleaner.main, kIdLabel1)));
-    counts_.shortcuts = CountIn(Text(FindChild(cleaner.main, kIdLabel9)));
-    counts_.megabytes = Text(FindChild(cleaner.main, kIdLabel2));
+    counts_.registry = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel1)));
+    counts_.shortcuts = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel9)));
+    counts_.megabytes = Text(FindChild(cleaner.main, MainWindow::kLabel2));
     texts_.caption = Text(cleaner.main);
     // Wine keeps a menu's items in the process that made it: from here they
     // may not be readable, and the screenshot then shows the menu bar.
@@ -254,7 +254,8 @@ class CodePages : public ::testing::Test {
     Sleep(300);
     SaveScreenshot("main");
     const DWORD pid = cleaner.program.Id();
-    if (!PostMessageW(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+    if (!PostMessageW(FindChild(cleaner.main, MainWindow::kButton2), BM_CLICK, 0, 0))
+      return "cannot click the fix button";
     HWND box = nullptr;
     WaitUntil([&] { return (box = FindMessageBox(pid)) != nullptr || !cleaner.program.Running(); }, 120000, 20);
     if (!box) return "no message box appeared";

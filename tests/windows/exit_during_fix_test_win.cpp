@@ -81,12 +81,12 @@ class ExitDuringFix : public ::testing::Test {
     Cleaner cleaner = StartCleaner();
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
-    rows_ = CountIn(Text(FindChild(cleaner.main, kIdLabel1)));
+    rows_ = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel1)));
     if (rows_ < kExtensionKeys + 1) return "Label1 counts " + std::to_string(rows_) + " registry entries";
 
-    HWND fix = FindChild(cleaner.main, kIdButton2);
-    HWND exit = FindChild(cleaner.main, kIdButton1);
-    HWND bar = FindChild(cleaner.main, kIdProgressBar1);
+    HWND fix = FindChild(cleaner.main, MainWindow::kButton2);
+    HWND exit = FindChild(cleaner.main, MainWindow::kButton1);
+    HWND bar = FindChild(cleaner.main, MainWindow::kProgressBar1);
     const DWORD pid = cleaner.program.Id();
     // Posted: the command runs inside the click and would hold a sent one.
     if (!PostMessageA(fix, BM_CLICK, 0, 0)) return "cannot click the fix button";

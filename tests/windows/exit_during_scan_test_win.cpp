@@ -21,9 +21,9 @@ TEST(ExitDuringScan, EndsWithinASecondWithCodeZeroAndNoCrash) {
   Cleaner cleaner = StartCleaner();
   ASSERT_TRUE(cleaner.program.Started()) << CleanerExe();
   ASSERT_NE(cleaner.main, nullptr) << "the main window did not appear";
-  HWND panel = FindChild(cleaner.main, kIdPanel1);
-  HWND fix = FindChild(cleaner.main, kIdButton2);
-  HWND exit = FindChild(cleaner.main, kIdButton1);
+  HWND panel = FindChild(cleaner.main, MainWindow::kPanel1);
+  HWND fix = FindChild(cleaner.main, MainWindow::kButton2);
+  HWND exit = FindChild(cleaner.main, MainWindow::kButton1);
   ASSERT_TRUE(panel && fix && exit);
 
   // Well inside the walk of HKLM\SOFTWARE, which takes seconds with the padding.

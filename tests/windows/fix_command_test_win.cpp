@@ -176,15 +176,15 @@ class FixCommand : public ::testing::Test {
     Cleaner cleaner = StartCleaner();
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
-    counts_.registry = CountIn(Text(FindChild(cleaner.main, kIdLabel1)));
-    counts_.shortcuts = CountIn(Text(FindChild(cleaner.main, kIdLabel9)));
-    counts_.megabytes = Text(FindChild(cleaner.main, kIdLabel2));
+    counts_.registry = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel1)));
+    counts_.shortcuts = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel9)));
+    counts_.megabytes = Text(FindChild(cleaner.main, MainWindow::kLabel2));
     Sleep(300);
     SaveScreenshot("before-fix");
     before_ = Listing();
 
-    HWND fix = FindChild(cleaner.main, kIdButton2);
-    HWND bar = FindChild(cleaner.main, kIdProgressBar1);
+    HWND fix = FindChild(cleaner.main, MainWindow::kButton2);
+    HWND bar = FindChild(cleaner.main, MainWindow::kProgressBar1);
     const DWORD pid = cleaner.program.Id();
     // Posted: a sent click would not come back before the closing message is answered.
     if (!PostMessageW(fix, BM_CLICK, 0, 0)) return "cannot click the fix button";

@@ -21,7 +21,7 @@
 namespace wintest {
 namespace {
 
-using autoclean::kIdButton2;
+using autoclean::MainWindow;
 
 constexpr char kGone[] = "C:\\veltrana-race-gone\\";
 
@@ -148,7 +148,8 @@ class RestoreRace : public ::testing::Test {
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
     killedABefore_ = RegistryListing(HKEY_CURRENT_USER, "HKCU", key);
     Print("HKCU\\SOFTWARE\\VeltranaKilledA before the fix", killedABefore_);
-    if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+    if (!PostMessageA(FindChild(cleaner.main, MainWindow::kButton2), BM_CLICK, 0, 0))
+      return "cannot click the fix button";
     problem = WaitForRemoved(key, seeds, 3);
     cleaner.program.Terminate();
     if (!problem.empty()) return problem;
@@ -175,7 +176,8 @@ class RestoreRace : public ::testing::Test {
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
     Print("HKCU\\SOFTWARE\\VeltranaKilledB before the fix", RegistryListing(HKEY_CURRENT_USER, "HKCU", key));
-    if (!PostMessageA(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+    if (!PostMessageA(FindChild(cleaner.main, MainWindow::kButton2), BM_CLICK, 0, 0))
+      return "cannot click the fix button";
     problem = WaitForRemoved(key, seeds, 2);
     cleaner.program.Terminate();
     if (!problem.empty()) return problem;

@@ -28,35 +28,35 @@ struct DesignedControl {
 };
 
 const DesignedControl kDesigned[] = {
-    {kIdImage3, "Image3", {-176, -24, 561, 105}, kUnchecked},
-    {kIdLabel6, "Label6", {8, 8, 297, 25}, "Вас приветствует модуль автоочистки", Sizing::WrappedLabel, -15},
-    {kIdLabel7,
+    {MainWindow::kImage3, "Image3", {-176, -24, 561, 105}, kUnchecked},
+    {MainWindow::kLabel6, "Label6", {8, 8, 297, 25}, "Вас приветствует модуль автоочистки", Sizing::WrappedLabel, -15},
+    {MainWindow::kLabel7,
      "Label7",
      {16, 32, 263, 26},
      "Этот модуль автоматически и без лишних движений мыши поможит вам исправить проблемы.",
      Sizing::WrappedLabel},
-    {kIdPanel1, "Panel1", {0, 64, 313, 65}, kUnchecked},
-    {kIdLabel3, "Label3", {8, 136, 169, 13}, "Программа сможет высвободить:", Sizing::Label},
-    {kIdLabel2, "Label2", {192, 136, 6, 13}, kUnchecked, Sizing::Label},
-    {kIdLabel8, "Label8", {8, 152, 152, 13}, "Исправит неверных ярлыков:", Sizing::Label},
-    {kIdLabel9, "Label9", {192, 152, 6, 13}, "0", Sizing::Label},
-    {kIdLabel4, "Label4", {8, 168, 154, 13}, "Исправит логических ошибок:", Sizing::Label},
-    {kIdLabel1, "Label1", {192, 168, 6, 13}, kUnchecked, Sizing::Label},
-    {kIdImage1, "Image1", {16, 188, 33, 33}, kUnchecked},
-    {kIdImage2, "Image2", {16, 188, 33, 33}, kUnchecked},
-    {kIdLabel5, "Label5", {56, 184, 184, 39}, kUnchecked, Sizing::WrappedLabel},
-    {kIdProgressBar1, "ProgressBar1", {16, 240, 281, 17}, kUnchecked},
-    {kIdButton2, "Button2", {16, 272, 121, 33}, "Устранить проблемы"},
-    {kIdButton1, "Button1", {224, 272, 75, 33}, "Выход"},
+    {MainWindow::kPanel1, "Panel1", {0, 64, 313, 65}, kUnchecked},
+    {MainWindow::kLabel3, "Label3", {8, 136, 169, 13}, "Программа сможет высвободить:", Sizing::Label},
+    {MainWindow::kLabel2, "Label2", {192, 136, 6, 13}, kUnchecked, Sizing::Label},
+    {MainWindow::kLabel8, "Label8", {8, 152, 152, 13}, "Исправит неверных ярлыков:", Sizing::Label},
+    {MainWindow::kLabel9, "Label9", {192, 152, 6, 13}, "0", Sizing::Label},
+    {MainWindow::kLabel4, "Label4", {8, 168, 154, 13}, "Исправит логических ошибок:", Sizing::Label},
+    {MainWindow::kLabel1, "Label1", {192, 168, 6, 13}, kUnchecked, Sizing::Label},
+    {MainWindow::kImage1, "Image1", {16, 188, 33, 33}, kUnchecked},
+    {MainWindow::kImage2, "Image2", {16, 188, 33, 33}, kUnchecked},
+    {MainWindow::kLabel5, "Label5", {56, 184, 184, 39}, kUnchecked, Sizing::WrappedLabel},
+    {MainWindow::kProgressBar1, "ProgressBar1", {16, 240, 281, 17}, kUnchecked},
+    {MainWindow::kButton2, "Button2", {16, 272, 121, 33}, "Устранить проблемы"},
+    {MainWindow::kButton1, "Button1", {224, 272, 75, 33}, "Выход"},
 };
 
 // The text a label had when the window was designed, which its size fits.
 std::string DesignedText(const DesignedControl& designed) {
   if (designed.text != kUnchecked) return designed.text;
   switch (designed.id) {
-    case kIdLabel2:
-    case kIdLabel1: return "0";
-    case kIdLabel5: return kSearchingAdvice;
+    case MainWindow::kLabel2:
+    case MainWindow::kLabel1: return "0";
+    case MainWindow::kLabel5: return kSearchingAdvice;
     default: return {};
   }
 }
@@ -94,7 +94,8 @@ class MainWindowLayout : public ::testing::Test {
   static void TearDownTestSuite() {
     if (cleaner_->main) {
       // A second picture once the registry scan is over, when it ends soon.
-      WaitUntil([] { return Text(FindChild(cleaner_->main, kIdPanel1)) == kScanSteps.back().panel; }, 10000, 100);
+      WaitUntil([] { return Text(FindChild(cleaner_->main, MainWindow::kPanel1)) == kScanSteps.back().panel; }, 10000,
+                100);
       Sleep(300);
       SaveScreenshot("main-window-later");
     }
@@ -175,10 +176,10 @@ TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
     }
     // Visibility and the fix button's state follow the scan steps; every other
     // control is visible and enabled throughout.
-    if (designed.id != kIdImage1 && designed.id != kIdImage2) {
+    if (designed.id != MainWindow::kImage1 && designed.id != MainWindow::kImage2) {
       EXPECT_TRUE(control.visible);
     }
-    if (designed.id != kIdButton2) {
+    if (designed.id != MainWindow::kButton2) {
       EXPECT_TRUE(control.enabled);
     }
   }
@@ -188,23 +189,24 @@ TEST_F(MainWindowLayout, WhileSearchingTheDoneMarkIsHiddenAndTheFixButtonDisable
   std::string problem;
   const MainWindowState state = ReadSettledState(Main(), 5000, &problem);
   ASSERT_EQ(problem, "");
-  if (state.Get(kIdPanel1).text == kScanSteps.back().panel) GTEST_SKIP() << "the registry scan was already over";
-  EXPECT_TRUE(state.Get(kIdImage1).visible);
-  EXPECT_FALSE(state.Get(kIdImage2).visible);
-  EXPECT_FALSE(state.Get(kIdButton2).enabled);
-  EXPECT_EQ(state.Get(kIdLabel5).text, kSearchingAdvice);
+  if (state.Get(MainWindow::kPanel1).text == kScanSteps.back().panel)
+    GTEST_SKIP() << "the registry scan was already over";
+  EXPECT_TRUE(state.Get(MainWindow::kImage1).visible);
+  EXPECT_FALSE(state.Get(MainWindow::kImage2).visible);
+  EXPECT_FALSE(state.Get(MainWindow::kButton2).enabled);
+  EXPECT_EQ(state.Get(MainWindow::kLabel5).text, kSearchingAdvice);
 }
 
 TEST_F(MainWindowLayout, ProgressBarRunsFromZeroToHundred) {
-  HWND bar = FindChild(Main(), kIdProgressBar1);
+  HWND bar = FindChild(Main(), MainWindow::kProgressBar1);
   ASSERT_NE(bar, nullptr);
   EXPECT_EQ(ClassName(bar), "msctls_progress32");
   EXPECT_EQ(ProgressRange(bar), std::make_pair(0, 100));
 }
 
 TEST_F(MainWindowLayout, ExitComesBeforeTheFixButtonInTabOrder) {
-  HWND exit = FindChild(Main(), kIdButton1);
-  HWND fix = FindChild(Main(), kIdButton2);
+  HWND exit = FindChild(Main(), MainWindow::kButton1);
+  HWND fix = FindChild(Main(), MainWindow::kButton2);
   ASSERT_NE(exit, nullptr);
   ASSERT_NE(fix, nullptr);
   EXPECT_TRUE(Style(exit) & WS_TABSTOP);

@@ -102,9 +102,9 @@ class RegistryScan : public ::testing::Test {
     const bool started = WaitUntil(
         [&] {
           if (!(main = FindTopLevel(pid, kMainWindowClass))) return false;
-          panel = FindChild(main, kIdPanel1);
-          label1 = FindChild(main, kIdLabel1);
-          fix = FindChild(main, kIdButton2);
+          panel = FindChild(main, MainWindow::kPanel1);
+          label1 = FindChild(main, MainWindow::kLabel1);
+          fix = FindChild(main, MainWindow::kButton2);
           return panel && label1 && fix && (!IsWindowEnabled(fix) || Text(panel) == kScanSteps.back().panel);
         },
         30000, 2);
@@ -169,18 +169,18 @@ std::string RegistryScan::finishedProblem_;
 
 TEST_F(RegistryScan, CountsTheSeededFindingsAndNoLookAlikes) {
   ASSERT_GE(baseline_, 0) << "the unseeded run showed no count";
-  EXPECT_EQ(CountIn(finished_.Get(kIdLabel1).text), baseline_ + SeededRegistryFindings())
-      << "Label1 \"" << finished_.Get(kIdLabel1).text << "\"; the unseeded run counted " << baseline_;
+  EXPECT_EQ(CountIn(finished_.Get(MainWindow::kLabel1).text), baseline_ + SeededRegistryFindings())
+      << "Label1 \"" << finished_.Get(MainWindow::kLabel1).text << "\"; the unseeded run counted " << baseline_;
 }
 
 TEST_F(RegistryScan, EndsInTheClosingState) {
   EXPECT_EQ(finishedProblem_, "");
-  EXPECT_EQ(finished_.Get(kIdPanel1).text, "Анализ реестра завершен.");
-  EXPECT_EQ(finished_.Get(kIdLabel5).text, "Поиск завершен, нажмите кнопку \"Устранить проблемы\"");
-  EXPECT_TRUE(finished_.Get(kIdImage2).visible);
-  EXPECT_FALSE(finished_.Get(kIdImage1).visible);
+  EXPECT_EQ(finished_.Get(MainWindow::kPanel1).text, "Анализ реестра завершен.");
+  EXPECT_EQ(finished_.Get(MainWindow::kLabel5).text, "Поиск завершен, нажмите кнопку \"Устранить проблемы\"");
+  EXPECT_TRUE(finished_.Get(MainWindow::kImage2).visible);
+  EXPECT_FALSE(finished_.Get(MainWindow::kImage1).visible);
   EXPECT_EQ(finished_.progress, 100);
-  EXPECT_TRUE(finished_.Get(kIdButton2).enabled);
+  EXPECT_TRUE(finished_.Get(MainWindow::kButton2).enabled);
   EXPECT_TRUE(cleaner_->program.Running());
 }
 
@@ -199,7 +199,7 @@ TEST_F(RegistryScan, TheWindowAnswersWithinASecondWhileTheScanRuns) {
 }
 
 TEST_F(RegistryScan, Label1StaysZeroDuringTheExtensionPassAndNeverPassesTheTotal) {
-  const int total = CountIn(finished_.Get(kIdLabel1).text);
+  const int total = CountIn(finished_.Get(MainWindow::kLabel1).text);
   int inFirstPass = 0;
   int previous = 0;
   for (const ScanSample& s : samples_) {

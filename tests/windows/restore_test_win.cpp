@@ -168,8 +168,8 @@ class Restore : public ::testing::Test {
     Cleaner cleaner = StartCleaner(env);
     if (!cleaner.main) return "the main window did not appear";
     if (!WaitForScanEnd(cleaner.main)) return "the registry scan did not end";
-    run.registry = CountIn(Text(FindChild(cleaner.main, kIdLabel1)));
-    run.shortcuts = CountIn(Text(FindChild(cleaner.main, kIdLabel9)));
+    run.registry = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel1)));
+    run.shortcuts = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel9)));
     FixOutcome fix;
     const std::string pressed = PressFix(cleaner, fix, 120000);
     if (!pressed.empty()) return pressed;

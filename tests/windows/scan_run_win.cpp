@@ -13,7 +13,7 @@ namespace wintest {
 using namespace autoclean;
 
 bool WaitForScanEnd(HWND main, unsigned timeoutMs) {
-  HWND fix = FindChild(main, kIdButton2);
+  HWND fix = FindChild(main, MainWindow::kButton2);
   return fix && WaitUntil([&] { return IsWindowEnabled(fix) != 0; }, timeoutMs, 20);
 }
 
@@ -36,10 +36,10 @@ std::optional<Counts> CountWithoutFixing(std::string* problem) {
     return std::nullopt;
   }
   Counts counts;
-  counts.registry = CountIn(Text(FindChild(cleaner.main, kIdLabel1)));
-  counts.shortcuts = CountIn(Text(FindChild(cleaner.main, kIdLabel9)));
-  counts.megabytes = Text(FindChild(cleaner.main, kIdLabel2));
-  if (!ClickButton(FindChild(cleaner.main, kIdButton1)) || !cleaner.program.WaitForExit(10000)) {
+  counts.registry = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel1)));
+  counts.shortcuts = CountIn(Text(FindChild(cleaner.main, MainWindow::kLabel9)));
+  counts.megabytes = Text(FindChild(cleaner.main, MainWindow::kLabel2));
+  if (!ClickButton(FindChild(cleaner.main, MainWindow::kButton1)) || !cleaner.program.WaitForExit(10000)) {
     *problem = "\"Выход\" did not end the program";
     return std::nullopt;
   }
@@ -52,7 +52,8 @@ std::string PressFix(const Cleaner& cleaner,
                      const std::function<std::string()>& meanwhile) {
   const DWORD pid = cleaner.program.Id();
   // Posted: the command runs inside the click and would hold a sent one.
-  if (!PostMessageW(FindChild(cleaner.main, kIdButton2), BM_CLICK, 0, 0)) return "cannot click the fix button";
+  if (!PostMessageW(FindChild(cleaner.main, MainWindow::kButton2), BM_CLICK, 0, 0))
+    return "cannot click the fix button";
   if (meanwhile) {
     const std::string problem = meanwhile();
     if (!problem.empty()) return problem;

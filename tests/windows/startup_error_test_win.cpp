@@ -84,8 +84,8 @@ TEST(StartupError, TheErrorBoxOutlastsTheSplashAndTheMainWindowIsShownAndStays) 
 
   // The rest of the start-up was skipped: no registry scan begins, and no
   // splash comes back; watched for a while since either would come at once.
-  HWND panel = FindChild(main, kIdPanel1);
-  HWND fix = FindChild(main, kIdButton2);
+  HWND panel = FindChild(main, MainWindow::kPanel1);
+  HWND fix = FindChild(main, MainWindow::kButton2);
   ASSERT_NE(panel, nullptr);
   ASSERT_NE(fix, nullptr);
   const std::uint64_t dismissedAt = NowMs();
@@ -102,11 +102,11 @@ TEST(StartupError, TheErrorBoxOutlastsTheSplashAndTheMainWindowIsShownAndStays) 
   // The temporary-files total, found before the error, stands.
   EXPECT_EQ(ScanStepMismatch(ReadMainWindow(main)), "");
   std::cout << "[ startup  ] after the box: Panel1 \"" << Text(panel) << "\", Label2 \""
-            << Text(FindChild(main, kIdLabel2)) << "\", Label9 \"" << Text(FindChild(main, kIdLabel9)) << "\""
-            << std::endl;
+            << Text(FindChild(main, MainWindow::kLabel2)) << "\", Label9 \""
+            << Text(FindChild(main, MainWindow::kLabel9)) << "\"" << std::endl;
   SaveScreenshot("error-box-dismissed");
 
-  HWND exit = FindChild(main, kIdButton1);
+  HWND exit = FindChild(main, MainWindow::kButton1);
   ASSERT_NE(exit, nullptr);
   ASSERT_TRUE(ClickButton(exit));
   const std::optional<DWORD> code = program.WaitForExit(5000);
@@ -125,7 +125,7 @@ TEST(StartupError, WithoutATrayIconACloseRequestOrMinimiseToTrayEndsTheProgram) 
   };
   const Request requests[] = {
       {"WM_CLOSE", WM_CLOSE, 0},
-      {"\"Свернуть в трей\"", WM_COMMAND, MAKEWPARAM(kIdMenuN1, 0)},
+      {"\"Свернуть в трей\"", WM_COMMAND, MAKEWPARAM(MainWindow::kMenuN1, 0)},
   };
   for (const Request& request : requests) {
     Program program = Program::Start(CleanerExe());

@@ -109,12 +109,12 @@ void CheckTotals(const std::vector<SeededFile>& files, TempVariable temp) {
 
   std::string problem;
   const MainWindowState state = ReadSettledState(cleaner.main, 5000, &problem);
-  EXPECT_EQ(state.Get(kIdLabel2).text, MegabytesText(ExpectedKibibytes(files, temp)));
-  EXPECT_EQ(state.Get(kIdLabel9).text, "0");
+  EXPECT_EQ(state.Get(MainWindow::kLabel2).text, MegabytesText(ExpectedKibibytes(files, temp)));
+  EXPECT_EQ(state.Get(MainWindow::kLabel9).text, "0");
   // The temporary-file scan leaves its caption at 20; a registry scan running
   // afterwards may have moved both on, which kScanSteps accepts.
   EXPECT_EQ(problem, "");
-  EXPECT_NE(state.Get(kIdPanel1).text, "Быстрая очистка");
+  EXPECT_NE(state.Get(MainWindow::kPanel1).text, "Быстрая очистка");
   EXPECT_GE(state.progress, 20);
   EXPECT_TRUE(cleaner.program.Running());
 }

@@ -248,7 +248,7 @@ struct HideThenShow {
 
 const HideThenShow kHideThenShow[] = {
     {"the menu bar's \"Свернуть в трей\"",
-     [](HWND main) { return PostMessageA(main, WM_COMMAND, MAKEWPARAM(kIdMenuN1, 0), 0) != 0; },
+     [](HWND main) { return PostMessageA(main, WM_COMMAND, MAKEWPARAM(MainWindow::kMenuN1, 0), 0) != 0; },
      "a double-click on the icon", [](DWORD) { return ClickIcon(Press::LeftDoubleClick); }},
     {"the minimise command", [](HWND main) { return PostMessageA(main, WM_SYSCOMMAND, SC_MINIMIZE, 0) != 0; },
      "\"Развернуть\" from the icon's menu", [](DWORD pid) { return ChooseFromPopUp(pid, 1).has_value(); }},

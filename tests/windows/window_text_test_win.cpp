@@ -46,10 +46,10 @@ TEST(WindowText, AFormsCaptionMenuAndControlsReachWindowsAsTheirCharacters) {
     const wchar_t* text;
   };
   const Case cases[] = {
-      {autoclean::kIdButton1, L"Выход"},
-      {autoclean::kIdButton2, L"Устранить проблемы"},
-      {autoclean::kIdPanel1, L"Быстрая очистка"},
-      {autoclean::kIdLabel6, L"Вас приветствует модуль автоочистки"},
+      {autoclean::MainWindow::kButton1, L"Выход"},
+      {autoclean::MainWindow::kButton2, L"Устранить проблемы"},
+      {autoclean::MainWindow::kPanel1, L"Быстрая очистка"},
+      {autoclean::MainWindow::kLabel6, L"Вас приветствует модуль автоочистки"},
   };
   for (const Case& c : cases) {
     HWND child = ::GetDlgItem(window, c.id);
@@ -61,7 +61,7 @@ TEST(WindowText, AFormsCaptionMenuAndControlsReachWindowsAsTheirCharacters) {
   // A later change of the model reaches the window the same way, the
   // punctuation of Windows-1251's upper half ("«", "»", "№") with its letters.
   model.Panel1.SetText("Поиск: «Ёлка» №1");
-  EXPECT_EQ(WideWindowText(::GetDlgItem(window, autoclean::kIdPanel1)), L"Поиск: «Ёлка» №1");
+  EXPECT_EQ(WideWindowText(::GetDlgItem(window, autoclean::MainWindow::kPanel1)), L"Поиск: «Ёлка» №1");
 }
 
 // The message box of this thread that `show` puts up, read from another
