@@ -491,17 +491,22 @@ TEST(AdvisorSevenAllGood, TwoMessagesThenExcellentAndNoSecondRun) {
   HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP | WS_VISIBLE | WS_CAPTION, 10, 10, 300, 200, nullptr,
                                nullptr, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
+  // This thread answers its window's messages while it waits, so that the
+  // activation can go from one window to the other; a busy machine may take
+  // seconds over it.
+  const auto inFront = [](HWND window) {
+    return WaitUntil(
+        [window] {
+          MSG msg;
+          while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
+          return GetForegroundWindow() == window;
+        },
+        20000);
+  };
   SetForegroundWindow(other);
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        return GetForegroundWindow() == other;
-      },
-      3000))
-      << "the other window did not come to the front";
+  EXPECT_TRUE(inFront(other)) << "the other window did not come to the front";
   SetForegroundWindow(run.report);
-  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == run.report; }, 3000));
+  EXPECT_TRUE(inFront(run.report)) << "the report did not come to the front again";
   DestroyWindow(other);
   const DWORD pid = run.program.Id();
   EXPECT_FALSE(WaitUntil([&] { return FindMessageBox(pid) != nullptr; }, 2500)) << "a second run showed a message";

@@ -20,12 +20,6 @@ namespace {
 using R = advisor::ReportWindow;
 using W = advisor::WelcomeWindow;
 
-std::optional<std::string> Expected(const char* name) {
-  const std::string value = EnvironmentValue(name);
-  if (value.empty()) return std::nullopt;
-  return value;
-}
-
 std::map<int, Seen> LookAtAll(HWND window, int first, int last) {
   std::map<int, Seen> all;
   for (int id = first; id <= last; ++id) all[id] = Look(window, id);

@@ -54,6 +54,14 @@ const std::vector<ScanStep> kScanSteps = {
     {"Анализ реестра завершен.", 100, true},
 };
 
+// The steps between the temporary-file scan's and the scan's end.
+bool IsRegistryPass(const std::string& panel) {
+  for (std::size_t i = 1; i + 1 < kScanSteps.size(); ++i) {
+    if (panel == kScanSteps[i].panel) return true;
+  }
+  return false;
+}
+
 namespace {
 
 bool IsDecimal(const std::string& text) {

@@ -64,6 +64,9 @@ extern const std::vector<ScanStep> kScanSteps;
 extern const char kSearchingAdvice[];  // Label5 while searching
 extern const char kFinishedAdvice[];   // Label5 once the registry scan is over
 
+// Whether Panel1's text `panel` names one of the registry scan's three passes.
+bool IsRegistryPass(const std::string& panel);
+
 // Empty when `state` shows one of kScanSteps consistently, else what is off.
 std::string ScanStepMismatch(const MainWindowState& state);
 

@@ -39,11 +39,6 @@ std::vector<std::string> TempFiles() {
           WindowsFolder() + "temp\\w2exit.tmp"};
 }
 
-bool KeyExists(HKEY root, const std::string& path) {
-  platform::UniqueKey key;
-  return ::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.receive()) == ERROR_SUCCESS;
-}
-
 bool ValueExists(HKEY root, const std::string& path, const std::string& name) {
   platform::UniqueKey key;
   return ::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.receive()) == ERROR_SUCCESS &&

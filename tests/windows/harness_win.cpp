@@ -1,6 +1,7 @@
 #include "tests/windows/harness_win.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -105,6 +106,20 @@ std::string EnvironmentValue(const char* name) {
   const DWORD length = GetEnvironmentVariableW(wideName.c_str(), &value[0], size);
   value.resize(length < size ? length : 0);
   return Readable(value);
+}
+
+std::optional<std::string> Expected(const char* name) {
+  const std::string value = EnvironmentValue(name);
+  if (value.empty()) return std::nullopt;
+  return value;
+}
+
+bool ShellHasIcon(HWND window, UINT id) {
+  NOTIFYICONDATAA data = {};
+  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
+  data.hWnd = window;
+  data.uID = id;
+  return ::Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
 }
 
 bool MakeFolders(const std::string& folder) {

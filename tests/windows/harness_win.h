@@ -52,6 +52,13 @@ std::string Expanded(const std::string& text);
 // The value of the environment variable `name`; empty when it is not set.
 std::string EnvironmentValue(const char* name);
 
+// What this run was told to expect in the environment variable `name`
+// (scripts/windows-tests.sh sets them); nothing when it is not set.
+std::optional<std::string> Expected(const char* name);
+
+// Whether the shell holds the notification-area icon `id` of `window`.
+bool ShellHasIcon(HWND window, UINT id);
+
 // Creates `folder` and every missing folder above it; true when it exists after.
 bool MakeFolders(const std::string& folder);
 

@@ -26,11 +26,6 @@ constexpr char kExtension[] = ".w2repair";
 constexpr char kNeighbour[] = ".w2repairkeep";
 constexpr char kUserKey[] = "Software\\W2RepairTest";
 
-bool KeyExists(HKEY root, const std::string& path) {
-  platform::UniqueKey key;
-  return ::RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, key.receive()) == ERROR_SUCCESS;
-}
-
 bool DeleteEntry(RootKey root, const std::string& keyPath, const std::string& valueName, bool wholeKey) {
   platform::Win32Registry registry;
   return autoclean::DeleteRegistryEntry(registry, root, keyPath, valueName, wholeKey);

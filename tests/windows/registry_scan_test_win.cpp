@@ -33,13 +33,6 @@ struct ScanSample {
   long replyMs;
 };
 
-bool IsRegistryPass(const std::string& panel) {
-  for (std::size_t i = 1; i + 1 < kScanSteps.size(); ++i) {
-    if (panel == kScanSteps[i].panel) return true;
-  }
-  return false;
-}
-
 long TimeWmNull(HWND window) {
   const std::uint64_t start = NowMs();
   DWORD_PTR ignored = 0;

@@ -135,11 +135,10 @@ bool SetStringValue(HKEY root, const std::string& path, const std::string& name,
 
 namespace {
 
-bool KeyExists(HKEY root, const std::wstring& path) {
-  HKEY opened = nullptr;
-  if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) return false;
-  ::RegCloseKey(opened);
-  return true;
+// By the name Windows gives, which Windows-1251 may not hold.
+bool WideKeyExists(HKEY root, const std::wstring& path) {
+  UniqueKey key;
+  return ::RegOpenKeyExW(root, path.c_str(), 0, KEY_READ, key.receive()) == ERROR_SUCCESS;
 }
 
 // By the names Windows gives, so that a subkey of any name goes too.
@@ -148,7 +147,7 @@ bool DeleteWideKeyTree(HKEY root, const std::wstring& path) {
     UniqueKey key;
     HKEY opened = nullptr;
     if (::RegOpenKeyExW(root, path.c_str(), 0, KEY_ALL_ACCESS, &opened) != ERROR_SUCCESS) {
-      return !KeyExists(root, path);
+      return !WideKeyExists(root, path);
     }
     key.reset(opened);
     // From the last subkey down, so that the enumeration indexes stay valid.
@@ -164,10 +163,14 @@ bool DeleteWideKeyTree(HKEY root, const std::wstring& path) {
     }
   }
   ::RegDeleteKeyW(root, path.c_str());
-  return !KeyExists(root, path);
+  return !WideKeyExists(root, path);
 }
 
 }  // namespace
+
+bool KeyExists(HKEY root, const std::string& path) {
+  return WideKeyExists(root, Wide(path));
+}
 
 bool DeleteKeyTree(HKEY root, const std::string& path) {
   return DeleteWideKeyTree(root, Wide(path));

@@ -39,6 +39,9 @@ bool SetStringValue(HKEY root,
                     const std::string& data,
                     DWORD type = REG_SZ);
 
+// Whether the key `path` below `root` opens for reading.
+bool KeyExists(HKEY root, const std::string& path);
+
 // Deletes the key `path` below `root` with everything below it; true when it
 // is gone afterwards.
 bool DeleteKeyTree(HKEY root, const std::string& path);

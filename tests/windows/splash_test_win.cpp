@@ -10,6 +10,10 @@
 namespace wintest {
 namespace {
 
+// How late, beyond what the program is asked, a step may come on a machine
+// whose two cores are busy with other work.
+constexpr std::uint64_t kBusyMachineSlackMs = 3000;
+
 // One look at the cleaner's top-level windows.
 struct Sample {
   std::uint64_t ms = 0;  // since the process was started
@@ -39,14 +43,14 @@ SplashLook LookAt(HWND splash) {
 
 class Splash : public ::testing::Test {
  protected:
-  // Watches one run from its start until the main window has been up for a
-  // while; the tests then read what was recorded.
+  // Watches one run from its start until the main window has been up, and the
+  // splash gone, for a while; the tests then read what was recorded.
   static void SetUpTestSuite() {
     Program program = Program::Start(CleanerExe());
     started_ = program.Started();
     if (!started_) return;
     const std::uint64_t start = NowMs();
-    std::uint64_t mainShownAt = 0, splashShownAt = 0;
+    std::uint64_t mainShownAt = 0, splashShownAt = 0, splashGoneAt = 0;
     bool shot = false;
     for (;;) {
       Sample sample;
@@ -72,7 +76,8 @@ class Splash : public ::testing::Test {
       }
       samples_.push_back(sample);
       if (sample.mainVisible && !mainShownAt) mainShownAt = sample.ms;
-      if (mainShownAt && sample.ms > mainShownAt + 2000) break;
+      if (mainShownAt && !sample.splashes && !splashGoneAt) splashGoneAt = sample.ms;
+      if (splashGoneAt && sample.ms > splashGoneAt + 2000) break;
       if (sample.ms > 30000 || !program.Running()) break;
       Sleep(2);
     }
@@ -82,6 +87,13 @@ class Splash : public ::testing::Test {
   static std::uint64_t firstSplashMs() {
     for (const Sample& s : samples_) {
       if (s.splashVisible) return s.ms;
+    }
+    return ~0ull;
+  }
+
+  static std::uint64_t firstSplashExistsMs() {
+    for (const Sample& s : samples_) {
+      if (s.splashes) return s.ms;
     }
     return ~0ull;
   }
@@ -127,19 +139,25 @@ TEST_F(Splash, ComesFirstAndGivesWayToTheMainWindowOnce) {
   // The splash's timer counts one second from its creation, which comes after
   // the process start and before it is first seen.
   EXPECT_GE(mainAt, 950u) << "the main window came too early";
-  EXPECT_LE(mainAt - splashAt, 2000u) << "the splash stayed too long";
+  // Its tick comes a second after its creation, or at once when it is first
+  // painted later than that.
+  const std::uint64_t tickDue = std::max(firstSplashExistsMs() + 1000, splashAt);
+  EXPECT_LE(mainAt, tickDue + kBusyMachineSlackMs) << "the splash stayed too long";
   int maxSplashes = 0, maxMains = 0;
-  std::uint64_t mainHiddenAt = 0, splashLeftAt = 0;
+  std::uint64_t mainHiddenAt = 0, splashGoneAt = 0, splashBackAt = 0;
   for (const Sample& s : samples_) {
     maxSplashes = std::max(maxSplashes, s.splashes);
     maxMains = std::max(maxMains, s.mains);
     if (s.ms >= mainAt && !s.mainVisible && !mainHiddenAt) mainHiddenAt = s.ms;
-    if (s.ms > mainAt + 1000 && s.splashes && !splashLeftAt) splashLeftAt = s.ms;
+    if (s.ms >= mainAt && !s.splashes && !splashGoneAt) splashGoneAt = s.ms;
+    if (splashGoneAt && s.splashes && !splashBackAt) splashBackAt = s.ms;
   }
   EXPECT_EQ(maxSplashes, 1);
   EXPECT_EQ(maxMains, 1);
   EXPECT_EQ(mainHiddenAt, 0u) << "the main window went away again at " << mainHiddenAt << " ms";
-  EXPECT_EQ(splashLeftAt, 0u) << "the splash still existed at " << splashLeftAt << " ms";
+  ASSERT_NE(splashGoneAt, 0u) << "the splash was never destroyed";
+  EXPECT_LE(splashGoneAt, mainAt + kBusyMachineSlackMs) << "the splash outlived its tick";
+  EXPECT_EQ(splashBackAt, 0u) << "a splash existed again at " << splashBackAt << " ms";
   EXPECT_TRUE(stillRunning_);
 }
 

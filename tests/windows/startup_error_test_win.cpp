@@ -31,13 +31,6 @@ bool SetDwordValue(HKEY root, const char* path, const char* name, DWORD data) {
          ERROR_SUCCESS;
 }
 
-bool IsRegistryPass(const std::string& panel) {
-  for (std::size_t i = 1; i < kScanSteps.size(); ++i) {
-    if (panel == kScanSteps[i].panel) return true;
-  }
-  return false;
-}
-
 TEST(StartupError, TheErrorBoxOutlastsTheSplashAndTheMainWindowIsShownAndStays) {
   if (!InSandbox()) GTEST_SKIP() << "breaks the user's shell folders: runs only in a throw-away prefix";
   ASSERT_TRUE(SetDwordValue(HKEY_CURRENT_USER, kShellFolders, "Desktop", 1));
@@ -93,7 +86,8 @@ TEST(StartupError, TheErrorBoxOutlastsTheSplashAndTheMainWindowIsShownAndStays) 
     ASSERT_TRUE(IsWindowVisible(main)) << "the main window went away after the error box";
     ASSERT_FALSE(IsWindowEnabled(fix)) << "the fix button was enabled, Panel1 \"" << Text(panel) << "\"";
     const std::string shown = Text(panel);
-    ASSERT_FALSE(IsRegistryPass(shown)) << "a registry scan runs: Panel1 \"" << shown << "\"";
+    ASSERT_FALSE(IsRegistryPass(shown) || shown == kScanSteps.back().panel)
+        << "a registry scan runs or ran: Panel1 \"" << shown << "\"";
     HWND splash = FindTopLevel(pid, kSplashClass);
     ASSERT_FALSE(splash && IsWindowVisible(splash)) << "the splash came back after the error box";
     ASSERT_EQ(FindMessageBox(pid), nullptr) << "another box: \"" << MessageBoxText(FindMessageBox(pid)) << "\"";

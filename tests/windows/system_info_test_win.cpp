@@ -18,12 +18,6 @@
 namespace wintest {
 namespace {
 
-std::optional<std::string> Expected(const char* name) {
-  const std::string value = EnvironmentValue(name);
-  if (value.empty()) return std::nullopt;
-  return value;
-}
-
 constexpr char kNotSet[] = "not set: run this suite through scripts/windows-tests.sh";
 
 class SystemInfo : public ::testing::Test {

@@ -101,11 +101,7 @@ TEST_F(TrayIconTest, TheTipIsEmptyUnlessHintsAreShown) {
 
 // True when the shell holds an icon of `window` (the component's id is 1).
 bool ShellHasIcon(HWND window) {
-  NOTIFYICONDATAA data = {};
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
-  data.hWnd = window;
-  data.uID = 1;
-  return ::Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
+  return wintest::ShellHasIcon(window, 1);
 }
 
 TEST_F(TrayIconTest, TheIconIsInTheShellFromShowUntilDestroyed) {

@@ -119,14 +119,6 @@ struct ShellIcon {
   UINT id = 0;
 };
 
-bool ShellHasIcon(HWND window, UINT id) {
-  NOTIFYICONDATAA data = {};
-  data.cbSize = NOTIFYICONDATAA_V2_SIZE;
-  data.hWnd = window;
-  data.uID = id;
-  return Shell_NotifyIconA(NIM_MODIFY, &data) != FALSE;
-}
-
 ShellIcon FindShellIcon(DWORD pid) {
   for (HWND window : TopLevelWindows(pid)) {
     const std::string name = ClassName(window);
