@@ -58,7 +58,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
 
 !define MUI_ABORTWARNING
 !define MUI_UNABORTWARNING
-!define MUI_WELCOMEPAGE_TEXT "Программа установит на компьютер две программы Veltrana ${VERSION}: Автоочистку и Советника.$\r$\n$\r$\nОни появятся в меню $\"Пуск$\", в папке Veltrana. Больше программа установки ничего в системе не меняет: программы не запускаются сами, не открывают файлов и не работают как службы.$\r$\n$\r$\n$_CLICK"
+!define MUI_WELCOMEPAGE_TEXT "Программа установит на компьютер две программы Veltrana ${VERSION}: Автоочистку и Советника.$\r$\n$\r$\nОни появятся в меню $\"Пуск$\", в папке Veltrana. Больше ничего в системе не меняется: программы не запускаются сами, не связываются с типами файлов и не работают как службы.$\r$\n$\r$\n$_CLICK"
 !insertmacro MUI_PAGE_WELCOME
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE DirectoryLeave
 !insertmacro MUI_PAGE_DIRECTORY
@@ -68,7 +68,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE un.ConfirmLeave
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
-!define MUI_FINISHPAGE_TEXT "Программы Veltrana удалены с компьютера.$\r$\n$\r$\nРезервные копии, которые Автоочистка сохраняла перед каждой очисткой, остались в папке %APPDATA%\Veltrana\autoclean\Backup: это ваши данные, по ним можно вернуть удаленные записи реестра и ярлыки. Если они больше не нужны, удалите эту папку сами.$\r$\n$\r$\nНажмите кнопку $\"Готово$\", чтобы закрыть программу удаления."
+!define MUI_FINISHPAGE_TEXT "Программы Veltrana удалены с компьютера.$\r$\n$\r$\nРезервные копии, которые Автоочистка сохраняла перед каждой очисткой, остались в папке$\r$\n%APPDATA%\Veltrana\autoclean\Backup$\r$\nЭто ваши данные: по ним можно вернуть удаленные записи реестра и ярлыки. Если они больше не нужны, удалите эту папку сами.$\r$\n$\r$\nНажмите кнопку $\"Готово$\", чтобы закрыть программу удаления."
 !insertmacro MUI_UNPAGE_FINISH
 
 !insertmacro MUI_LANGUAGE "Russian"
@@ -108,7 +108,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
       ${If} $0 == ""
         Return
       ${EndIf}
-      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Программа $\"$0$\" запущена из папки $INSTDIR.$\r$\n$\r$\nЗакройте ее и нажмите $\"Повтор$\". Кнопка $\"Отмена$\" прекращает работу: на компьютере ничего не изменится." /SD IDCANCEL IDRETRY +2
+      MessageBox MB_RETRYCANCEL|MB_ICONEXCLAMATION "Программа $\"$0$\" запущена из папки$\r$\n$INSTDIR$\r$\n$\r$\nЗакройте ее и нажмите $\"Повтор$\". Кнопка $\"Отмена$\" прекращает работу: на компьютере ничего не изменится." /SD IDCANCEL IDRETRY +2
       Return
     ${Loop}
   FunctionEnd

@@ -166,7 +166,8 @@ bool ChangedByWine(const std::string& line) {
   if (line.find("\\Software\\Wine\\") != std::string::npos) return true;
   // Wine's console writes its defaults the first time a console program runs
   // (the uninstaller's cmd.exe); Windows has them from the start.
-  for (const char* console : {"HKCU (32)\\Console", "HKCU (64)\\Console"}) {
+  // (A listing of a whole root writes two backslashes after the root's name.)
+  for (const char* console : {"HKCU (32)\\\\Console", "HKCU (64)\\\\Console"}) {
     const std::string key = console;
     if (line.compare(0, key.size(), key) == 0 &&
         (line.size() == key.size() || line[key.size()] == ' ' || line[key.size()] == '\\')) {
