@@ -213,7 +213,6 @@ void InstallUseAndUninstall(const std::string& folder) {
   ASSERT_EQ(RunToTheEnd(install), std::optional<DWORD>(0));
   // The second run finds the first one's folder and updates it in place.
   ASSERT_EQ(RunToTheEnd("\"" + SetupExe() + "\" /S"), std::optional<DWORD>(0));
-  SaveScreenshot("installed");
 
   EXPECT_EQ(FolderListing(installed),
             (std::set<std::string>{installed, installed + "Advisor.exe", installed + "autoclean.exe",
@@ -251,6 +250,8 @@ void InstallUseAndUninstall(const std::string& folder) {
     Program advisor = Program::Start(advisorLink->target);
     ASSERT_TRUE(advisor.Started()) << advisorLink->target;
     EXPECT_NE(WaitForTopLevel(advisor.Id(), kWelcomeClass, true, 30000), nullptr) << "the advisor's welcome window";
+    const DWORD pid = advisor.Id();
+    WaitUntil([&] { return FindTopLevel(pid, kAdvisorSplashClass) == nullptr; }, 5000);
     SaveScreenshot("advisor-installed");
     advisor.Terminate();
   }
