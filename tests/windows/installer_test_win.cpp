@@ -193,14 +193,20 @@ std::string CountsText(const Counts& counts) {
          counts.megabytes;
 }
 
-// The whole life of one installation into `folder` (empty: the default one).
-void InstallUseAndUninstall(const std::string& folder) {
+// The whole life of one installation into `folder` (empty: the default one),
+// which holds the user's file `userFile` beforehand when one is named: the
+// uninstaller must leave that file and so the folder.
+void InstallUseAndUninstall(const std::string& folder, const std::string& userFile = std::string()) {
   ASSERT_TRUE(InSandbox()) << "installs into the prefix: runs only in the test script's throw-away prefix";
   ComApartment com;
   ASSERT_TRUE(com.Initialised());
   ASSERT_TRUE(Exists(SetupExe())) << SetupExe();
   const std::string installed = folder.empty() ? KnownFolder(CSIDL_PROGRAM_FILES) + "Veltrana\\" : folder;
-  ASSERT_FALSE(Exists(installed)) << installed;
+  if (userFile.empty()) {
+    ASSERT_FALSE(Exists(installed)) << installed;
+  } else {
+    ASSERT_TRUE(WriteFileOfSize(installed + userFile, 10));
+  }
 
   std::string problem;
   const std::optional<Counts> baseline = CountWithoutFixing(&problem);
@@ -214,9 +220,10 @@ void InstallUseAndUninstall(const std::string& folder) {
   // The second run finds the first one's folder and updates it in place.
   ASSERT_EQ(RunToTheEnd("\"" + SetupExe() + "\" /S"), std::optional<DWORD>(0));
 
-  EXPECT_EQ(FolderListing(installed),
-            (std::set<std::string>{installed, installed + "Advisor.exe", installed + "autoclean.exe",
-                                   installed + "readme.txt", installed + "uninstall.exe"}));
+  std::set<std::string> files = {installed, installed + "Advisor.exe", installed + "autoclean.exe",
+                                 installed + "readme.txt", installed + "uninstall.exe"};
+  if (!userFile.empty()) files.insert(installed + userFile);
+  EXPECT_EQ(FolderListing(installed), files);
   const std::string base = installed.substr(0, installed.size() - 1);
   EXPECT_EQ(ReadString("DisplayName"), std::optional<std::string>("Veltrana"));
   EXPECT_EQ(ReadString("DisplayVersion"), std::optional<std::string>(kVersion));
@@ -288,8 +295,9 @@ TEST(InstallerDefaultFolder, InstallsUpdatesInPlaceAndUninstallsWithoutATrace) {
   InstallUseAndUninstall("");
 }
 
+// A folder the user chose that was there before, with a file of their own.
 TEST(InstallerCyrillicFolder, InstallsUpdatesInPlaceAndUninstallsWithoutATrace) {
-  InstallUseAndUninstall("C:\\Программы Вельтрана\\");
+  InstallUseAndUninstall("C:\\Мои программы\\", "Заметки.txt");
 }
 
 // The setup program's version resource names the product as the programs'
