@@ -1,8 +1,8 @@
 // The setup program as an administrator meets it: installed silently into the
 // default folder and into one with a Cyrillic name, the second time over the
 // first (an update in place); both programs started from the targets of their
-// Start-menu shortcuts; the uninstaller refusing to go on while a program
-// runs; uninstalled silently by the command its uninstall entry gives. Before
+// Start-menu shortcuts; the setup program and the uninstaller refusing to go
+// on while a program runs; uninstalled silently by the command its uninstall entry gives. Before
 // and after, drive C and the registry are equal but for what Wine itself
 // changes, and the cleaner finds no more than it found before the install.
 
@@ -269,14 +269,16 @@ void InstallUseAndUninstall(const std::string& folder, const std::string& userFi
   ASSERT_TRUE(installedCounts) << problem;
   EXPECT_EQ(CountsText(*installedCounts), CountsText(*baseline));
 
-  // While the cleaner runs the uninstaller removes nothing.
+  // While the cleaner runs neither a second install nor the uninstaller
+  // changes anything; the install says so by its exit code.
   {
     Cleaner running = StartCleaner({}, 30000, cleanerLink->target);
     ASSERT_NE(running.main, nullptr);
     ASSERT_TRUE(quiet);
     const std::set<std::string> withProgram = SystemListing();
+    EXPECT_EQ(RunToTheEnd("\"" + SetupExe() + "\" /S"), std::optional<DWORD>(2));
     EXPECT_TRUE(RunToTheEnd(*quiet)) << *quiet;
-    EXPECT_EQ(Difference(withProgram, SystemListing()), "") << "the uninstaller changed things while the cleaner ran";
+    EXPECT_EQ(Difference(withProgram, SystemListing()), "") << "changed while the cleaner ran";
     running.program.Terminate();
     running.program.WaitForExit(10000);
   }
