@@ -116,18 +116,19 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "${PRODUCT}"
 !insertmacro RUNNING_PROGRAM ""
 !insertmacro RUNNING_PROGRAM "un."
 
-; $0: 1 when $INSTDIR holds "%", else 0.
+; $0: 1 when the text in $0 holds "%", else 0.
 !macro HAS_PERCENT un
   Function ${un}HasPercent
+    StrCpy $4 $0
     StrCpy $0 0
     StrCpy $1 0
     ${Do}
-      StrCpy $4 $INSTDIR 1 $1
-      ${If} $4 == "%"
+      StrCpy $5 $4 1 $1
+      ${If} $5 == "%"
         StrCpy $0 1
       ${EndIf}
       IntOp $1 $1 + 1
-    ${LoopUntil} $4 == ""
+    ${LoopUntil} $5 == ""
   FunctionEnd
 !macroend
 !insertmacro HAS_PERCENT ""
@@ -149,6 +150,7 @@ FunctionEnd
 ; A folder whose name holds "%" could not be handed on to the uninstaller's
 ; copy (see un.onInit) without cmd.exe reading a variable in it.
 Function .onVerifyInstDir
+  StrCpy $0 $INSTDIR
   Call HasPercent
   ${If} $0 == 1
     Abort
@@ -163,6 +165,7 @@ Function DirectoryLeave
 FunctionEnd
 
 Section "Veltrana" Programs
+  StrCpy $0 $INSTDIR
   Call HasPercent
   ${If} $0 == 1
     Abort "Установка прервана: в имени папки $INSTDIR есть знак $\"%$\"."
@@ -205,15 +208,28 @@ SectionEnd
 ; a hidden cmd.exe /c, which runs the copy, waits for it as it waits for every
 ; program it runs, then deletes the copy and its folder: nothing is left, and
 ; nothing waits for the next restart. The copy runs outside the program folder
-; and does the work. (NSIS's own way, when the uninstaller is started without
-; "_?=", leaves its copy in %TEMP% until the next restart.)
+; and does the work.
+;
+; Started without "_?=" (from Explorer, say), NSIS itself has already run the
+; uninstaller from a copy in %TEMP%\~nsu*.tmp and asked Windows to delete that
+; at the next restart. That copy hands over the same way, and cmd.exe deletes
+; it and its folder too; only Windows' note for the restart stays, and finds
+; nothing to delete then.
 Function un.onInit
   SetShellVarContext all
   !insertmacro REGISTRY_VIEW
+  StrCpy $6 ""
   ${If} "$EXEDIR" != "$INSTDIR"
-    Return
+    StrLen $1 "$TEMP\~nsu"
+    StrCpy $1 "$EXEDIR" $1
+    ${If} $1 != "$TEMP\~nsu"
+      Return
+    ${EndIf}
+    StrCpy $6 ' & del /f /q "$EXEPATH" & rd "$EXEDIR"'
   ${EndIf}
-  ; A folder name with "%" (which the installer does not take) stays in place.
+  ; A name with "%" (which the installer does not take for the folder)
+  ; cannot be handed to cmd.exe: the uninstaller then works where it is.
+  StrCpy $0 "$INSTDIR$TEMP$EXEDIR"
   Call un.HasPercent
   ${If} $0 == 1
     Return
@@ -237,7 +253,7 @@ Function un.onInit
   Call un.EscapedInstDir
   ; No space before "&": it would end the copy's $INSTDIR.
   SetOutPath "$TEMP"
-  ExecShell "open" "$SYSDIR\cmd.exe" '/d /v:off /c ""$2\uninstall.exe" $3_?=$0& del /f /q "$2\uninstall.exe" & rd "$2""' SW_HIDE
+  ExecShell "open" "$SYSDIR\cmd.exe" '/d /v:off /c ""$2\uninstall.exe" $3_?=$0& del /f /q "$2\uninstall.exe" & rd "$2"$6"' SW_HIDE
   ; Handed over is done: 0, not the 2 of a run the script ended.
   SetErrorLevel 0
   Quit
