@@ -150,6 +150,7 @@ class AdvisorWindows : public ::testing::Test {
       if (r.width > 0) ClickAt(advisor_.report, AtDpi(x), AtDpi(y));
       if (HWND box = WaitForMessageBox(advisor_, expected ? 5000 : 800)) {
         WaitUntil([&] { return !MessageBoxText(box).empty(); }, 2000, 10);
+        if (!popUpShot_) popUpShot_ = SaveScreenshot("advice-pop-up");
         click.caption = Text(box);
         click.text = MessageBoxText(box);
         AnswerOk(box);
@@ -176,6 +177,7 @@ class AdvisorWindows : public ::testing::Test {
   static inline std::vector<Message> messages_;
   static inline std::vector<LinkClick> linkClicks_;
   static inline bool endedOnClose_ = false;
+  static inline bool popUpShot_ = false;
   static inline int progressAfter_ = -1;
 };
 
