@@ -1,7 +1,6 @@
 #include "tests/windows/text_fit_win.h"
 
 #include <algorithm>
-#include <string_view>
 
 #include "tests/windows/harness_win.h"
 
@@ -38,11 +37,9 @@ std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& l
             RectInClientOf(child, window),
             {designed.left, designed.top, designed.width, designed.height},
             row.fontHeight ? row.fontHeight : layout.fontHeight};
-    // A label grows to its text, at 96 DPI as at any other. The designed
-    // size of a one-line label fits the text it was designed with; another
-    // text, and a wrapped one, are measured in the 96-DPI font.
-    const bool asDesigned = s.text == std::string_view(row.text);
-    if (IsText(row.kind) && (row.wordWrap || !asDesigned)) {
+    // A label grows to its text at 96 DPI as at any other: measured in the
+    // 96-DPI font, which this system may draw wider than the design's.
+    if (IsText(row.kind)) {
       const SIZE text = TextExtent(s.text.empty() ? " " : s.text, s.fontHeight, row.wordWrap ? designed.width : 0);
       if (!row.wordWrap) s.at96.width = std::max<int>(s.at96.width, text.cx);
       s.at96.height = std::max<int>(s.at96.height, text.cy);
