@@ -11,15 +11,18 @@ std::uint32_t PassFileCache::VolumeSerial(const std::string& root) {
   return serial;
 }
 
-// Within one round every test is asked as it comes, even one asked already:
-// the tests of one value stay the same whether or not others came before it.
+// An answer asked for the value under test is its own; one asked for an
+// earlier value is recalled, unless the round asks afresh.
 platform::Presence PassFileCache::Recalled(std::unordered_map<std::string, Answer>& known,
                                            const std::string& path,
                                            bool folder) {
   const auto found = known.find(path);
-  if (found != known.end() && found->second.round != round_ && !afresh_) {
-    if (found->second.presence == platform::Presence::Missing) recalledMissing_ = true;
-    return found->second.presence;
+  if (found != known.end()) {
+    if (found->second.round >= valueRound_) return found->second.presence;
+    if (!afresh_) {
+      if (found->second.presence == platform::Presence::Missing) recalledMissing_ = true;
+      return found->second.presence;
+    }
   }
   const platform::Presence presence = folder ? Inner().FindDirectory(path) : Inner().FindFile(path);
   known.insert_or_assign(path, Answer{presence, round_});

@@ -129,6 +129,9 @@ TEST(RegistryScanTest, FindsAnEmptyExtensionKeyButNotItsLookAlikes) {
   for (const auto& open : rig.registry.opens) EXPECT_NE(open.path, "\\progid\\.inner");
 }
 
+// The queries are what reaches the file system: a path a value's tests have
+// asked already (the file as written and as cleaned, a part before a space)
+// is answered as it was, not asked again.
 TEST(RegistryScanTest, ReportsADeadFileReferenceWithTheValueAsRead) {
   struct Case {
     RootKey root;
@@ -143,15 +146,14 @@ TEST(RegistryScanTest, ReportsADeadFileReferenceWithTheValueAsRead) {
        R"(C:\Program Files\Vendor\app.exe)",
        {Dead("HKCU", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe)")},
        {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe)",
-        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)",
-        R"(FileExists C:\Program)"}},
+        R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program)"}},
       {kLM,
        "Path",
        R"(C:\Program Files\Vendor\app.exe -min)",
        {Dead("HKLM", R"(\SOFTWARE\Vendor\App)", "Path", R"(C:\Program Files\Vendor\app.exe -min)")},
        {R"(VolumeSerial C:\)", R"(FileExists C:\Program Files\Vendor\app.exe -min)",
         R"(DirectoryExists C:\Program Files\Vendor\app.exe)", R"(FileExists C:\Program Files\Vendor\app.exe)",
-        R"(FileExists C:\Program)", R"(FileExists C:\Program Files\Vendor\app.exe)"}},
+        R"(FileExists C:\Program)"}},
       {kCU,
        "",
        R"(C:\Old\old.dll,1)",
@@ -198,8 +200,7 @@ TEST(RegistryScanTest, TestsAStringCheapestFirstAndStopsAtTheFirstThatFails) {
       {R"(C:\Tool\readme)", {R"(VolumeSerial C:\)", R"(FileExists C:\Tool\readme)"}, false},
       {R"(C:\Present\*.exe)", {R"(VolumeSerial C:\)", R"(FileExists C:\Present\*.exe)"}, false},
       {R"(C:\Gone\tool.exe)",
-       {R"(VolumeSerial C:\)", R"(FileExists C:\Gone\tool.exe)", R"(DirectoryExists C:\Gone\tool.exe)",
-        R"(FileExists C:\Gone\tool.exe)"},
+       {R"(VolumeSerial C:\)", R"(FileExists C:\Gone\tool.exe)", R"(DirectoryExists C:\Gone\tool.exe)"},
        true},
   };
   for (const Case& c : cases) {
@@ -361,13 +362,14 @@ TEST(RegistryScanTest, AsksEachDriveForItsVolumeOnceAPass) {
 // asked at that moment: a file that appears during the pass keeps every value
 // that names it from then on.
 TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedAgain) {
-  // The late file appears once its first value has been examined.
-  class AppearsWhenAskedTwice : public platform::ProxyFileSystem {
+  // The late file appears just after it is first asked for, while its first
+  // value is examined.
+  class AppearsWhenAsked : public platform::ProxyFileSystem {
    public:
-    explicit AppearsWhenAskedTwice(fake::FakeFileSystem& files) : ProxyFileSystem(files), files_(files) {}
+    explicit AppearsWhenAsked(fake::FakeFileSystem& files) : ProxyFileSystem(files), files_(files) {}
     platform::Presence FindFile(const std::string& path) override {
       const platform::Presence presence = Inner().FindFile(path);
-      if (path == R"(C:\Late\late.exe)" && ++asked_ == 2) files_.AddFile(path);
+      if (path == R"(C:\Late\late.exe)" && ++asked_ == 1) files_.AddFile(path);
       return presence;
     }
 
@@ -378,7 +380,7 @@ TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedA
   fake::FakeFileSystem files;
   files.AddVolume('C', 1);
   files.AddFile(R"(C:\Present\tool.exe)");
-  AppearsWhenAskedTwice changing(files);
+  AppearsWhenAsked changing(files);
   FakeRegistry registry;
   registry.SetString(kLM, R"(\SOFTWARE\A)", "a", R"(C:\Present\tool.exe)");
   registry.SetString(kLM, R"(\SOFTWARE\A)", "b", R"(C:\Late\late.exe)");
@@ -400,10 +402,11 @@ TEST(RegistryScanTest, AsksOfAPathOnceAPassButFindsAValueDeadOnlyOnAnswersAskedA
   EXPECT_EQ(found, (Lines{"b", "g", "h"}));
   const Lines& asked = files.queries;
   EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Present\tool.exe)"), 2) << "once a pass";
-  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Late\late.exe)"), 4)
-      << "twice for b, again for d, where it is found, and once for f";
-  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Gone\gone.exe)"), 4)
-      << "twice for g, and twice again for h";
+  // A value's tests ask a path once, though the file and its cleaned path are the same.
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Late\late.exe)"), 3)
+      << "once for b, again for d, where it is found, and once for f";
+  EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(FileExists C:\Gone\gone.exe)"), 2)
+      << "once for g, and again for h";
   EXPECT_EQ(std::count(asked.begin(), asked.end(), R"(VolumeSerial C:\)"), 2)
       << "once a pass, also when a value is asked again";
 }
