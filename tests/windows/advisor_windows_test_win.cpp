@@ -513,6 +513,10 @@ TEST(AdvisorResources, VersionAndManifest) {
   const char* manifest = static_cast<const char*>(LockResource(LoadResource(module, found)));
   const std::string text(manifest, SizeofResource(module, found));
   EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos) << text;
+  // Scaling itself, it asks Vista and later for the real DPI rather than a stretched window.
+  EXPECT_NE(text.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"),
+            std::string::npos)
+      << text;
   FreeLibrary(module);
 }
 
