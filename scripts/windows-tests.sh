@@ -178,6 +178,7 @@ MainWindowLayout@120dpi  1280x1024
 MainWindowLayout@144dpi  800x600
 Splash@120dpi            1280x1024
 Splash@144dpi            800x600
+AdvisorWindows@96dpi     800x600
 AdvisorWindows@120dpi    1024x768
 AdvisorWindows@144dpi    1280x1400
 '

@@ -241,24 +241,18 @@ void FormWindow::FitTextsBesideOthers() {
   for (auto& each : children_) {
     Child& child = *each;
     const ControlLayout& layout = child.control->Layout();
-    if (layout.kind != Kind::Label && layout.kind != Kind::Link) continue;
-    if (!RunsIntoAnother(child)) continue;
-    const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
+    if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || !RunsIntoAnother(child)) continue;
     const int rounded = child.fontPixels;
-    const int smaller = ScaledTowardZero(height, dpi_);
-    if (smaller == rounded) continue;
-    child.fontPixels = smaller;
+    child.fontPixels = ScaledTowardZero(layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight, dpi_);
+    if (child.fontPixels == rounded) continue;
     child.rect = child.designed;
     FitLabelToText(child);
-    if (!RunsIntoAnother(child)) {
-      ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
-      ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
-                     SWP_NOZORDER | SWP_NOACTIVATE);
-      continue;
+    if (RunsIntoAnother(child)) {
+      child.fontPixels = rounded;
+      child.rect = child.designed;
+      FitLabelToText(child);
     }
-    child.fontPixels = rounded;
-    child.rect = child.designed;
-    FitLabelToText(child);
+    ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
     ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
