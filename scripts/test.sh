@@ -137,6 +137,7 @@ windows_tests() {
         AUTOCLEAN_EXE=$root/build/$build_prefix$half/bin/autoclean.exe \
         ADVISOR_EXE=$root/build/$build_prefix$half/bin/Advisor.exe \
         WINDOWS_TESTS_EXE=$root/build/$build_prefix$half/bin/windows_tests.exe \
+        SETUP_EXE=$(ls "$root/build/$build_prefix$half"/Veltrana-*setup.exe 2>/dev/null | head -n 1) \
             sh scripts/windows-tests.sh "$half"
         echo $? >"$half_log.status"
     } 2>&1 | tee "$half_log"

@@ -21,6 +21,7 @@
 #   AUTOCLEAN_EXE         the cleaner to test       (build/BUILD/bin/autoclean.exe)
 #   ADVISOR_EXE           the advisor to test       (build/BUILD/bin/Advisor.exe)
 #   WINDOWS_TESTS_EXE     the test program          (build/BUILD/bin/windows_tests.exe)
+#   SETUP_EXE             the setup program to test (build/BUILD/Veltrana-*setup.exe)
 #   VELTRANA_TEST_PREFIXES  where prefixes are made (build/test-prefixes/BUILD)
 #   VELTRANA_TEST_SHOTS   where screenshots go      (build/test-shots/BUILD)
 #   VELTRANA_TEST_LOGS    where suite logs go       (build/test-logs/BUILD)
@@ -52,6 +53,7 @@ fi
 autoclean_exe=${AUTOCLEAN_EXE:-$root/build/$build/bin/autoclean.exe}
 advisor_exe=${ADVISOR_EXE:-$root/build/$build/bin/Advisor.exe}
 tests_exe=${WINDOWS_TESTS_EXE:-$root/build/$build/bin/windows_tests.exe}
+setup_exe=${SETUP_EXE:-$(ls "$root/build/$build"/Veltrana-*setup.exe 2>/dev/null | head -n 1)}
 prefixes=${VELTRANA_TEST_PREFIXES:-$root/build/test-prefixes/$build}
 shots=${VELTRANA_TEST_SHOTS:-$root/build/test-shots/$build}
 logs=${VELTRANA_TEST_LOGS:-$root/build/test-logs/$build}
@@ -70,7 +72,7 @@ VELTRANA_EXPECT_MEMORY_KB=$(sed -n 's/^MemTotal:[[:space:]]*\([0-9]*\) kB$/\1/p'
 export VELTRANA_EXPECT_CPU_VENDOR VELTRANA_EXPECT_SSE2 VELTRANA_EXPECT_3DNOW VELTRANA_EXPECT_PROCESSORS \
     VELTRANA_EXPECT_MEMORY_KB
 
-for exe in "$autoclean_exe" "$advisor_exe" "$tests_exe"; do
+for exe in "$autoclean_exe" "$advisor_exe" "$tests_exe" "${setup_exe:-the setup program}"; do
     [ -f "$exe" ] || { echo "windows-tests: $exe is missing (build the $build preset first)" >&2; exit 2; }
 done
 command -v convert >/dev/null 2>&1 || { echo "windows-tests: ImageMagick's convert is missing" >&2; exit 2; }
@@ -111,6 +113,7 @@ make_clone() {
     cp "$autoclean_exe" "$1/drive_c/veltrana/autoclean.exe"
     cp "$advisor_exe" "$1/drive_c/veltrana/Advisor.exe"
     cp "$tests_exe" "$1/drive_c/veltrana/windows_tests.exe"
+    cp "$setup_exe" "$1/drive_c/veltrana/setup.exe"
 }
 
 # Suites that need a screen of another size than the shared display's run on a

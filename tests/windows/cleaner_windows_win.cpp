@@ -11,9 +11,9 @@ std::string CleanerExe() {
   return ExeFolder() + "autoclean.exe";
 }
 
-Cleaner StartCleaner(const std::vector<EnvChange>& env, unsigned timeoutMs) {
+Cleaner StartCleaner(const std::vector<EnvChange>& env, unsigned timeoutMs, const std::string& exe) {
   Cleaner cleaner;
-  cleaner.program = Program::Start(CleanerExe(), env);
+  cleaner.program = Program::Start(exe, env);
   if (!cleaner.program.Started()) return cleaner;
   cleaner.main = WaitForTopLevel(cleaner.program.Id(), kMainWindowClass, true, timeoutMs);
   if (cleaner.main) {

@@ -25,9 +25,11 @@ struct Cleaner {
   HWND main = nullptr;
 };
 
-// Starts the cleaner and waits for its main window; `main` stays null when it
-// did not appear within `timeoutMs`.
-Cleaner StartCleaner(const std::vector<EnvChange>& env = {}, unsigned timeoutMs = 30000);
+// Starts the cleaner (`exe`) and waits for its main window; `main` stays null
+// when it did not appear within `timeoutMs`.
+Cleaner StartCleaner(const std::vector<EnvChange>& env = {},
+                     unsigned timeoutMs = 30000,
+                     const std::string& exe = CleanerExe());
 
 // One control of the main window at one moment.
 struct ControlState {

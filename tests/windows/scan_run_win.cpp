@@ -25,8 +25,8 @@ int CountIn(const std::string& text) {
   return std::stoi(text);
 }
 
-std::optional<Counts> CountWithoutFixing(std::string* problem) {
-  Cleaner cleaner = StartCleaner();
+std::optional<Counts> CountWithoutFixing(std::string* problem, const std::string& exe) {
+  Cleaner cleaner = StartCleaner({}, 30000, exe);
   if (!cleaner.main) {
     *problem = "the main window did not appear";
     return std::nullopt;

@@ -30,9 +30,9 @@ struct Counts {
   std::string megabytes;  // Label2
 };
 
-// Starts the cleaner, waits for the end of its scan, reads the counts and
-// presses "Выход"; nullopt when any of that failed (`problem` says what).
-std::optional<Counts> CountWithoutFixing(std::string* problem);
+// Starts the cleaner (`exe`), waits for the end of its scan, reads the counts
+// and presses "Выход"; nullopt when any of that failed (`problem` says what).
+std::optional<Counts> CountWithoutFixing(std::string* problem, const std::string& exe = CleanerExe());
 
 // What pressing the fix button came to.
 struct FixOutcome {

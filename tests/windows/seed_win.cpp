@@ -51,7 +51,7 @@ std::string TypeName(DWORD type) {
   }
 }
 
-void ListKey(HKEY key, const std::string& name, std::set<std::string>& lines) {
+void ListKey(HKEY key, const std::string& name, REGSAM view, std::set<std::string>& lines) {
   lines.insert(name);
   DWORD subkeys = 0, values = 0, longestSubkey = 0, longestValueName = 0, longestData = 0;
   if (::RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, &subkeys, &longestSubkey, nullptr, &values, &longestValueName,
@@ -83,9 +83,9 @@ void ListKey(HKEY key, const std::string& name, std::set<std::string>& lines) {
     if (::RegEnumKeyExW(key, i, subkey.data(), &size, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) continue;
     const std::wstring child(subkey.data(), size);
     HKEY opened = nullptr;
-    if (::RegOpenKeyExW(key, child.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS) continue;
+    if (::RegOpenKeyExW(key, child.c_str(), 0, KEY_READ | view, &opened) != ERROR_SUCCESS) continue;
     UniqueKey held(opened);
-    ListKey(held.get(), name + "\\" + Readable(child), lines);
+    ListKey(held.get(), name + "\\" + Readable(child), view, lines);
   }
 }
 
@@ -216,7 +216,7 @@ ShellFolders ReadShellFolders() {
 std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path, REGSAM view) {
   std::set<std::string> lines;
   UniqueKey key = OpenForReading(root, path, view);
-  if (key) ListKey(key.get(), rootName + "\\" + path, lines);
+  if (key) ListKey(key.get(), rootName + "\\" + path, view, lines);
   return lines;
 }
 

@@ -61,7 +61,8 @@ ShellFolders ReadShellFolders();
 // itself included: "<rootName>\<path>" for a key, and
 // "<rootName>\<path> [<value name>] <type> <data>" for a value. Empty when the
 // key does not exist. `view` (KEY_WOW64_32KEY or KEY_WOW64_64KEY) picks the
-// view of the registry the tree is opened in; 0 is this program's own.
+// view of the registry the tree and every key below it are opened in; 0 is
+// this program's own.
 std::set<std::string> RegistryListing(HKEY root, const std::string& rootName, const std::string& path, REGSAM view = 0);
 
 // One line per file and per folder below `folder` (a full path ending in "\"),
