@@ -3,7 +3,7 @@
 # runs in a fresh copy of one sealed template prefix, so that a suite may fill
 # and empty system folders and leave programs behind without touching the next.
 #
-#   scripts/windows-tests.sh [win32|win64] [SUITE | SUITE@LOCALE | SUITE@all ...]
+#   scripts/windows-tests.sh [win32|win64] [SUITE | SUITE@LOCALE | SUITE@all | SUITE@NNNdpi ...]
 #
 # runs all suites, or only those named, of one build: win64 (the default, the
 # x86_64 programs under wine64) or win32 (the shipped i686 programs under the
@@ -14,6 +14,8 @@
 # suites of the code-page table below run again under the other locales it
 # gives them. SUITE@en_US runs one suite under one locale of the table's
 # list, SUITE@all under each locale the table gives it and the Russian one.
+# SUITE@120dpi runs one suite with the screen set to 120 DPI (any number);
+# the layout suites run so at the DPIs and screens of the DPI table below.
 #
 # Environment (all optional; BUILD is win32 or win64):
 #   AUTOCLEAN_EXE         the cleaner to test       (build/BUILD/bin/autoclean.exe)
@@ -167,15 +169,50 @@ WindowText          en_US kk_KZ
 AdvisorWindows      en_US kk_KZ
 '
 
+# The windows' layout suites run again with the screen set to other DPIs
+# (120 is "125 %", 144 "150 %"), each on a screen of the size given, so that
+# between them every window is seen scaled and kept on 800 x 600, 1024 x 768
+# and 1280 x 1024 screens (AdvisorWindows clicks the resolution row's advice
+# link, which needs its tall screen at 144 DPI). Each run tells its suite the
+# DPI in VELTRANA_EXPECT_DPI, and the suite fails when Windows answers another.
+dpi_runs='
+MainWindowLayout@96dpi   800x600
+MainWindowLayout@120dpi  1280x1024
+MainWindowLayout@144dpi  800x600
+Splash@120dpi            1280x1024
+Splash@144dpi            800x600
+AdvisorWindows@96dpi     800x600
+AdvisorWindows@120dpi    1024x768
+AdvisorWindows@144dpi    1280x1400
+'
+dpi_screen_of() {
+    printf '%s\n' "$dpi_runs" | awk -v run="$1" '$1 == run { print $2 }'
+}
+
+# Sets the screen's DPI of the prefix $1, whose Wine is not running, to $2:
+# HKCU\Control Panel\Desktop LogPixels, which Wine reads as a program starts.
+set_dpi() {
+    awk -v dpi="$(printf '%08x' "$2")" '
+        /^\[/ { desktop = /^\[Control Panel\\\\Desktop\]/ }
+        desktop && /^"LogPixels"=/ { next }
+        { print }
+        desktop && /^\[/ { print "\"LogPixels\"=dword:" dpi; done = 1 }
+        END { if (!done) { print ""; print "[Control Panel\\\\Desktop]"; print "\"LogPixels\"=dword:" dpi } }
+    ' "$1/user.reg" >"$1/user.reg.new" && mv "$1/user.reg.new" "$1/user.reg"
+}
+
 # Runs windows_tests.exe with arguments $2... in the clone $1, output to
-# stdout, under the locale run_locale (ru_RU) with its code page run_code_page.
+# stdout, under the locale run_locale (ru_RU) with its code page run_code_page,
+# telling it the screen's DPI run_dpi.
 run_locale=ru_RU
 run_code_page=1251
+run_dpi=96
 run_in() {
     clone=$1
     shift
     (cd "$clone/drive_c/veltrana" &&
         LANG=$run_locale.UTF-8 LC_ALL=$run_locale.UTF-8 VELTRANA_EXPECT_ACP=$run_code_page \
+        VELTRANA_EXPECT_DPI=$run_dpi \
         WINEPREFIX=$clone VELTRANA_SANDBOX=1 timeout -k 10 "$suite_timeout" \
             "$loader" windows_tests.exe "$@" 2>&1)
     status=$?
@@ -213,6 +250,7 @@ else
     runs=$suites
     # A table row whose suite is gone (renamed, say) runs, and fails as no such suite.
     runs="$runs $(printf '%s\n' "$code_page_suites" | awk 'NF > 1 { for (i = 2; i <= NF; i++) print $1 "@" $i }')"
+    runs="$runs $(printf '%s\n' "$dpi_runs" | awk 'NF > 1 { print $1 }')"
 fi
 
 # Counts of the test cases a suite log reports, and "Suite.Test: reason" for
@@ -232,10 +270,15 @@ cases_failed=0
 cases_skipped=0
 skipped_list=""
 extra_seconds=0
+dpi_seconds=0
 for run in $runs; do
     suite=${run%@*}
     locale=ru_RU
-    case $run in *@*) locale=${run#*@} ;; esac
+    dpi=96
+    case $run in
+        *@*dpi) dpi=${run#*@} dpi=${dpi%dpi} ;;
+        *@*) locale=${run#*@} ;;
+    esac
     code_page=$(code_page_of "$locale")
     clone=$prefixes/$run
     log=$logs/$run.log
@@ -244,18 +287,24 @@ for run in $runs; do
         result="FAILED (not run: the ${budget}s budget is spent)"
     elif [ -z "$code_page" ]; then
         result="FAILED (no locale $locale in this script's table)"
+    elif ! [ "$dpi" -gt 0 ] 2>/dev/null; then
+        result="FAILED (no DPI in the run's name)"
     elif ! locale -a 2>/dev/null | grep -qi "^$locale\.utf-\?8\$"; then
         result="FAILED (the locale $locale.UTF-8 is not installed: run scripts/setup.sh)"
     elif ! make_clone "$clone"; then
         result="FAILED (no prefix)"
+    elif [ "$dpi" != 96 ] && ! set_dpi "$clone" "$dpi"; then
+        result="FAILED (could not set the DPI)"
     else
         screen=$(screen_of "$suite")
+        dpi_screen=$(dpi_screen_of "$run")
+        [ -n "$dpi_screen" ] && screen=$dpi_screen
         if [ -n "$screen" ]; then
             shared_display=$DISPLAY shared_xvfb=${VELTRANA_XVFB_PID:-}
             veltrana_start_display "${VELTRANA_DISPLAY_FROM:-91}" "$screen"
             suite_xvfb=$VELTRANA_XVFB_PID VELTRANA_XVFB_PID=$shared_xvfb
         fi
-        run_locale=$locale run_code_page=$code_page
+        run_locale=$locale run_code_page=$code_page run_dpi=$dpi
         run_in "$clone" "--gtest_filter=$suite.*" --gtest_color=no >"$log.raw"
         status=$?
         if [ -n "$screen" ]; then
@@ -284,7 +333,10 @@ for run in $runs; do
         done
     fi
     seconds=$(( $(date +%s) - suite_begin ))
-    [ "$run" != "$suite" ] && extra_seconds=$((extra_seconds + seconds))
+    case $run in
+        *@*dpi) dpi_seconds=$((dpi_seconds + seconds)) ;;
+        *@*) extra_seconds=$((extra_seconds + seconds)) ;;
+    esac
     passed_here=$(count_cases "$log" OK)
     failed_here=$(count_cases "$log" FAILED)
     skipped_here=$(count_cases "$log" SKIPPED)
@@ -314,7 +366,7 @@ for run in $runs; do
 done
 rm -rf "$template"
 
-echo "windows-tests ($build): $(( $(date +%s) - begin )) s in all, $extra_seconds s of them in the runs under other locales"
+echo "windows-tests ($build): $(( $(date +%s) - begin )) s in all, $extra_seconds s of them in the runs under other locales, $dpi_seconds s at other DPIs"
 printf '%s' "$summary"
 ls "$shots"/*.png >/dev/null 2>&1 && echo "screenshots: $shots/" && ls "$shots" | sed 's/^/  /'
 if [ "$cases_skipped" -gt 0 ]; then

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/forms/rect_win.h"
+#include "platform/forms/scaling.h"
 #include "platform/win32/scoped_gdi.h"
 #include "platform/win32/wide_text_win.h"
 
@@ -33,12 +34,11 @@ COLORREF FormWindow::Colour(std::uint32_t colour) const {
   return static_cast<COLORREF>(colour);
 }
 
-HFONT FormWindow::FontFor(const ControlLayout& layout) {
-  const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
-  platform::UniqueFont& font = fonts_[height];
+HFONT FormWindow::FontFor(const Child& child) {
+  platform::UniqueFont& font = fonts_[child.fontPixels];
   if (!font) {
-    font.reset(::CreateFontW(height, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
+    font.reset(::CreateFontW(child.fontPixels, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
+                             OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
                              platform::Wide(form_.Layout().fontFace).c_str()));
   }
   return font.get();
@@ -55,7 +55,7 @@ Rect FormWindow::MeasureLabel(const Child& child) {
   RECT bounds = {0, 0, layout.wordWrap ? child.rect.width : 0, 0};
   {
     platform::ScopedGetDc dc(child.window);
-    ScopedSelectObject font(dc.get(), FontFor(layout));
+    ScopedSelectObject font(dc.get(), FontFor(child));
     DrawText1251(dc.get(), text, bounds, LabelFlags(layout) | DT_CALCRECT);
   }
   Rect result = child.rect;
@@ -108,7 +108,8 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
   ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   switch (layout.kind) {
     case Kind::Picture: {
-      // Unscaled from the top-left corner; what the bitmap does not cover shows what lies below.
+      // At its own size from the frame's top-left corner, at any DPI; what the bitmap does
+      // not cover shows what lies below.
       if (!child.bitmap) break;
       platform::UniqueMemoryDc source(::CreateCompatibleDC(dc));
       if (!source) break;
@@ -124,7 +125,7 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
     }
     case Kind::Label:
     case Kind::Link: {
-      ScopedSelectObject font(dc, FontFor(layout));
+      ScopedSelectObject font(dc, FontFor(child));
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, Colour(layout.colour));
       DrawText1251(dc, child.control->Text(), area, LabelFlags(layout));
@@ -135,7 +136,7 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
       ::FillRect(dc, &area, ::GetSysColorBrush(COLOR_BTNFACE));
       ::DrawEdge(dc, &area, BDR_RAISEDINNER, BF_RECT);
       ::InflateRect(&area, -1, -1);
-      ScopedSelectObject font(dc, FontFor(layout));
+      ScopedSelectObject font(dc, FontFor(child));
       ::SetBkMode(dc, TRANSPARENT);
       ::SetTextColor(dc, Colour(layout.colour));
       DrawText1251(dc, child.control->Text(), area, DT_EXPANDTABS | DT_SINGLELINE | DT_VCENTER | DT_CENTER);
@@ -152,7 +153,7 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
 void FormWindow::DrawGroupBox(HDC dc, const Child& child) {
   const ControlLayout& layout = child.control->Layout();
   const RECT area = ToRect(child.rect);
-  ScopedSelectObject font(dc, FontFor(layout));
+  ScopedSelectObject font(dc, FontFor(child));
   TEXTMETRICW metrics = {};
   ::GetTextMetricsW(dc, &metrics);
   RECT frame = area;
@@ -160,10 +161,11 @@ void FormWindow::DrawGroupBox(HDC dc, const Child& child) {
   ::DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   const std::string& text = child.control->Text();
   if (text.empty()) return;
-  RECT caption = {area.left + 8, area.top, area.left + 8, area.top + metrics.tmHeight};
+  const int indent = Scaled(8, dpi_);
+  RECT caption = {area.left + indent, area.top, area.left + indent, area.top + metrics.tmHeight};
   DrawText1251(dc, text, caption, DT_SINGLELINE | DT_CALCRECT);
   caption.left -= 2;
-  caption.right = std::min<LONG>(caption.right + 2, area.right - 8);
+  caption.right = std::min<LONG>(caption.right + 2, area.right - indent);
   ::FillRect(dc, &caption, background_.get());
   ::SetBkMode(dc, TRANSPARENT);
   ::SetTextColor(dc, Colour(layout.colour));

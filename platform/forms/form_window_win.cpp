@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/forms/rect_win.h"
+#include "platform/forms/scaling.h"
 #include "platform/text.h"
 #include "platform/win32/messages.h"
 #include "platform/win32/wide_text_win.h"
@@ -22,11 +23,21 @@ const char kLinkClass[] = "TLinkLabel";
 const char kGroupBoxClass[] = "TGroupBox";
 constexpr UINT_PTR kTimerId = 1;
 
+// The screen's resolution as the user set it; 96 where the screen does not say.
+int ScreenDpi() {
+  HDC screen = ::GetDC(nullptr);
+  const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
+  if (screen) ::ReleaseDC(nullptr, screen);
+  return dpi > 0 ? dpi : kDesignDpi;
+}
+
 }  // namespace
 
-FormWindow::FormWindow(platform::Win32Application& application, Form& form) : application_(application), form_(form) {
+FormWindow::FormWindow(platform::Win32Application& application, Form& form)
+    : application_(application), form_(form), dpi_(ScreenDpi()) {
   CreateFrame();
   for (std::size_t i = 0; i < form.Controls().size(); ++i) CreateChild(form.Controls()[i], i);
+  FitTextsBesideOthers();
   for (auto& child : children_) {
     Child* c = child.get();
     c->control->SetObserver([this, c](Control&, Change change) { OnControlChanged(*c, change); });
@@ -60,7 +71,7 @@ void FormWindow::CreateFrame() {
                   platform::Wide(layout.menuBarItem).c_str());
   }
   shape.menu = menu.get();
-  RECT bounds = {0, 0, layout.clientWidth, layout.clientHeight};
+  RECT bounds = {0, 0, Scaled(layout.clientWidth, dpi_), Scaled(layout.clientHeight, dpi_)};
   ::AdjustWindowRectEx(&bounds, shape.style, menu.valid(), 0);
   shape.width = bounds.right - bounds.left;
   shape.height = bounds.bottom - bounds.top;
@@ -79,6 +90,7 @@ void FormWindow::CreateFrame() {
   // The window owns its menu bar from here on.
   static_cast<void>(menu.release());
   FitClientArea();
+  KeepOnScreen();
 }
 
 // AdjustWindowRectEx assumes a one-line menu bar; the real frame decides.
@@ -88,18 +100,41 @@ void FormWindow::FitClientArea() {
   RECT frame;
   ::GetClientRect(Handle(), &client);
   ::GetWindowRect(Handle(), &frame);
-  const int dx = layout.clientWidth - client.right;
-  const int dy = layout.clientHeight - client.bottom;
+  const int dx = Scaled(layout.clientWidth, dpi_) - client.right;
+  const int dy = Scaled(layout.clientHeight, dpi_) - client.bottom;
   if (dx == 0 && dy == 0) return;
   ::SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left + dx, frame.bottom - frame.top + dy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A window at its place but partly off the work area of the monitor it is
+// nearest to (a small screen, a large DPI, the taskbar) is moved just enough
+// to be seen whole.
+void FormWindow::KeepOnScreen() {
+  RECT frame;
+  if (!::GetWindowRect(Handle(), &frame)) return;
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  RECT work;
+  if (::GetMonitorInfoW(::MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    work = monitor.rcWork;
+  } else if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
+    return;
+  }
+  const Rect window = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
+  const Rect kept = KeptInside(window, {work.left, work.top, work.right - work.left, work.bottom - work.top});
+  if (kept.left == window.left && kept.top == window.top) return;
+  ::SetWindowPos(Handle(), nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void FormWindow::CreateChild(Control& control, std::size_t index) {
   auto child = std::make_unique<Child>();
   child->control = &control;
   child->index = index;
-  child->rect = ClientRect(form_.Layout(), control.Layout());
+  child->designed = ScaledClientRect(form_.Layout(), control.Layout(), dpi_);
+  child->rect = child->designed;
+  const int height = control.Layout().fontHeight ? control.Layout().fontHeight : form_.Layout().fontHeight;
+  child->fontPixels = Scaled(height, dpi_);
   // Windows puts each child below the ones made before it, which keeps the tab
   // order the table's; the drawing and the link clicks follow the table's
   // stacking order (first is bottom-most) themselves.
@@ -174,7 +209,7 @@ void FormWindow::CreateDrawn(Child& child, const platform::WindowClass& windowCl
   child.drawn = std::make_unique<DrawnControl>(*this, child);
   if (!child.drawn->Create(application_.Instance(), windowClass, ChildShape(child, 0))) return;
   child.window = child.drawn->Handle();
-  ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
+  ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
 }
 
 void FormWindow::CreateSystemControl(Child& child, const wchar_t* className, DWORD style) {
@@ -183,7 +218,7 @@ void FormWindow::CreateSystemControl(Child& child, const wchar_t* className, DWO
                                    shape.left, shape.top, shape.width, shape.height, shape.parent, shape.menu,
                                    application_.Instance(), nullptr);
   if (!child.window) return;
-  ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child.control->Layout())), FALSE);
+  ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
 }
 
 // A label's rectangle in the table fits its text in the font the window was
@@ -196,6 +231,41 @@ void FormWindow::FitLabelToText(Child& child) {
   r.width = std::max(r.width, text.width);
   r.height = std::max(r.height, text.height);
   ::SetWindowPos(child.window, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A font scaled to another DPI may draw a text relatively wider than at 96 DPI,
+// where the design fitted it. A label that then runs into a control it was
+// clear of takes the font one pixel smaller, the scaled height rounded toward
+// zero, where that keeps it clear.
+void FormWindow::FitTextsBesideOthers() {
+  for (auto& each : children_) {
+    Child& child = *each;
+    const ControlLayout& layout = child.control->Layout();
+    if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || !RunsIntoAnother(child)) continue;
+    const int rounded = child.fontPixels;
+    child.fontPixels = ScaledTowardZero(layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight, dpi_);
+    if (child.fontPixels == rounded) continue;
+    child.rect = child.designed;
+    FitLabelToText(child);
+    if (RunsIntoAnother(child)) {
+      child.fontPixels = rounded;
+      child.rect = child.designed;
+      FitLabelToText(child);
+    }
+    ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
+    ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
+
+// Whether the child's rectangle overlaps the designed place of a control that
+// its designed rectangle is clear of.
+bool FormWindow::RunsIntoAnother(const Child& child) const {
+  for (const auto& other : children_) {
+    if (other.get() == &child || !other->control->Visible()) continue;
+    if (!Overlap(child.designed, other->designed) && Overlap(child.rect, other->designed)) return true;
+  }
+  return false;
 }
 
 bool FormWindow::DrawnControl::Create(HINSTANCE instance,
@@ -232,7 +302,9 @@ LRESULT FormWindow::DrawnControl::HandleButtonUp(LPARAM lParam) {
   const int x = static_cast<short>(LOWORD(lParam));
   const int y = static_cast<short>(HIWORD(lParam));
   const Rect& r = child_.rect;
-  if (wasPressed && Contains({0, 0, r.width, r.height}, x, y)) owner_.LinkClicked(child_, r.left + x, r.top + y);
+  if (wasPressed && Contains({0, 0, r.width, r.height}, x, y)) {
+    owner_.LinkClicked(child_, Unscaled(r.left + x, owner_.dpi_), Unscaled(r.top + y, owner_.dpi_));
+  }
   return 0;
 }
 

@@ -15,7 +15,8 @@ namespace forms {
 
 // The real window of a form model. Creates a top-level window of the layout's
 // class, owned by the application window, with one child window per layout row
-// (control id = the row's id, window text = the control's text), and mirrors
+// (control id = the row's id, window text = the control's text), all scaled
+// to the screen's DPI (platform/forms/scaling.h), and mirrors
 // every later change of the model onto them. Labels, pictures and the panel
 // are drawn here: a label is transparent, showing the form's background and the
 // pictures and panels below it in the stacking order. Every handler runs through
@@ -42,8 +43,9 @@ class FormWindow : private platform::WindowImpl {
   // The window becoming the active one, every time it does (after a modal
   // message too), once its focus is restored.
   void OnActivate(std::function<void()> handler);
-  // A click on a shown link, at (x, y) in the form's client coordinates. Links
-  // may overlap, so the program decides which one takes it.
+  // A click on a shown link, at (x, y) in the layout's 96-DPI client
+  // coordinates, whatever the screen's DPI. Links may overlap, so the program
+  // decides which one takes it.
   void OnLinkClick(std::function<void(int x, int y)> handler);
 
   // One timer per window, ticking every `milliseconds` from now until stopped.
@@ -77,6 +79,8 @@ class FormWindow : private platform::WindowImpl {
     Control* control;
     std::size_t index;
     Rect rect;              // current rectangle in the form's client coordinates
+    Rect designed;          // the layout's rectangle at the window's DPI
+    int fontPixels = 0;     // the font's height at the window's DPI (negative: character height)
     HWND window = nullptr;  // null once the form's window is destroyed
     std::unique_ptr<DrawnControl> drawn;
     platform::UniqueBitmap bitmap;
@@ -107,7 +111,10 @@ class FormWindow : private platform::WindowImpl {
   void CreateSystemControl(Child& child, const wchar_t* className, DWORD style);
   platform::WindowShape ChildShape(const Child& child, DWORD style) const;
   void FitLabelToText(Child& child);
+  void FitTextsBesideOthers();
+  bool RunsIntoAnother(const Child& child) const;
   void FitClientArea();
+  void KeepOnScreen();
   void OnControlChanged(Child& child, Change change);
   void OnFormChanged(FormChange change);
   void Invalidate(const Rect& rect);
@@ -119,11 +126,14 @@ class FormWindow : private platform::WindowImpl {
   void DrawControl(HDC dc, const Child& child);
   void DrawGroupBox(HDC dc, const Child& child);
   Rect MeasureLabel(const Child& child);
-  HFONT FontFor(const ControlLayout& layout);
+  HFONT FontFor(const Child& child);
   COLORREF Colour(std::uint32_t colour) const;
 
   platform::Win32Application& application_;
   Form& form_;
+  // The screen's DPI when the window was made: the layout's 96-DPI client
+  // size, rects and font heights are scaled by dpi_ / 96 once, as it is made.
+  int dpi_;
   HWND focus_ = nullptr;
   platform::UniqueBrush background_;
   std::map<int, platform::UniqueFont> fonts_;

@@ -1,6 +1,7 @@
 // The advisor from start to its report, watched from outside: the splash, the
 // welcome window, the report window before and after "Далее", the advice
-// links, and the ways the program ends.
+// links, and the ways the program ends; every window scaled to the screen's
+// DPI and on the screen.
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,11 @@
 #include "advisor/report_window.h"
 #include "advisor/welcome_window.h"
 #include "platform/win32/wide_text_win.h"
+#include "resources/advisor/resource_ids.h"
 #include "tests/windows/advisor_program_win.h"
+#include "tests/windows/advisor_run_win.h"
 #include "tests/windows/scan_run_win.h"
+#include "tests/windows/text_fit_win.h"
 
 namespace wintest {
 namespace {
@@ -25,6 +29,27 @@ std::map<int, Seen> LookAtAll(HWND window, int first, int last) {
   for (int id = first; id <= last; ++id) all[id] = Look(window, id);
   return all;
 }
+
+// A row's marks, bottom to top, and the one of them seen at the start.
+struct MarkRow {
+  const char* name;
+  std::vector<int> marks;
+  int seen;
+};
+const MarkRow kMarkRows[] = {
+    {"processor maker", {R::kImage23, R::kImage22}, R::kImage22},
+    {"clock", {R::kImage1, R::kImage16, R::kImage2}, R::kImage2},
+    {"multimedia", {R::kImage20, R::kImage21}, R::kImage21},
+    {"resolution", {R::kImage17, R::kImage18, R::kImage19}, R::kImage17},
+    {"memory", {R::kImage4, R::kImage5, R::kImage14}, R::kImage5},
+    {"OS", {R::kImage3, R::kImage6, R::kImage15}, R::kImage6},
+    {"video", {R::kImage12, R::kImage13}, R::kImage13},
+    {"autorun", {R::kImage11, R::kImage27}, R::kImage27},
+    {"cluster", {R::kImage24, R::kImage28}, R::kImage28},
+    {"NTFS access", {R::kImage25, R::kImage29}, R::kImage29},
+    {"boot defragmentation", {R::kImage26, R::kImage30}, R::kImage30},
+    {"summary", {R::kImage9, R::kImage7, R::kImage8}, R::kImage7},
+};
 
 struct LinkClick {
   std::string link;      // the link clicked at its centre
@@ -65,6 +90,9 @@ class AdvisorWindows : public ::testing::Test {
     HWND application = FindTopLevel(pid, "TApplication");
     taskbarTitle_ = application && WouldHaveTaskbarButton(application) ? Text(application) : "";
     welcomeClient_ = ClientSize(welcome);
+    welcomeScreen_ = ScreenRect(welcome);
+    welcomeWorkArea_ = WorkAreaOf(welcome);
+    welcomeFit_ = TextFitProblems(welcome, W().form.Layout());
     welcomeCaption_ = Text(welcome);
     welcomeControls_ = LookAtAll(welcome, W::kImage1, W::kButton2);
     if (!advisor_.report) return;
@@ -79,6 +107,16 @@ class AdvisorWindows : public ::testing::Test {
     reportShownAfter_ = IsWindowVisible(advisor_.report) != 0;
     welcomeShownAfter_ = IsWindowVisible(welcome) != 0;
     reportAfter_ = LookAtAll(advisor_.report, R::kImage10, R::kButton2);
+    reportScreen_ = ScreenRect(advisor_.report);
+    reportWorkArea_ = WorkAreaOf(advisor_.report);
+    reportFit_ = TextFitProblems(advisor_.report, R().form.Layout());
+    for (const MarkRow& row : kMarkRows) {
+      int seen = 0;
+      for (int id : row.marks) {
+        if (reportAfter_[id].visible) seen = id;
+      }
+      if (seen) marksOnScreen_[seen] = ColourOnScreen(advisor_.report, seen);
+    }
     progressAfter_ = ProgressPosition(FindChild(advisor_.report, R::kProgressBar1));
     SaveScreenshot("report");
     ClickEveryLink();
@@ -97,14 +135,16 @@ class AdvisorWindows : public ::testing::Test {
       if (control.Layout().kind != forms::Kind::Link) continue;
       const Rect r = Look(advisor_.report, control.Layout().id).rect;
       const forms::Rect designed = forms::ClientRect(model.form.Layout(), control.Layout());
+      // A point of the design, clicked where it stands at the screen's DPI.
       const int x = designed.left + 4, y = designed.top + designed.height / 2;
       LinkClick click;
       click.link = control.Name();
       const forms::Control* expected = advisor::LinkAt(model.form, x, y);
       click.expected = expected ? expected->Name() : "";
-      if (r.width > 0) ClickAt(advisor_.report, x, y);
+      if (r.width > 0) ClickAt(advisor_.report, AtDpi(x), AtDpi(y));
       if (HWND box = WaitForMessageBox(advisor_, expected ? 5000 : 800)) {
         WaitUntil([&] { return !MessageBoxText(box).empty(); }, 2000, 10);
+        if (!popUpShot_) popUpShot_ = SaveScreenshot("advice-pop-up");
         click.caption = Text(box);
         click.text = MessageBoxText(box);
         AnswerOk(box);
@@ -122,19 +162,23 @@ class AdvisorWindows : public ::testing::Test {
   static inline Advisor advisor_;
   static inline bool splashSeen_ = false, splashBeforeWelcome_ = false, splashGone_ = false;
   static inline SIZE splashClient_ = {}, welcomeClient_ = {}, reportClient_ = {};
+  static inline Rect welcomeScreen_ = {}, welcomeWorkArea_ = {}, reportScreen_ = {}, reportWorkArea_ = {};
+  static inline std::map<int, MarkColour> marksOnScreen_;
+  static inline std::vector<std::string> welcomeFit_, reportFit_;
   static inline std::string taskbarTitle_, welcomeCaption_, reportCaption_;
   static inline std::map<int, Seen> welcomeControls_, reportAtStart_, reportAfter_;
   static inline bool reportShownAtStart_ = true, reportShownAfter_ = false, welcomeShownAfter_ = true;
   static inline std::vector<Message> messages_;
   static inline std::vector<LinkClick> linkClicks_;
   static inline bool endedOnClose_ = false;
+  static inline bool popUpShot_ = false;
   static inline int progressAfter_ = -1;
 };
 
 TEST_F(AdvisorWindows, TheSplashComesFirstAloneAndGoes) {
   EXPECT_TRUE(splashSeen_);
-  EXPECT_EQ(splashClient_.cx, 246);
-  EXPECT_EQ(splashClient_.cy, 149);
+  EXPECT_EQ(splashClient_.cx, AtDpi(246));
+  EXPECT_EQ(splashClient_.cy, AtDpi(149));
   // The tick shows the welcome window first, then the splash goes.
   EXPECT_TRUE(splashBeforeWelcome_);
   EXPECT_TRUE(splashGone_);
@@ -143,8 +187,10 @@ TEST_F(AdvisorWindows, TheSplashComesFirstAloneAndGoes) {
 
 TEST_F(AdvisorWindows, TheWelcomeWindowShowsEveryControlInItsPlace) {
   EXPECT_EQ(welcomeCaption_, "Приветствие");
-  EXPECT_EQ(welcomeClient_.cx, 523);
-  EXPECT_EQ(welcomeClient_.cy, 402);
+  EXPECT_EQ(welcomeClient_.cx, AtDpi(523));
+  EXPECT_EQ(welcomeClient_.cy, AtDpi(402));
+  EXPECT_TRUE(Inside(welcomeScreen_, welcomeWorkArea_))
+      << ToString(welcomeScreen_) << " in " << ToString(welcomeWorkArea_);
   struct Expect {
     int id;
     const char* text;
@@ -171,18 +217,18 @@ TEST_F(AdvisorWindows, TheWelcomeWindowShowsEveryControlInItsPlace) {
     const Seen& seen = welcomeControls_[e.id];
     EXPECT_EQ(seen.text, e.text) << e.id;
     EXPECT_TRUE(seen.visible) << e.id;
-    EXPECT_EQ(seen.rect.left, e.rect.left) << e.id;
-    EXPECT_EQ(seen.rect.top, e.rect.top) << e.id;
+    EXPECT_EQ(seen.rect.left, AtDpi(e.rect.left)) << e.id;
+    EXPECT_EQ(seen.rect.top, AtDpi(e.rect.top)) << e.id;
     if (e.rect.width) {
-      EXPECT_EQ(seen.rect.width, e.rect.width) << e.id;
-      EXPECT_GE(seen.rect.height, e.rect.height) << e.id;
+      EXPECT_EQ(seen.rect.width, AtDpi(e.rect.width)) << e.id;
+      EXPECT_GE(seen.rect.height, AtDpi(e.rect.height)) << e.id;
     } else {
       EXPECT_GT(seen.rect.width, 0) << e.id;
     }
   }
   // Nothing wrapped runs into the next text.
-  EXPECT_LE(welcomeControls_[W::kLabel2].rect.top + welcomeControls_[W::kLabel2].rect.height, 216);
-  EXPECT_LE(welcomeControls_[W::kLabel4].rect.top + welcomeControls_[W::kLabel4].rect.height, 272);
+  EXPECT_LE(welcomeControls_[W::kLabel2].rect.top + welcomeControls_[W::kLabel2].rect.height, AtDpi(216));
+  EXPECT_LE(welcomeControls_[W::kLabel4].rect.top + welcomeControls_[W::kLabel4].rect.height, AtDpi(272));
 }
 
 // Every control of the report window as it stands before "Далее": the place
@@ -191,15 +237,18 @@ TEST_F(AdvisorWindows, TheWelcomeWindowShowsEveryControlInItsPlace) {
 TEST_F(AdvisorWindows, TheReportWindowStartsHiddenWithEveryRowAtItsStartingState) {
   EXPECT_FALSE(reportShownAtStart_);
   EXPECT_EQ(reportCaption_, "Советник Veltrana");
-  EXPECT_EQ(reportClient_.cx, 439);
-  EXPECT_EQ(reportClient_.cy, 571);
+  EXPECT_EQ(reportClient_.cx, AtDpi(439));
+  EXPECT_EQ(reportClient_.cy, AtDpi(571));
+  // A control in a group box: at its scaled offset from the box's scaled corner.
+  enum Box { kNoBox, kInBox1, kInBox2 };
   struct Expect {
     int id;
     int left, top;
     const char* text;
     bool visible;
+    Box box = kNoBox;
   };
-  constexpr int kBox2X = 40, kBox2Y = 312, kBox1X = 32, kBox1Y = 496;
+  const Rect box1 = AtDpi(Rect{32, 496, 273, 65}), box2 = AtDpi(Rect{40, 312, 337, 137});
   const Expect table[] = {
       {R::kImage10, 0, 0, "", true},
       {R::kLabel29, 56, 16, "Вас приветствует советник!", true},
@@ -251,29 +300,29 @@ TEST_F(AdvisorWindows, TheReportWindowStartsHiddenWithEveryRowAtItsStartingState
       {R::kLabel27, 96, 286, "Имя пользователя", true},
       {R::kLabel26, 328, 286, "Нет данных", true},
       {R::kGroupBox2, 40, 312, "Советы о Windows:", true},
-      {R::kLabel31, kBox2X + 96, kBox2Y + 28, "Параметры безопасности ", true},
-      {R::kImage11, kBox2X + 64, kBox2Y + 24, "", true},
-      {R::kImage27, kBox2X + 64, kBox2Y + 24, "", true},
-      {R::kLabel37, kBox2X + 24, kBox2Y + 28, "Совет", false},
-      {R::kLabel32, kBox2X + 96, kBox2Y + 52, "Размер группированых файлов", true},
-      {R::kImage24, kBox2X + 64, kBox2Y + 48, "", true},
-      {R::kImage28, kBox2X + 64, kBox2Y + 48, "", true},
-      {R::kLabel35, kBox2X + 24, kBox2Y + 52, "Совет", false},
-      {R::kLabel33, kBox2X + 96, kBox2Y + 76, "Доступ к файлам NTFS", true},
-      {R::kImage25, kBox2X + 64, kBox2Y + 72, "", true},
-      {R::kImage29, kBox2X + 64, kBox2Y + 72, "", true},
-      {R::kLabel36, kBox2X + 24, kBox2Y + 76, "Совет", false},
-      {R::kLabel34, kBox2X + 96, kBox2Y + 100, "Загрузочная дефрагментация", true},
-      {R::kImage26, kBox2X + 64, kBox2Y + 96, "", true},
-      {R::kImage30, kBox2X + 64, kBox2Y + 96, "", true},
-      {R::kLabel38, kBox2X + 24, kBox2Y + 100, "Совет", false},
+      {R::kLabel31, 96, 28, "Параметры безопасности ", true, kInBox2},
+      {R::kImage11, 64, 24, "", true, kInBox2},
+      {R::kImage27, 64, 24, "", true, kInBox2},
+      {R::kLabel37, 24, 28, "Совет", false, kInBox2},
+      {R::kLabel32, 96, 52, "Размер группированых файлов", true, kInBox2},
+      {R::kImage24, 64, 48, "", true, kInBox2},
+      {R::kImage28, 64, 48, "", true, kInBox2},
+      {R::kLabel35, 24, 52, "Совет", false, kInBox2},
+      {R::kLabel33, 96, 76, "Доступ к файлам NTFS", true, kInBox2},
+      {R::kImage25, 64, 72, "", true, kInBox2},
+      {R::kImage29, 64, 72, "", true, kInBox2},
+      {R::kLabel36, 24, 76, "Совет", false, kInBox2},
+      {R::kLabel34, 96, 100, "Загрузочная дефрагментация", true, kInBox2},
+      {R::kImage26, 64, 96, "", true, kInBox2},
+      {R::kImage30, 64, 96, "", true, kInBox2},
+      {R::kLabel38, 24, 100, "Совет", false, kInBox2},
       {R::kProgressBar1, 32, 464, "", true},
       {R::kGroupBox1, 32, 496, "Итоги:", true},
-      {R::kLabel8, kBox1X + 8, kBox1Y + 25, "Итог проверки:", true},
-      {R::kImage9, kBox1X + 112, kBox1Y + 20, "", false},
-      {R::kImage7, kBox1X + 112, kBox1Y + 20, "", true},
-      {R::kImage8, kBox1X + 112, kBox1Y + 20, "", false},
-      {R::kLabel7, kBox1X + 144, kBox1Y + 25, "Идет анализ", true},
+      {R::kLabel8, 8, 25, "Итог проверки:", true, kInBox1},
+      {R::kImage9, 112, 20, "", false, kInBox1},
+      {R::kImage7, 112, 20, "", true, kInBox1},
+      {R::kImage8, 112, 20, "", false, kInBox1},
+      {R::kLabel7, 144, 25, "Идет анализ", true, kInBox1},
       {R::kButton2, 336, 528, "Выход", true},
   };
   EXPECT_EQ(std::size(table), static_cast<std::size_t>(R::kButton2 - R::kImage10 + 1));
@@ -281,48 +330,58 @@ TEST_F(AdvisorWindows, TheReportWindowStartsHiddenWithEveryRowAtItsStartingState
     const Seen& seen = reportAtStart_[e.id];
     EXPECT_EQ(seen.text, e.text) << e.id;
     EXPECT_EQ(seen.visible, e.visible) << e.id;
-    EXPECT_EQ(seen.rect.left, e.left) << e.id;
-    EXPECT_EQ(seen.rect.top, e.top) << e.id;
+    const Rect* box = e.box == kInBox1 ? &box1 : e.box == kInBox2 ? &box2 : nullptr;
+    EXPECT_EQ(seen.rect.left, (box ? box->left : 0) + AtDpi(e.left)) << e.id;
+    EXPECT_EQ(seen.rect.top, (box ? box->top : 0) + AtDpi(e.top)) << e.id;
   }
   for (int id : {R::kImage23, R::kImage22, R::kImage1, R::kImage16, R::kImage2, R::kImage9, R::kImage7, R::kImage8,
                  R::kImage27, R::kImage30}) {
-    EXPECT_EQ(reportAtStart_[id].rect.width, 25) << id;
-    EXPECT_EQ(reportAtStart_[id].rect.height, 25) << id;
+    EXPECT_EQ(reportAtStart_[id].rect.width, AtDpi(25)) << id;
+    EXPECT_EQ(reportAtStart_[id].rect.height, AtDpi(25)) << id;
   }
-  EXPECT_EQ(reportAtStart_[R::kGroupBox2].rect, (Rect{40, 312, 337, 137}));
-  EXPECT_EQ(reportAtStart_[R::kGroupBox1].rect, (Rect{32, 496, 273, 65}));
-  EXPECT_EQ(reportAtStart_[R::kProgressBar1].rect, (Rect{32, 464, 377, 17}));
-  EXPECT_EQ(reportAtStart_[R::kButton2].rect, (Rect{336, 528, 75, 33}));
+  EXPECT_EQ(reportAtStart_[R::kGroupBox2].rect, box2);
+  EXPECT_EQ(reportAtStart_[R::kGroupBox1].rect, box1);
+  EXPECT_EQ(reportAtStart_[R::kProgressBar1].rect, AtDpi(Rect{32, 464, 377, 17}));
+  EXPECT_EQ(reportAtStart_[R::kButton2].rect, AtDpi(Rect{336, 528, 75, 33}));
 }
 
 // Of a row's shown marks, listed bottom to top, the top one is seen: the good
 // mark on the processor maker row, the bad mark everywhere else.
 TEST_F(AdvisorWindows, EachRowShowsItsStartingMark) {
-  struct Row {
-    const char* name;
-    std::vector<int> marks;  // bottom to top
-    int seen;
-  };
-  const Row rows[] = {
-      {"processor maker", {R::kImage23, R::kImage22}, R::kImage22},
-      {"clock", {R::kImage1, R::kImage16, R::kImage2}, R::kImage2},
-      {"multimedia", {R::kImage20, R::kImage21}, R::kImage21},
-      {"resolution", {R::kImage17, R::kImage18, R::kImage19}, R::kImage17},
-      {"memory", {R::kImage4, R::kImage5, R::kImage14}, R::kImage5},
-      {"OS", {R::kImage3, R::kImage6, R::kImage15}, R::kImage6},
-      {"video", {R::kImage12, R::kImage13}, R::kImage13},
-      {"autorun", {R::kImage11, R::kImage27}, R::kImage27},
-      {"cluster", {R::kImage24, R::kImage28}, R::kImage28},
-      {"NTFS access", {R::kImage25, R::kImage29}, R::kImage29},
-      {"boot defragmentation", {R::kImage26, R::kImage30}, R::kImage30},
-      {"summary", {R::kImage9, R::kImage7, R::kImage8}, R::kImage7},
-  };
-  for (const Row& row : rows) {
+  for (const MarkRow& row : kMarkRows) {
     int seen = 0;
     for (int id : row.marks) {
       if (reportAtStart_[id].visible) seen = id;
     }
     EXPECT_EQ(seen, row.seen) << row.name;
+  }
+}
+
+// Each text of the welcome window, and of the report once the run has filled
+// it in, fits its control in its real font and runs into no other control it
+// was clear of at 96 DPI.
+TEST_F(AdvisorWindows, EveryTextFitsAndNoneRunsIntoAnotherControl) {
+  for (const std::string& problem : welcomeFit_) ADD_FAILURE() << "welcome window: " << problem;
+  ASSERT_TRUE(reportShownAfter_);
+  for (const std::string& problem : reportFit_) ADD_FAILURE() << "report window: " << problem;
+}
+
+// Once the report is up, the mark seen on each row shows in its bitmap's
+// colour where its scaled frame stands: the picture keeps its own size at the
+// frame's top-left corner.
+TEST_F(AdvisorWindows, EachRowsMarkShowsInItsColourAtItsScaledPlace) {
+  EXPECT_TRUE(Inside(reportScreen_, reportWorkArea_)) << ToString(reportScreen_) << " in " << ToString(reportWorkArea_);
+  R model;
+  EXPECT_EQ(marksOnScreen_.size(), std::size(kMarkRows));
+  for (const auto& [id, colour] : marksOnScreen_) {
+    int bitmap = 0;
+    for (const forms::Control& control : model.form.Controls()) {
+      if (control.Layout().id == id) bitmap = control.Layout().bitmap;
+    }
+    const MarkColour expected = bitmap == IDB_MARK_GOOD      ? MarkColour::Green
+                                : bitmap == IDB_MARK_WARNING ? MarkColour::Orange
+                                                             : MarkColour::Red;
+    EXPECT_EQ(ToString(colour), std::string(ToString(expected))) << id;
   }
 }
 
@@ -374,8 +433,11 @@ TEST_F(AdvisorWindows, AShownLinkOpensItsOwnPopUpAndAHiddenOneNothing) {
     EXPECT_EQ(click.caption, "Information") << click.link;
     EXPECT_EQ(click.text, AdvicePopUpText(click.expected.c_str())) << click.link;
   }
-  EXPECT_GT(shown, 0) << "the run showed no link to click; on a screen above 1024 x 1280, which the scripts give "
-                         "this suite, the resolution row shows one on every machine";
+  // A run on a smaller screen (at another DPI) may show none.
+  if (GetSystemMetrics(SM_CXSCREEN) > 1024 && GetSystemMetrics(SM_CYSCREEN) > 1280) {
+    EXPECT_GT(shown, 0) << "the run showed no link to click; on a screen above 1024 x 1280, which the scripts give "
+                           "this suite, the resolution row shows one on every machine";
+  }
 }
 
 TEST_F(AdvisorWindows, ACloseRequestFromAnotherProgramEndsIt) {
@@ -445,6 +507,10 @@ TEST(AdvisorResources, VersionAndManifest) {
   const char* manifest = static_cast<const char*>(LockResource(LoadResource(module, found)));
   const std::string text(manifest, SizeofResource(module, found));
   EXPECT_NE(text.find("name=\"Microsoft.Windows.Common-Controls\" version=\"6.0.0.0\""), std::string::npos) << text;
+  // Scaling itself, it asks Vista and later for the real DPI rather than a stretched window.
+  EXPECT_NE(text.find("<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true</dpiAware>"),
+            std::string::npos)
+      << text;
   FreeLibrary(module);
 }
 

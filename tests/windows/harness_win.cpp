@@ -59,6 +59,65 @@ unsigned ExpectedCodePage() {
   return value.empty() ? 1251u : static_cast<unsigned>(std::strtoul(value.c_str(), nullptr, 10));
 }
 
+int ExpectedDpi() {
+  const std::string value = EnvironmentValue("VELTRANA_EXPECT_DPI");
+  return value.empty() ? 96 : static_cast<int>(std::strtol(value.c_str(), nullptr, 10));
+}
+
+int ScreenDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return dpi;
+}
+
+int AtDpi(int designed) {
+  return MulDiv(designed, ScreenDpi(), 96);
+}
+
+Rect AtDpi(const Rect& designed) {
+  return {AtDpi(designed.left), AtDpi(designed.top), AtDpi(designed.width), AtDpi(designed.height)};
+}
+
+Rect WorkAreaOf(HWND window) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  RECT work = {};
+  if (GetMonitorInfoW(MonitorFromWindow(window, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    work = monitor.rcWork;
+  } else {
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  }
+  return {work.left, work.top, work.right - work.left, work.bottom - work.top};
+}
+
+Rect KeptInside(const Rect& designed, const Rect& area) {
+  Rect kept = designed;
+  kept.left = std::max(area.left, std::min(designed.left, area.left + area.width - designed.width));
+  kept.top = std::max(area.top, std::min(designed.top, area.top + area.height - designed.height));
+  return kept;
+}
+
+bool Inside(const Rect& inner, const Rect& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.left + inner.width <= outer.left + outer.width &&
+         inner.top + inner.height <= outer.top + outer.height;
+}
+
+SIZE TextExtent(const std::string& text, int fontHeight, int wrapWidth) {
+  HDC dc = GetDC(nullptr);
+  HFONT font = CreateFontW(fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
+  HGDIOBJ old = SelectObject(dc, font);
+  RECT bounds = {0, 0, wrapWidth, 0};
+  const std::wstring wide = platform::Wide(text);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
+            DT_CALCRECT | DT_EXPANDTABS | (wrapWidth ? DT_WORDBREAK : 0));
+  SelectObject(dc, old);
+  DeleteObject(font);
+  ReleaseDC(nullptr, dc);
+  return {bounds.right - bounds.left, bounds.bottom - bounds.top};
+}
+
 bool InSandbox() {
   wchar_t value[8] = L"";
   return GetEnvironmentVariableW(L"VELTRANA_SANDBOX", value, 8) > 0 && std::wcscmp(value, L"1") == 0;

@@ -28,6 +28,17 @@ bool WaitUntil(const std::function<bool()>& condition, unsigned timeoutMs, unsig
 // the test script sets with the locale of each run, or 1251 without it.
 unsigned ExpectedCodePage();
 
+// The screen's DPI this run was started for: VELTRANA_EXPECT_DPI, which the
+// test script sets with the prefix's LogPixels, or 96 without it.
+int ExpectedDpi();
+
+// The screen's DPI as Windows answers it (LOGPIXELSY).
+int ScreenDpi();
+
+// A length of the 96-DPI design in pixels at the screen's DPI, by Windows'
+// own MulDiv: what the programs' windows must measure.
+int AtDpi(int designed);
+
 // True when the run was started by the sandbox script, which gives every suite a
 // throw-away prefix; the tests that empty system folders run only then.
 bool InSandbox();
@@ -122,6 +133,24 @@ struct Rect {
   }
 };
 std::string ToString(const Rect& r);
+
+// Each of the four numbers of `designed` at the screen's DPI (AtDpi).
+Rect AtDpi(const Rect& designed);
+
+// The work area of the monitor `window` is on (the screen but the taskbar).
+Rect WorkAreaOf(HWND window);
+
+// Where a window of `designed`'s size at `designed`'s place stands once moved
+// the least it takes to lie inside `area`, its top-left corner kept inside.
+Rect KeptInside(const Rect& designed, const Rect& area);
+
+// Whether the whole of `inner` lies in `outer`.
+bool Inside(const Rect& inner, const Rect& outer);
+
+// The size `text` takes in the programs' font (Tahoma, Cyrillic) of height
+// `fontHeight` in pixels (negative: the character height): one line per line
+// break, or wrapped between words at `wrapWidth` when it is not 0.
+SIZE TextExtent(const std::string& text, int fontHeight, int wrapWidth = 0);
 
 // Every top-level window of process `pid`, in Z order.
 std::vector<HWND> TopLevelWindows(DWORD pid);

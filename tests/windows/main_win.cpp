@@ -5,14 +5,16 @@
 
 namespace {
 
-// Every suite runs under the system code page its script asked for: a locale
-// that did not take would otherwise pass as the Russian one, or fail far from
-// the cause.
+// Every suite runs under the system code page and at the screen DPI its
+// script asked for: a locale or DPI that did not take would otherwise pass as
+// the Russian one at 96 DPI, or fail far from the cause.
 class CodePageOfTheRun : public ::testing::Environment {
  public:
   void SetUp() override {
     ASSERT_EQ(::GetACP(), wintest::ExpectedCodePage())
         << "the system code page is not the one this run was started for (VELTRANA_EXPECT_ACP)";
+    ASSERT_EQ(wintest::ScreenDpi(), wintest::ExpectedDpi())
+        << "the screen's DPI is not the one this run was started for (VELTRANA_EXPECT_DPI)";
   }
 };
 

@@ -1,11 +1,13 @@
 // The main window as the user first sees it: frame, place, size, menu bar and
-// every control where it was designed, with its text and state.
+// every control where it was designed, with its text and state, all scaled to
+// the screen's DPI and kept on the screen.
 
 #include <gtest/gtest.h>
 
 #include "platform/win32/wide_text_win.h"
 #include "tests/windows/cleaner_windows_win.h"
 #include "tests/windows/seed_win.h"
+#include "tests/windows/text_fit_win.h"
 
 namespace wintest {
 namespace {
@@ -61,23 +63,14 @@ std::string DesignedText(const DesignedControl& designed) {
   }
 }
 
-// The size `text` takes in the window's font (Tahoma, Cyrillic) on this
-// system: its width and height, or for a wrapped label the height it needs at
-// its designed width.
-SIZE FittedSize(const DesignedControl& designed, const std::string& text) {
-  HDC dc = GetDC(nullptr);
-  HFONT font = CreateFontW(designed.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
-                           OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"Tahoma");
-  HGDIOBJ old = SelectObject(dc, font);
+// The size `text` takes in the window's font (Tahoma, Cyrillic) of
+// `fontHeight` pixels on this system: its width and height, or for a wrapped
+// label the height it needs at its width.
+SIZE FittedSize(const DesignedControl& designed, const std::string& text, int fontHeight) {
   const bool wrapped = designed.sizing == Sizing::WrappedLabel;
-  RECT bounds = {0, 0, wrapped ? designed.rect.width : 0, 0};
-  const std::wstring wide = platform::Wide(text);
-  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &bounds,
-            DT_CALCRECT | DT_EXPANDTABS | (wrapped ? DT_WORDBREAK : DT_SINGLELINE));
-  SelectObject(dc, old);
-  DeleteObject(font);
-  ReleaseDC(nullptr, dc);
-  return {wrapped ? designed.rect.width : bounds.right, bounds.bottom};
+  const int width = AtDpi(designed.rect.width);
+  const SIZE extent = TextExtent(text, fontHeight, wrapped ? width : 0);
+  return {wrapped ? width : extent.cx, extent.cy};
 }
 
 class MainWindowLayout : public ::testing::Test {
@@ -122,12 +115,34 @@ Cleaner* MainWindowLayout::cleaner_ = nullptr;
 
 TEST_F(MainWindowLayout, CaptionPlaceAndSize) {
   EXPECT_EQ(Text(Main()), "Автоочистка");
-  const Rect window = ScreenRect(Main());
-  EXPECT_EQ(window.left, 551);
-  EXPECT_EQ(window.top, 197);
   const SIZE client = ClientSize(Main());
-  EXPECT_EQ(client.cx, 312);
-  EXPECT_EQ(client.cy, 318);
+  EXPECT_EQ(client.cx, AtDpi(312));
+  EXPECT_EQ(client.cy, AtDpi(318));
+  // At (551, 197) where it fits the work area, else moved just enough to be seen whole.
+  const Rect window = ScreenRect(Main());
+  const Rect work = WorkAreaOf(Main());
+  const Rect expected = KeptInside({551, 197, window.width, window.height}, work);
+  EXPECT_EQ(window.left, expected.left) << ToString(window) << " in " << ToString(work);
+  EXPECT_EQ(window.top, expected.top) << ToString(window) << " in " << ToString(work);
+  EXPECT_TRUE(Inside(window, work)) << ToString(window) << " in " << ToString(work);
+}
+
+// Where the window stands after it was moved onto a small screen, nothing of
+// this program or another covers either button.
+TEST_F(MainWindowLayout, BothButtonsCanBeClickedWhereTheWindowStands) {
+  const Rect work = WorkAreaOf(Main());
+  for (int id : {MainWindow::kButton1, MainWindow::kButton2}) {
+    SCOPED_TRACE(id);
+    HWND button = FindChild(Main(), id);
+    ASSERT_NE(button, nullptr);
+    const Rect r = ScreenRect(button);
+    EXPECT_TRUE(Inside(r, work)) << ToString(r) << " in " << ToString(work);
+    POINT centre = {r.left + r.width / 2, r.top + r.height / 2};
+    HWND hit = WindowFromPoint(centre);
+    EXPECT_EQ(hit ? GetAncestor(hit, GA_ROOT) : nullptr, Main()) << "another window covers the button";
+    ScreenToClient(Main(), &centre);
+    EXPECT_EQ(ChildWindowFromPointEx(Main(), centre, CWP_SKIPINVISIBLE), button);
+  }
 }
 
 TEST_F(MainWindowLayout, TitleBarWithoutSystemMenuAndAFixedBorder) {
@@ -161,18 +176,23 @@ TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
     if (designed.text != kUnchecked) {
       EXPECT_EQ(control.text, designed.text);
     }
-    EXPECT_EQ(control.rect.left, designed.rect.left) << ToString(control.rect);
-    EXPECT_EQ(control.rect.top, designed.rect.top) << ToString(control.rect);
+    const Rect scaled = AtDpi(designed.rect);
+    EXPECT_EQ(control.rect.left, scaled.left) << ToString(control.rect);
+    EXPECT_EQ(control.rect.top, scaled.top) << ToString(control.rect);
     if (designed.sizing == Sizing::Fixed) {
-      EXPECT_EQ(control.rect, designed.rect) << ToString(control.rect);
+      EXPECT_EQ(control.rect, scaled) << ToString(control.rect);
     } else if (control.text == DesignedText(designed)) {
       // The designed size fits the text in the Tahoma the window was laid out
-      // with; a system whose Tahoma measures differently may size the label to its text.
-      const SIZE fitted = FittedSize(designed, control.text);
-      EXPECT_TRUE(control.rect.width == designed.rect.width || control.rect.width == fitted.cx)
-          << "width " << control.rect.width << ", designed " << designed.rect.width << ", text needs " << fitted.cx;
-      EXPECT_TRUE(control.rect.height == designed.rect.height || control.rect.height == fitted.cy)
-          << "height " << control.rect.height << ", designed " << designed.rect.height << ", text needs " << fitted.cy;
+      // with; a system whose Tahoma measures differently may size the label to
+      // its text, in the scaled font or, to stay clear of others, a pixel smaller.
+      const SIZE fitted = FittedSize(designed, control.text, AtDpi(designed.fontHeight));
+      const SIZE smaller = FittedSize(designed, control.text, designed.fontHeight * ScreenDpi() / 96);
+      EXPECT_TRUE(control.rect.width == scaled.width || control.rect.width == fitted.cx ||
+                  control.rect.width == smaller.cx)
+          << "width " << control.rect.width << ", designed " << scaled.width << ", text needs " << fitted.cx;
+      EXPECT_TRUE(control.rect.height == scaled.height || control.rect.height == fitted.cy ||
+                  control.rect.height == smaller.cy)
+          << "height " << control.rect.height << ", designed " << scaled.height << ", text needs " << fitted.cy;
     }
     // Visibility and the fix button's state follow the scan steps; every other
     // control is visible and enabled throughout.
@@ -183,6 +203,12 @@ TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
       EXPECT_TRUE(control.enabled);
     }
   }
+}
+
+// Each text, measured in its real font, fits its control, and none runs into
+// another control it was clear of at 96 DPI.
+TEST_F(MainWindowLayout, EveryTextFitsAndNoneRunsIntoAnotherControl) {
+  for (const std::string& problem : TextFitProblems(Main(), kMainWindowLayout)) ADD_FAILURE() << problem;
 }
 
 TEST_F(MainWindowLayout, WhileSearchingTheDoneMarkIsHiddenAndTheFixButtonDisabled) {

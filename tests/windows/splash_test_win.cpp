@@ -29,6 +29,7 @@ struct SplashLook {
   LONG style = 0, exStyle = 0;
   Rect screen = {};
   SIZE client = {};
+  Rect workArea = {};
 };
 
 SplashLook LookAt(HWND splash) {
@@ -38,6 +39,7 @@ SplashLook LookAt(HWND splash) {
   look.exStyle = ExStyle(splash);
   look.screen = ScreenRect(splash);
   look.client = ClientSize(splash);
+  look.workArea = WorkAreaOf(splash);
   return look;
 }
 
@@ -161,6 +163,7 @@ TEST_F(Splash, ComesFirstAndGivesWayToTheMainWindowOnce) {
   EXPECT_TRUE(stillRunning_);
 }
 
+// Scaled to the screen's DPI, and on the screen.
 TEST_F(Splash, HasNoFrameAndIsCentredOnTheDesktop) {
   ASSERT_TRUE(firstLook_.seen) << "the splash was never visible";
   for (const SplashLook* look : {&firstLook_, &lastLook_}) {
@@ -168,12 +171,13 @@ TEST_F(Splash, HasNoFrameAndIsCentredOnTheDesktop) {
     EXPECT_EQ(look->style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU), 0) << std::hex << look->style;
     EXPECT_EQ(look->exStyle & (WS_EX_DLGMODALFRAME | WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE), 0)
         << std::hex << look->exStyle;
-    EXPECT_EQ(look->client.cx, 249);
-    EXPECT_EQ(look->client.cy, 158);
-    EXPECT_EQ(look->screen.width, 249) << "the window is wider than its client area: it has a frame";
-    EXPECT_EQ(look->screen.height, 158) << "the window is taller than its client area: it has a frame";
+    EXPECT_EQ(look->client.cx, AtDpi(249));
+    EXPECT_EQ(look->client.cy, AtDpi(158));
+    EXPECT_EQ(look->screen.width, look->client.cx) << "the window is wider than its client area: it has a frame";
+    EXPECT_EQ(look->screen.height, look->client.cy) << "the window is taller than its client area: it has a frame";
     const int left = (GetSystemMetrics(SM_CXSCREEN) - look->screen.width) / 2;
     const int top = (GetSystemMetrics(SM_CYSCREEN) - look->screen.height) / 2;
+    EXPECT_TRUE(Inside(look->screen, look->workArea)) << ToString(look->screen) << " in " << ToString(look->workArea);
     EXPECT_NEAR(look->screen.left, left, 1) << ToString(look->screen);
     EXPECT_NEAR(look->screen.top, top, 1) << ToString(look->screen);
   }

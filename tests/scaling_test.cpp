@@ -1,0 +1,104 @@
+#include "platform/forms/scaling.h"
+
+#include <gtest/gtest.h>
+
+namespace forms {
+namespace {
+
+struct ScaledCase {
+  int value, dpi, expected;
+};
+
+// 96, 120 ("125 %") and 144 DPI ("150 %"), with values whose products end in
+// a quarter, a half and three quarters of a pixel, on both sides of zero.
+const ScaledCase kScaledCases[] = {
+    {11, 96, 11},    {-11, 96, -11},  {-176, 96, -176},  {0, 120, 0},     {1, 120, 1},     {2, 120, 3},
+    {6, 120, 8},     {11, 120, 14},   {-11, 120, -14},   {-15, 120, -19}, {13, 120, 16},   {25, 120, 31},
+    {33, 120, 41},   {75, 120, 94},   {-176, 120, -220}, {-2, 120, -3},   {312, 120, 390}, {1, 144, 2},
+    {-1, 144, -2},   {11, 144, 17},   {-11, 144, -17},   {-15, 144, -23}, {25, 144, 38},   {33, 144, 50},
+    {-24, 144, -36}, {318, 144, 477}, {5, 72, 4},        {-5, 72, -4},    {7, 72, 5},
+};
+
+TEST(Scaling, RoundsToTheNearestPixelAndAHalfAwayFromZero) {
+  for (const ScaledCase& c : kScaledCases) {
+    EXPECT_EQ(Scaled(c.value, c.dpi), c.expected) << c.value << " at " << c.dpi << " DPI";
+  }
+}
+
+TEST(Scaling, TowardZeroDropsTheFraction) {
+  EXPECT_EQ(ScaledTowardZero(-11, 144), -16);
+  EXPECT_EQ(ScaledTowardZero(-11, 120), -13);
+  EXPECT_EQ(ScaledTowardZero(11, 120), 13);
+  EXPECT_EQ(ScaledTowardZero(-16, 144), -24);
+  EXPECT_EQ(ScaledTowardZero(-11, 96), -11);
+}
+
+TEST(Scaling, EachNumberOfARectOnItsOwn) {
+  const Rect r = Scaled(Rect{-176, -24, 561, 105}, 120);
+  EXPECT_EQ(r.left, -220);
+  EXPECT_EQ(r.top, -30);
+  EXPECT_EQ(r.width, 701);
+  EXPECT_EQ(r.height, 131);
+}
+
+// A point of the scaled window maps back into the 96-DPI control it lies in,
+// for every pixel but, at most, the last one of each side.
+TEST(Scaling, AWindowPointMapsBackIntoItsDesignedControl) {
+  const Rect designed = {16, 140, 35, 16};
+  for (int dpi : {96, 120, 144}) {
+    const Rect r = Scaled(designed, dpi);
+    for (int x = r.left; x < r.left + r.width - 1; ++x) {
+      for (int y = r.top; y < r.top + r.height - 1; ++y) {
+        ASSERT_TRUE(Contains(designed, Unscaled(x, dpi), Unscaled(y, dpi))) << x << "," << y << " at " << dpi;
+      }
+    }
+  }
+}
+
+constexpr ControlLayout kBoxed[] = {
+    GroupBox({40, 312, 337, 137}, "box").Named("GroupBox2", 1),
+    Label({24, 28, 35, 16}, "in").In("GroupBox2").Named("Label37", 2),
+};
+constexpr FormLayout kBoxedForm = Window("TForm1", "", 439, 571).Controls(kBoxed);
+
+TEST(Scaling, AControlInABoxSitsAtItsScaledOffsetFromTheScaledBox) {
+  const Rect r = ScaledClientRect(kBoxedForm, kBoxed[1], 120);
+  EXPECT_EQ(r.left, 50 + 30);
+  EXPECT_EQ(r.top, 390 + 35);
+  EXPECT_EQ(r.width, 44);
+  EXPECT_EQ(r.height, 20);
+  const Rect at96 = ScaledClientRect(kBoxedForm, kBoxed[1], 96);
+  const Rect designed = ClientRect(kBoxedForm, kBoxed[1]);
+  EXPECT_EQ(at96.left, designed.left);
+  EXPECT_EQ(at96.top, designed.top);
+}
+
+struct InsideCase {
+  const char* what;
+  Rect window, area, expected;
+};
+
+TEST(Scaling, AWindowIsMovedJustEnoughToLieInsideTheArea) {
+  const Rect screen = {0, 0, 1024, 738};  // 1024 x 768 above a 30-pixel taskbar
+  const Rect small = {0, 0, 800, 570};
+  const InsideCase cases[] = {
+      {"fits where it stands", {551, 197, 318, 363}, screen, {551, 197, 318, 363}},
+      {"off the right edge", {551, 197, 318, 363}, small, {482, 197, 318, 363}},
+      {"off the bottom edge, above the taskbar", {100, 400, 300, 200}, small, {100, 370, 300, 200}},
+      {"off the right and the bottom", {700, 500, 200, 100}, small, {600, 470, 200, 100}},
+      {"off the left and the top", {-10, -5, 100, 100}, small, {0, 0, 100, 100}},
+      {"larger than the area", {551, 197, 900, 700}, small, {0, 0, 900, 700}},
+      {"exactly the area", {0, 0, 800, 570}, small, {0, 0, 800, 570}},
+      {"an area that does not start at 0", {0, 0, 100, 100}, {1024, 30, 1280, 994}, {1024, 30, 100, 100}},
+  };
+  for (const InsideCase& c : cases) {
+    const Rect r = KeptInside(c.window, c.area);
+    EXPECT_EQ(r.left, c.expected.left) << c.what;
+    EXPECT_EQ(r.top, c.expected.top) << c.what;
+    EXPECT_EQ(r.width, c.expected.width) << c.what;
+    EXPECT_EQ(r.height, c.expected.height) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace forms
