@@ -149,16 +149,16 @@ windows_tests() {
 "
         return
     fi
-    # The runs of the code-page table under other locales are suites like any
-    # other in the half's count; their time is named apart.
+    # The runs of the code-page and DPI tables are suites like any other in
+    # the half's count; their time is named apart.
     counts=$(sed -n 's/^windows-tests ([a-z0-9]*): \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped (test cases)$/\1 \2 \3/p' "$half_log")
-    other_locales=$(sed -n 's/^windows-tests ([a-z0-9]*): [0-9]* s in all, \([0-9]*\) s of them in the runs under other locales$/\1/p' "$half_log")
+    extra=$(sed -n 's/^windows-tests ([a-z0-9]*): [0-9]* s in all, \([0-9]*\) s of them in the runs under other locales, \([0-9]*\) s at other DPIs$/\1 s of it under other locales, \2 s at other DPIs/p' "$half_log")
     # shellcheck disable=SC2086
     set -- $counts
     if [ $# -eq 3 ]; then
         passed=$((passed + $1))
         failed=$((failed + $2))
-        windows_summary="$windows_summary  $half: $1 passed, $2 failed, $3 skipped in $seconds s (${other_locales:-?} s of it under other locales)
+        windows_summary="$windows_summary  $half: $1 passed, $2 failed, $3 skipped in $seconds s (${extra:-? s of it under other locales and DPIs})
 "
     else
         windows_summary="$windows_summary  $half: no count (log: $half_log)
