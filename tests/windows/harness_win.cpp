@@ -118,9 +118,21 @@ SIZE TextExtent(const std::string& text, int fontHeight, int wrapWidth) {
   return {bounds.right - bounds.left, bounds.bottom - bounds.top};
 }
 
+// Asked to, and in a prefix that cannot reach the Unix home: the suites empty
+// the shell folders, and a fresh Wine prefix links them to the home and maps
+// Z: to "/". Decided once, before any suite has changed the prefix.
 bool InSandbox() {
-  wchar_t value[8] = L"";
-  return GetEnvironmentVariableW(L"VELTRANA_SANDBOX", value, 8) > 0 && std::wcscmp(value, L"1") == 0;
+  static const bool sandbox = [] {
+    wchar_t value[8] = L"";
+    if (GetEnvironmentVariableW(L"VELTRANA_SANDBOX", value, 8) == 0 || std::wcscmp(value, L"1") != 0) return false;
+    if (GetDriveTypeW(L"Z:\\") != DRIVE_NO_ROOT_DIR) return false;
+    wchar_t profile[MAX_PATH] = L"";
+    const DWORD length = GetEnvironmentVariableW(L"USERPROFILE", profile, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return false;
+    const DWORD desktop = GetFileAttributesW((std::wstring(profile) + L"\\Desktop").c_str());
+    return desktop != INVALID_FILE_ATTRIBUTES && !(desktop & FILE_ATTRIBUTE_REPARSE_POINT);
+  }();
+  return sandbox;
 }
 
 namespace {
