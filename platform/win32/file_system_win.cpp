@@ -11,7 +11,6 @@
 #include "platform/win32/windows.h"
 
 namespace platform {
-namespace {
 
 // Where the line between the two path forms goes. The existence tests
 // (FindFile, FindDirectory) answer for paths read from the registry and from
@@ -21,11 +20,11 @@ namespace {
 // build from the folders they list, and reaches them however long they are;
 // the names a walk appends are exact and end in no dot or space, so Windows'
 // reading of the whole path is that of its folder with the names as listed.
-std::wstring Built(const std::string& path) {
-  return ReachablePath(path);
+std::wstring Win32FileSystem::Built(const std::string& path) const {
+  std::wstring built = ReachablePath(path);
+  if (handed_) handed_(built);
+  return built;
 }
-
-}  // namespace
 
 void Win32FileSystem::ForEachEntry(const std::string& pattern,
                                    const std::function<void(const DirectoryEntry&)>& visit) {
@@ -79,7 +78,7 @@ bool Win32FileSystem::DeleteFile(const std::string& path) {
 
 bool Win32FileSystem::SetAttributes(const std::string& path, std::uint32_t attributes) {
   // No attribute at all is written as the one that stands for none.
-  return ::SetFileAttributesW(Wide(path).c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL) != 0;
+  return ::SetFileAttributesW(Built(path).c_str(), attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL) != 0;
 }
 
 bool Win32FileSystem::CreateFolder(const std::string& path) {
@@ -103,9 +102,9 @@ bool WriteAll(HANDLE file, const char* bytes, std::size_t size) {
   return true;
 }
 
-// A new file at `path` filled by `fill` and flushed; removed again when any step fails.
-template <class Fill>
-bool WriteNew(const std::string& path, Fill fill) {
+}  // namespace
+
+bool Win32FileSystem::WriteNew(const std::string& path, const std::function<bool(void*)>& fill) {
   const std::wstring wide = Built(path);
   UniqueFile file(::CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return false;
@@ -115,17 +114,15 @@ bool WriteNew(const std::string& path, Fill fill) {
   return written;
 }
 
-}  // namespace
-
 bool Win32FileSystem::WriteNewFile(const std::string& path, const std::string& bytes) {
-  return WriteNew(path, [&](HANDLE file) { return WriteAll(file, bytes.data(), bytes.size()); });
+  return WriteNew(path, [&](void* file) { return WriteAll(file, bytes.data(), bytes.size()); });
 }
 
 bool Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& to) {
   UniqueFile source(::CreateFileW(Built(from).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!source) return false;
-  return WriteNew(to, [&](HANDLE file) {
+  return WriteNew(to, [&](void* file) {
     std::vector<char> buffer(0x10000);
     for (;;) {
       DWORD read = 0;
@@ -137,11 +134,11 @@ bool Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& 
 }
 
 bool Win32FileSystem::MoveOver(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(Wide(from).c_str(), Wide(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  return ::MoveFileExW(Built(from).c_str(), Built(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& path) {
-  UniqueFile file(::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+  UniqueFile file(::CreateFileW(Built(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                 FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) return std::nullopt;
   std::string bytes;

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -13,6 +15,13 @@ namespace platform {
 // form that reaches them however long they are (path_form_win.h).
 class Win32FileSystem : public FileSystem {
  public:
+  // Told each path a call but the existence tests hands to Windows, in the
+  // form it is handed: for the tests that check that form.
+  using PathHanded = std::function<void(const std::wstring&)>;
+
+  Win32FileSystem() = default;
+  explicit Win32FileSystem(PathHanded handed) : handed_(std::move(handed)) {}
+
   void ForEachEntry(const std::string& pattern, const std::function<void(const DirectoryEntry&)>& visit) override;
   Presence FindDirectory(const std::string& path) override;
   Presence FindFile(const std::string& path) override;
@@ -29,6 +38,14 @@ class Win32FileSystem : public FileSystem {
   std::string ExpandEnvironmentStrings(const std::string& text) override;
   std::string WindowsDirectory() override;
   std::uint32_t VolumeSerial(const std::string& root) override;
+
+ private:
+  // The one form in which those calls hand Windows a path.
+  std::wstring Built(const std::string& path) const;
+  // A new file at `path` filled by `fill` and flushed; removed again when any step fails.
+  bool WriteNew(const std::string& path, const std::function<bool(void*)>& fill);
+
+  PathHanded handed_;
 };
 
 }  // namespace platform

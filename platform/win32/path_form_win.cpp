@@ -3,15 +3,14 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/path_form.h"
 #include "platform/win32/wide_text_win.h"
 #include "platform/win32/windows.h"
 
 namespace platform {
 namespace {
 
-// CreateDirectoryW refuses a usual path from this length on (room is left
-// for an 8.3 name inside it); the file calls from MAX_PATH on.
-constexpr std::size_t kLongFrom = MAX_PATH - 12;
+static_assert(kVerbatimFrom == MAX_PATH - 12, "CreateDirectoryW's limit, room left for an 8.3 name");
 
 // The full path Windows makes of `path`, or nothing when it does not say.
 std::optional<std::wstring> FullPath(const std::wstring& path) {
@@ -25,10 +24,6 @@ std::optional<std::wstring> FullPath(const std::wstring& path) {
   return std::nullopt;
 }
 
-bool IsDriveLetter(wchar_t c) {
-  return (c >= L'a' && c <= L'z') || (c >= L'A' && c <= L'Z');
-}
-
 }  // namespace
 
 static_assert(kLongestUsualPath == MAX_PATH, "the existence tests' limit is the ANSI calls'");
@@ -39,16 +34,7 @@ std::optional<std::wstring> UsualPath(const std::string& path) {
 }
 
 std::wstring ReachablePath(const std::string& path) {
-  std::wstring wide = Wide(path);
-  if (path.size() < kLongFrom || path.compare(0, 4, "\\\\?\\") == 0) return wide;
-  const std::optional<std::wstring> full = FullPath(wide);
-  if (!full) return wide;
-  // A device ("\\.\CON") or a path that is already verbatim keeps its form.
-  if (full->size() >= 3 && IsDriveLetter((*full)[0]) && (*full)[1] == L':' && (*full)[2] == L'\\')
-    return L"\\\\?\\" + *full;
-  if (full->size() > 2 && (*full)[0] == L'\\' && (*full)[1] == L'\\' && (*full)[2] != L'?' && (*full)[2] != L'.')
-    return L"\\\\?\\UNC" + full->substr(1);
-  return wide;
+  return ReachableForm(Wide(path), FullPath);
 }
 
 }  // namespace platform

@@ -15,12 +15,8 @@ namespace platform {
 // which the ANSI calls refused before they looked.
 std::optional<std::wstring> UsualPath(const std::string& path);
 
-// The same place, reached however long the path is. A path too long for the
-// usual form is first read by Windows' own rules (GetFullPathNameW: made
-// full, "/" taken for "\", "." and ".." resolved, the trailing dots and
-// spaces that an open drops dropped) and then given in the "\\?\" form, which
-// takes it as it stands; a shorter one is the usual path. So the form never
-// changes what a path names, only how long it may be.
+// The same place, reached however long the path is: ReachableForm
+// (path_form.h) with GetFullPathNameW as Windows' reading of a long path.
 std::wstring ReachablePath(const std::string& path);
 
 }  // namespace platform

@@ -367,6 +367,22 @@ TEST_F(FileSystemContract, PathsLongerThanTheUsualFormAreReachedByAllButTheExist
   EXPECT_TRUE(Files().DeleteFile(file));
   EXPECT_FALSE(arrange->Exists(file));
   EXPECT_TRUE(arrange->Exists(deep + "\\b.reg"));
+
+  // A read-only file deep down is cleared and deleted, and a file replaced whole there.
+  const std::string readOnly = deep + "\\read-only.tmp";
+  arrange->AddFile(readOnly, 1, platform::kAttrReadOnly);
+  EXPECT_FALSE(Files().DeleteFile(readOnly));
+  ASSERT_TRUE(Files().SetAttributes(readOnly, 0));
+  EXPECT_EQ(Files().Attributes(readOnly).value_or(platform::kAttrReadOnly) & platform::kAttrReadOnly, 0u);
+  EXPECT_TRUE(Files().DeleteFile(readOnly));
+  EXPECT_FALSE(arrange->Exists(readOnly));
+  ASSERT_TRUE(Files().WriteNewFile(deep + "\\registry.reg.new", "new"));
+  EXPECT_TRUE(Files().MoveOver(deep + "\\registry.reg.new", deep + "\\b.reg"));
+  EXPECT_FALSE(arrange->Exists(deep + "\\registry.reg.new"));
+  EXPECT_EQ(Files().ReadWholeFile(deep + "\\b.reg"), std::optional<std::string>("new"));
+  EXPECT_EQ(Files().ReadWholeFile(In("Long.") + deep.substr(In("Long").size()) + "\\b.reg"),
+            std::optional<std::string>("new"))
+      << "a trailing dot on the way read as an open reads it";
 }
 
 TEST_F(FileSystemContract, AttributesAreThoseOfTheEntryItself) {

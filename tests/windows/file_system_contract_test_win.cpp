@@ -4,6 +4,7 @@
 
 #include "tests/contract/file_system_contract.h"
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -163,6 +164,54 @@ class Win32FileSystemArranger : public FileSystemArranger {
   std::vector<platform::UniqueFile> locks_;
   std::vector<std::pair<std::string, std::optional<std::wstring>>> environment_;
 };
+
+// Wine reaches a long path in the usual form too, so the contract's long-path
+// case passes there whatever form a call hands over: here each call is
+// watched handing Windows the verbatim form, which Windows itself needs.
+using file_system_contract::FileSystemContract;
+
+TEST_F(FileSystemContract, EveryCallButTheExistenceTestsHandsWindowsALongPathVerbatim) {
+  std::string deep = std::string(kScratchFolder) + "\\Form";
+  while (deep.size() < 300) deep += "\\Папка с длинным именем";
+  const std::string file = deep + "\\a.tmp";
+  arrange->AddFile(file, 3, platform::kAttrReadOnly);
+
+  std::vector<std::wstring> handed;
+  platform::Win32FileSystem files([&](const std::wstring& path) { handed.push_back(path); });
+  struct Case {
+    const char* call;
+    std::size_t paths;  // handed to Windows
+    std::function<bool()> run;
+  };
+  const std::vector<Case> cases = {
+      {"ForEachEntry", 1,
+       [&] {
+         int entries = 0;
+         files.ForEachEntry(deep + "\\*.*", [&](const platform::DirectoryEntry&) { ++entries; });
+         return entries == 3;
+       }},
+      {"Attributes", 1, [&] { return files.Attributes(file).has_value(); }},
+      {"ExclusiveFileSize", 1, [&] { return files.ExclusiveFileSize(file) == 3; }},
+      {"SetAttributes", 1, [&] { return files.SetAttributes(file, 0); }},
+      {"WriteNewFile", 1, [&] { return files.WriteNewFile(deep + "\\registry.reg.new", "new"); }},
+      {"CopyToNewFile", 2, [&] { return files.CopyToNewFile(file, deep + "\\registry.reg"); }},
+      {"MoveOver", 2, [&] { return files.MoveOver(deep + "\\registry.reg.new", deep + "\\registry.reg"); }},
+      {"ReadWholeFile", 1, [&] { return files.ReadWholeFile(deep + "\\registry.reg") == std::string("new"); }},
+      {"CreateFolder", 1, [&] { return files.CreateFolder(deep + "\\Новая"); }},
+      {"RemoveFolder", 1, [&] { return files.RemoveFolder(deep + "\\Новая"); }},
+      {"DeleteFile", 1, [&] { return files.DeleteFile(file); }},
+      {"FindFile", 0, [&] { return files.FindFile(deep + "\\registry.reg") == platform::Presence::Unknown; }},
+      {"FindDirectory", 0, [&] { return files.FindDirectory(deep) == platform::Presence::Unknown; }},
+  };
+  for (const Case& c : cases) {
+    handed.clear();
+    EXPECT_TRUE(c.run()) << c.call;
+    EXPECT_EQ(handed.size(), c.paths) << c.call;
+    for (const std::wstring& path : handed) {
+      EXPECT_EQ(path.compare(0, 7, L"\\\\?\\C:\\"), 0) << c.call << ": " << Narrow(path);
+    }
+  }
+}
 
 }  // namespace
 
