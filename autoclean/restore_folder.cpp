@@ -199,16 +199,22 @@ std::size_t Number(const std::string& digits) {
   return value;
 }
 
-// The lines of a file this program wrote, each ended by CRLF.
-std::vector<std::string> Lines(const std::string& text) {
+// The lines of a file this program wrote, each ended by CRLF; nothing when
+// the last one is not, as in a file cut short.
+std::optional<std::vector<std::string>> Lines(const std::string& text) {
+  if (!text.empty() && (text.size() < 2 || text.compare(text.size() - 2, 2, kLineEnd) != 0)) return std::nullopt;
   std::vector<std::string> lines;
   for (std::size_t start = 0; start < text.size();) {
-    std::size_t end = text.find(kLineEnd, start);
-    if (end == std::string::npos) end = text.size();
+    const std::size_t end = text.find(kLineEnd, start);
     lines.push_back(text.substr(start, end - start));
     start = end + 2;
   }
   return lines;
+}
+
+// Removes the file `path`; true when none is there then.
+bool RemoveFile(platform::FileSystem& files, const std::string& path) {
+  return files.DeleteFile(path) || !files.Attributes(path);
 }
 
 // Writes `bytes` beside `path` and moves them over it in one step.
@@ -359,7 +365,8 @@ bool RestoreFolder::Write(platform::FileSystem& files, const std::string& backup
     const std::string candidate = backup + name + (n == 1 ? "" : " (" + std::to_string(n) + ")");
     if (files.CreateFolder(candidate)) {
       folder_ = candidate + "\\";
-    } else if (n == 99 || !files.DirectoryExists(candidate)) {
+    } else if (n == 99 || !files.Attributes(candidate)) {
+      // Only a name taken, by a folder or a file, is passed over.
       return false;
     }
   }
@@ -402,27 +409,27 @@ void RestoreFolder::End(platform::FileSystem& files, std::size_t id, bool remove
   if (!removed) WriteState(files, item);
 }
 
-void RestoreFolder::Finish(platform::FileSystem& files) {
-  if (folder_.empty()) return;
-  Replace(files, folder_ + "registry.reg", RegistryText());
-  bool anyShortcut = false;
+bool RestoreFolder::Finish(platform::FileSystem& files) {
+  if (folder_.empty()) return false;
+  // Every step that may fail comes before the copy and the journal go: while
+  // they are there, the next start finishes the folder again.
+  if (!Replace(files, folder_ + "registry.reg", RegistryText())) return false;
+  const bool anyShortcut = std::any_of(items_.begin(), items_.end(),
+                                       [](const Item& item) { return item.shortcut && item.state == State::Removed; });
+  if (anyShortcut ? !Replace(files, folder_ + "shortcuts.txt", ShortcutList())
+                  : !RemoveFile(files, folder_ + "shortcuts.txt")) {
+    return false;
+  }
   for (const Item& item : items_) {
-    if (!item.shortcut) continue;
-    if (item.state == State::Removed) {
-      anyShortcut = true;
-    } else {
+    if (item.shortcut && item.state != State::Removed)
       files.DeleteFile(folder_ + "shortcuts\\" + shortcuts_[item.index].copyName);
-    }
   }
-  if (anyShortcut) {
-    Replace(files, folder_ + "shortcuts.txt", ShortcutList());
-  } else {
-    files.DeleteFile(folder_ + "shortcuts.txt");
-    files.RemoveFolder(folder_ + "shortcuts");
-  }
-  files.DeleteFile(folder_ + kCopy);
-  // Last: while the journal is there, the next start finishes the folder again.
-  files.DeleteFile(folder_ + kJournal);
+  if (!anyShortcut) files.RemoveFolder(folder_ + "shortcuts");
+  // A journal without its copy is the sign of a folder finished but for the
+  // journal; a copy without its journal, of one never used, which the next
+  // start removes whole.
+  if (!RemoveFile(files, folder_ + kCopy)) return false;
+  return RemoveFile(files, folder_ + kJournal);
 }
 
 std::optional<std::size_t> RestoreFolder::UnderWay() const {
@@ -438,10 +445,11 @@ std::optional<RestoreFolder> RestoreFolder::Load(platform::FileSystem& files, co
   if (!copy || !journal) return std::nullopt;
   RestoreFolder loaded;
   loaded.folder_ = folder;
-  std::vector<std::string> lines = Lines(*copy);
-  if (lines.empty() || lines[0] != kCopyHeader) return std::nullopt;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> fields = Split(lines[i], '\t');
+  const std::optional<std::vector<std::string>> lines = Lines(*copy);
+  const std::optional<std::vector<std::string>> journalLines = Lines(*journal);
+  if (!lines || !journalLines || lines->empty() || (*lines)[0] != kCopyHeader) return std::nullopt;
+  for (std::size_t i = 1; i < lines->size(); ++i) {
+    const std::vector<std::string> fields = Split((*lines)[i], '\t');
     std::optional<std::string> a, b, c;
     if (fields.size() == 3 && fields[0] == "S" && (a = Unhex(fields[1])) && (b = Unhex(fields[2]))) {
       loaded.shortcuts_.push_back({*b, *a});
@@ -461,7 +469,7 @@ std::optional<RestoreFolder> RestoreFolder::Load(platform::FileSystem& files, co
       return std::nullopt;
     }
   }
-  for (const std::string& line : Lines(*journal)) {
+  for (const std::string& line : *journalLines) {
     if (line.size() < 2 || (line[0] != '=' && line[0] != '+') || !IsDigits(line, 1, line.size() - 1) ||
         line.size() > 10)
       return std::nullopt;

@@ -67,7 +67,7 @@ class RestoreFolder {
   bool Empty() const { return items_.empty(); }
 
   // Makes `backup` and its missing parents, then a new folder below it named
-  // by `now`, and writes the copy of everything added, an empty
+  // by `now` (" (2)", " (3)", ... added while that name is taken), and writes the copy of everything added, an empty
   // "registry.reg" and "shortcuts.txt", and the journal last. True when all of it was written; otherwise what was
   // written is removed again.
   bool Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now);
@@ -81,8 +81,10 @@ class RestoreFolder {
   void End(platform::FileSystem& files, std::size_t id, bool removed);
   // The fix is over: the restore files are written once more with exactly what
   // was removed (no shortcut list nor folder when no shortcut was), the
-  // copies of shortcuts that stayed go, then the copy and the journal.
-  void Finish(platform::FileSystem& files);
+  // copies of shortcuts that stayed go, then the copy and the journal. When a
+  // restore file cannot be written, the copy and the journal stay as they
+  // are, for the next start to finish the folder; true when it is finished.
+  bool Finish(platform::FileSystem& files);
 
   // The folder the last Write made, ending in "\"; empty when it made none.
   const std::string& Folder() const { return folder_; }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -449,6 +450,131 @@ TEST(SettleRestoreFoldersTest, TheEntryUnderWayStaysOnlyWhenItIsGone) {
     const std::string file = files.Contents(folder.Folder() + "registry.reg");
     EXPECT_EQ(file.find(std::string("E\0x\0e\0", 6)) != std::string::npos, c.deleted) << c.what;
     EXPECT_FALSE(files.Exists(folder.Folder() + "fix-journal.txt")) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace autoclean
+
+namespace autoclean {
+namespace {
+
+// Every file below `root` with its bytes, to tell a folder left as it stands.
+std::vector<std::string> Snapshot(const fake::FakeFileSystem& files, const std::string& root) {
+  std::vector<std::string> lines;
+  for (const std::string& path : files.List(root)) lines.push_back(path + " = " + files.Contents(path));
+  return lines;
+}
+
+// A fix killed while a value was under way, and the value written anew since:
+// a settle that cannot rewrite the restore file keeps the journal and the
+// copy, and the next start, when it can, takes the value out of the file.
+TEST(SettleRestoreFoldersTest, ARestoreFileThatCannotBeRewrittenKeepsTheJournalAndTheCopy) {
+  const std::string made = "C:\\B\\2026-12-16 20-05-09\\";
+  struct Case {
+    const char* what;
+    std::function<void(fake::FakeFileSystem&)> fail;
+    std::function<void(fake::FakeFileSystem&)> mend;  // none: left failing
+  };
+  const Case cases[] = {
+      {"registry.reg.new taken by a folder", [&](fake::FakeFileSystem& f) { f.AddFolder(made + "registry.reg.new"); },
+       [&](fake::FakeFileSystem& f) { f.RemoveFolder(made + "registry.reg.new"); }},
+      {"the restore file locked", [&](fake::FakeFileSystem& f) { f.Lock(made + "registry.reg"); },
+       [&](fake::FakeFileSystem& f) { f.Lock(made + "registry.reg", false); }},
+      {"no room for the new file", [&](fake::FakeFileSystem& f) { f.DenyWrites(made + "registry.reg.new"); }, nullptr},
+      {"the shortcut list locked", [&](fake::FakeFileSystem& f) { f.Lock(made + "shortcuts.txt"); },
+       [&](fake::FakeFileSystem& f) { f.Lock(made + "shortcuts.txt", false); }},
+  };
+  for (const Case& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    files.AddFile("C:\\Desktop\\a.lnk");
+    fake::FakeRegistry registry;
+    registry.SetString(platform::RootKey::CurrentUser, "\\SOFTWARE\\A", "Exe", "C:\\gone.exe");
+    RestoreFolder folder;
+    const std::size_t shortcut = folder.AddShortcut("C:\\Desktop\\a.lnk").value();
+    const std::size_t value =
+        folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Exe", "C:\\gone.exe")).value();
+    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}));
+    ASSERT_EQ(folder.Folder(), made);
+    ASSERT_TRUE(folder.Begin(files, shortcut));
+    ASSERT_TRUE(files.DeleteFile("C:\\Desktop\\a.lnk"));
+    folder.End(files, shortcut, true);
+    ASSERT_TRUE(folder.Begin(files, value));
+    // Killed here; another program writes the value anew.
+    registry.SetString(platform::RootKey::CurrentUser, "\\SOFTWARE\\A", "Exe", "C:\\newer.exe");
+    c.fail(files);
+    SettleRestoreFolders(files, registry, "C:\\B\\");
+    EXPECT_TRUE(files.Exists(made + "fix-journal.txt")) << c.what;
+    EXPECT_TRUE(files.Exists(made + "fix-copy.txt")) << c.what;
+    EXPECT_TRUE(files.Exists(made + "shortcuts\\a.lnk")) << c.what;
+    EXPECT_FALSE(folder.Finish(files)) << c.what << ": the fix's own finish fails alike";
+    EXPECT_TRUE(files.Exists(made + "fix-journal.txt")) << c.what;
+    EXPECT_TRUE(files.Exists(made + "fix-copy.txt")) << c.what;
+    if (!c.mend) continue;
+    c.mend(files);
+    SettleRestoreFolders(files, registry, "C:\\B\\");
+    EXPECT_FALSE(files.Exists(made + "fix-journal.txt")) << c.what;
+    EXPECT_FALSE(files.Exists(made + "fix-copy.txt")) << c.what;
+    EXPECT_EQ(ProgramText(files.Contents(made + "registry.reg")), std::string(kHeader) + "\r\n")
+        << c.what << ": the value written since is not put back over";
+    EXPECT_EQ(files.Contents(made + "shortcuts.txt"), "a.lnk\tC:\\Desktop\\a.lnk\r\n") << c.what;
+    EXPECT_TRUE(files.Exists(made + "shortcuts\\a.lnk")) << c.what;
+  }
+}
+
+TEST(RestoreFolderTest, ANameTakenByAFileIsPassedOverForTheNextFree) {
+  fake::FakeFileSystem files;
+  files.AddVolume('C', 1);
+  files.AddFile("C:\\B\\2026-12-16 20-05-09");
+  files.AddFile("C:\\B\\2026-12-16 20-05-09 (2)");
+  files.AddFolder("C:\\B\\2026-12-16 20-05-09 (3)");
+  RestoreFolder folder;
+  folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe"));
+  ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}));
+  EXPECT_EQ(folder.Folder(), "C:\\B\\2026-12-16 20-05-09 (4)\\");
+  EXPECT_TRUE(files.Exists(folder.Folder() + "fix-journal.txt"));
+}
+
+// A copy or journal that cannot be read leaves its folder as it stands, and
+// the folders after it are settled all the same.
+TEST(SettleRestoreFoldersTest, ACopyOrJournalThatCannotBeReadLeavesItsFolderAsItStands) {
+  struct Case {
+    const char* what;
+    std::function<void(std::string& copy, std::string& journal)> spoil;
+  };
+  const Case cases[] = {
+      {"a garbage journal", [](std::string&, std::string& journal) { journal = std::string("\x00\xff+x\r\n", 6); }},
+      {"a journal cut short", [](std::string&, std::string& journal) { journal.pop_back(); }},
+      {"a garbage copy", [](std::string& copy, std::string&) { copy = "Veltrana fix copy 1\r\nR\tzz\r\n"; }},
+      // Cut inside the data, where the digits still pair up.
+      {"a copy cut short", [](std::string& copy, std::string&) { copy.resize(copy.size() - 6); }},
+      {"a copy of no entries", [](std::string& copy, std::string&) { copy = "Veltrana fix copy 1\r\n"; }},
+  };
+  for (const Case& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    fake::FakeRegistry registry;
+    std::vector<RestoreFolder> folders(2);
+    for (int second = 0; second < 2; ++second) {
+      RestoreFolder& folder = folders[second];
+      const std::size_t id =
+          folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Exe", "C:\\gone-for-good.exe")).value();
+      ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9 + second}));
+      ASSERT_TRUE(folder.Begin(files, id));  // killed here; the value is gone
+    }
+    const std::string spoilt = folders[0].Folder();
+    std::string copy = files.Contents(spoilt + "fix-copy.txt"), journal = files.Contents(spoilt + "fix-journal.txt");
+    c.spoil(copy, journal);
+    files.SetContents(spoilt + "fix-copy.txt", copy);
+    files.SetContents(spoilt + "fix-journal.txt", journal);
+    const std::vector<std::string> before = Snapshot(files, spoilt);
+    SettleRestoreFolders(files, registry, "C:\\B\\");
+    EXPECT_EQ(Snapshot(files, spoilt), before) << c.what;
+    EXPECT_FALSE(files.Exists(folders[1].Folder() + "fix-journal.txt")) << c.what << ": the next folder settled";
+    EXPECT_NE(files.Contents(folders[1].Folder() + "registry.reg").find(std::string("g\0o\0o\0d\0", 8)),
+              std::string::npos)
+        << c.what;
   }
 }
 
