@@ -30,16 +30,17 @@ bool SamePath(const std::string& a, const std::string& b) {
   return Cp1251Lower(a) == Cp1251Lower(b);
 }
 
-// Whether the link's path `linkPath` is `itemsPath` as the machine's code page
-// gave it: the same characters, but "?" for each one beyond ASCII that the
-// code page lacks. Anything else, a share for a drive included, is another path.
-bool SameBeyondCodePage(const std::wstring& linkPath, const std::wstring& itemsPath) {
-  if (linkPath.size() != itemsPath.size()) return false;
-  for (std::size_t i = 0; i < linkPath.size(); ++i) {
-    if (linkPath[i] == itemsPath[i]) continue;
-    if (linkPath[i] != L'?' || itemsPath[i] < 0x80) return false;
-  }
-  return true;
+// Whether the machine's code page holds `text`: it comes back from that code
+// page unchanged.
+bool MachineCodePageHolds(const std::wstring& text) {
+  const int length = static_cast<int>(text.size());
+  const int bytes = ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return false;
+  std::string narrow(static_cast<std::size_t>(bytes), '\0');
+  ::WideCharToMultiByte(CP_ACP, 0, text.data(), length, &narrow[0], bytes, nullptr, nullptr);
+  std::wstring back(static_cast<std::size_t>(bytes), L'\0');
+  back.resize(static_cast<std::size_t>(::MultiByteToWideChar(CP_ACP, 0, narrow.data(), bytes, &back[0], bytes)));
+  return back == text;
 }
 
 }  // namespace
@@ -64,10 +65,14 @@ ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
   const std::wstring linkPath(target);
   if (linkPath.empty()) return ShortcutTarget{};
 
-  // The item list keeps the Unicode names; Wine builds the link's path through
-  // the machine's code page, "?" for each character it lacks. Its path may
-  // name a mapped drive where the link's path is a share, so a share's path is
-  // only asked to convert, a drive's to be the same path.
+  // The item list keeps the Unicode names; the link's path is kept in the
+  // code page of the machine that wrote it, and Wine reads it back through
+  // this machine's: "?" for each character that code page lacked, and text
+  // of another code page read as this one's (a wrong letter for each byte,
+  // U+FFFD where it is no text of this one). Where the link's path holds
+  // such stand-ins and nothing else differs, the item list's is the path.
+  // Its path may name a mapped drive where the link's path is a share, so a
+  // share's path is only asked to convert, a drive's to be the same path.
   std::optional<std::wstring> itemsPath;
   LPITEMIDLIST items = nullptr;
   if (SUCCEEDED(link->GetIDList(&items)) && items) {
@@ -75,8 +80,8 @@ ShortcutTarget Win32ShellLinks::TargetPath(const std::string& path) {
     if (::SHGetPathFromIDListW(items, itemsTarget)) itemsPath = std::wstring(itemsTarget);
     ::CoTaskMemFree(items);
   }
-  if (itemsPath && linkPath.find(L'?') != std::wstring::npos && linkPath.find(L'*') == std::wstring::npos &&
-      SameBeyondCodePage(linkPath, *itemsPath)) {
+  if (itemsPath && linkPath.find(L'*') == std::wstring::npos &&
+      StandsInFor(linkPath, *itemsPath, MachineCodePageHolds)) {
     const std::optional<std::string> exact = ExactText(*itemsPath);
     if (exact) return ShortcutTarget{*exact, true};
     return ShortcutTarget{ShownText(*itemsPath), false};

@@ -1,6 +1,7 @@
 // One seeded prefix of Cyrillic names, run whatever the system code page is
 // (the test script runs this suite under the Russian, an English and the UTF-8
-// one): temporary files, a live and a broken shortcut, live and dead values
+// one): temporary files, a live and two broken shortcuts (one made under the
+// Russian code page, its target's folder gone), live and dead values
 // under "Настройки", and beside each kind a name Windows-1251 cannot hold,
 // which is never counted and never touched. The window must count the same,
 // the fix remove exactly the dead items, the restore file imported under the
@@ -211,6 +212,8 @@ class CodePages : public ::testing::Test {
     if (!com.Initialised()) return "COM did not initialise";
     if (!WriteShortcut(desktop_ + "Отчёт.lnk", kLiveDocument)) return "cannot write Отчёт.lnk";
     if (!WriteShortcut(desktop_ + "Старый.lnk", kGoneDocument)) return "cannot write Старый.lnk";
+    // Broken too, made under the Russian code page, its target's folder gone with it.
+    if (!WriteShortcutMadeUnder1251(desktop_ + "Сломан.lnk")) return "cannot write Сломан.lnk";
     // Broken too, but by a name no Windows-1251 text names: left alone.
     if (!WriteShortcut(Wide(desktop_) + L"\u00c9t\u00e9.lnk", Wide(kGoneDocument)))
       return "cannot write the shortcut with a Latin name";
@@ -300,14 +303,15 @@ std::vector<std::optional<std::string>> CodePages::valuesBefore_, CodePages::val
 TEST_F(CodePages, TheWindowCountsTheSeededItemsAsUnderTheCyrillicCodePage) {
   // журнал.tmp and сводка.tmp: 3 + 5 KiB; the two other names are not looked at.
   EXPECT_EQ(counts_.megabytes, MegabytesText(8)) << "Label2";
-  EXPECT_EQ(counts_.shortcuts, 1) << "Label9: Старый.lnk alone";
+  EXPECT_EQ(counts_.shortcuts, 2) << "Label9: Старый.lnk and Сломан.lnk";
   ASSERT_GE(registryBaseline_, 0);
   EXPECT_EQ(counts_.registry, registryBaseline_ + DeadValues())
       << "Label1; the run before the registry was seeded counted " << registryBaseline_;
 }
 
 TEST_F(CodePages, TheFixRemovesExactlyTheDeadItems) {
-  std::set<std::string> gone = {temp_ + "журнал.tmp", temp_ + "Отчёты\\сводка.tmp", desktop_ + "Старый.lnk"};
+  std::set<std::string> gone = {temp_ + "журнал.tmp", temp_ + "Отчёты\\сводка.tmp", desktop_ + "Старый.lnk",
+                                desktop_ + "Сломан.lnk"};
   const std::vector<ValueSeed> seeds = ValueSeeds();
   for (std::size_t i = 0; i < seeds.size(); ++i) {
     ASSERT_TRUE(valuesBefore_[i]) << "not seeded: " << Described(seeds[i]);

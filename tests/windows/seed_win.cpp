@@ -203,6 +203,30 @@ bool WriteShortcut(const std::wstring& link, const std::wstring& target) {
   return SaveShortcut(link, target);
 }
 
+bool WriteShortcutMadeUnder1251(const std::string& link) {
+  // Written by IShellLinkW::SetPath and IPersistFile::Save under Wine 8 with
+  // the system code page 1251.
+  static const char kHex[] =
+      "4c0000000114020000000000c00000000000004683000000000000000000000000000000000000000000000000000000000000000000"
+      "00000000000001000000000000000000000000000000e10014001f00e04fd020ea3a6910a2d808002b30309d190023433a5c00000000"
+      "0000000000000000000000000000004200310000000000925d13071000cff0eee3f0e0ececfb002a00000000000000925d1307925d13"
+      "07000000001f0440043e043304400430043c043c044b04000018003000310000000000925d13071000cde5f2001e0000000000000092"
+      "5d1307925d1307000000001d0435044204000012004000320000000000000000000000eff0eee32e6578650000280000000000000000"
+      "00000000000000000000003f0440043e0433042e00650078006500000018000000480000001c000000010000001c0000002d00000000"
+      "000000470000001100000003000000000000431000000000433a5ccff0eee3f0e0ececfb5ccde5f25ceff0eee32e6578650000000000"
+      "00";
+  std::string bytes;
+  for (const char* digit = kHex; digit[0] && digit[1]; digit += 2) {
+    const auto value = [](char c) { return c <= '9' ? c - '0' : c - 'a' + 10; };
+    bytes += static_cast<char>(value(digit[0]) * 16 + value(digit[1]));
+  }
+  platform::UniqueFile file(
+      ::CreateFileW(Wide(link).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
 ShellFolders ReadShellFolders() {
   ShellFolders folders;
   UniqueKey key =

@@ -53,6 +53,14 @@ bool WriteShortcut(const std::string& link, const std::string& target);
 // The same by UTF-16 names, for names Windows-1251 cannot hold.
 bool WriteShortcut(const std::wstring& link, const std::wstring& target);
 
+// The target of the shortcut WriteShortcutMadeUnder1251 writes.
+constexpr char kTargetOfShortcutMadeUnder1251[] = "C:\\Программы\\Нет\\прог.exe";
+// Writes at `link` the bytes of a shortcut to kTargetOfShortcutMadeUnder1251
+// as Wine writes one under the Russian code page (1251), whatever the code
+// page now: its path in that code page's bytes, its item list with both
+// those and the Unicode names. The target and its folders were removed after.
+bool WriteShortcutMadeUnder1251(const std::string& link);
+
 // The folder paths the cleaner reads from the current user's "Shell Folders"
 // key, each ending in "\"; empty when the value is missing.
 struct ShellFolders {

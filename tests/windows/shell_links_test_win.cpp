@@ -94,6 +94,17 @@ TEST_F(ShellLinksTest, TellsAnExactTargetFromALookAlike) {
   }
 }
 
+// The link's path is kept in the bytes of the code page it was written
+// under, which another code page reads as other letters (1252) or as no text
+// (65001); the item list's Unicode path is the target, its folder gone too.
+TEST_F(ShellLinksTest, AShortcutMadeUnderTheRussianCodePageNamesItsTargetUnderEveryCodePage) {
+  ASSERT_EQ(::GetFileAttributesW(platform::Wide("C:\\Программы\\Нет").c_str()), INVALID_FILE_ATTRIBUTES);
+  ASSERT_TRUE(WriteShortcutMadeUnder1251(folder_ + "Сломан.lnk"));
+  const platform::ShortcutTarget read = links_.TargetPath(folder_ + "Сломан.lnk");
+  EXPECT_EQ(read.path, kTargetOfShortcutMadeUnder1251) << "code page " << ::GetACP();
+  EXPECT_TRUE(read.exact) << "code page " << ::GetACP();
+}
+
 TEST_F(ShellLinksTest, WhatDoesNotLoadHasNoTarget) {
   ASSERT_TRUE(WriteFileOfSize(folder_ + "garbage.lnk", 300));
   EXPECT_EQ(links_.TargetPath(folder_ + "garbage.lnk").path, "");
