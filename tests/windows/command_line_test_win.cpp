@@ -103,8 +103,7 @@ std::set<std::string> Both(const std::set<std::string>& a, const std::set<std::s
 std::set<std::string> DriveWithoutWork() {
   std::set<std::string> lines = DriveListing(RestoreFolders::Listed);
   LeaveOutMenuEntries(lines);
-  for (auto it = lines.begin(); it != lines.end();)
-    it = it->rfind(kWork, 0) == 0 ? lines.erase(it) : std::next(it);
+  for (auto it = lines.begin(); it != lines.end();) it = it->rfind(kWork, 0) == 0 ? lines.erase(it) : std::next(it);
   return lines;
 }
 
