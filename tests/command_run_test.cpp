@@ -56,7 +56,8 @@ class CommandRunTest : public ::testing::Test {
     registry.AddKey(RootKey::LocalMachine, "\\SOFTWARE");
     // Enough findings that the scan has many tasks queued when it ends.
     for (int i = 0; i < kDeadValues; ++i)
-      registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", ValueName(i), "C:\\gone" + std::to_string(i) + ".exe");
+      registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", ValueName(i),
+                         "C:\\gone" + std::to_string(i) + ".exe");
     registry.SetString(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Keep", "x");
     application.onProcessMessages = [this] { ui.RunAll(); };
   }
@@ -88,7 +89,8 @@ class CommandRunTest : public ::testing::Test {
   std::string Record() const {
     const std::vector<std::string> listed = files.List(kBackup);
     for (const std::string& path : listed) {
-      if (path.size() > 10 && path.compare(path.size() - 10, 10, "report.txt") == 0) return TextOf(files.Contents(path));
+      if (path.size() > 10 && path.compare(path.size() - 10, 10, "report.txt") == 0)
+        return TextOf(files.Contents(path));
     }
     return "no record";
   }
@@ -116,8 +118,8 @@ TEST_F(CommandRunTest, TheFixStartsOnlyOnceEveryFindingOfTheScanIsDeliveredAndRe
   EXPECT_NE(record.find("Удалено\tВременный файл\t" + std::string(kTempFile) + "\r\n"), std::string::npos) << record;
   EXPECT_NE(record.find("Удалено\tНеверное расширение\tHKCR\\.xyz\r\n"), std::string::npos) << record;
   for (int i = 0; i < kDeadValues; ++i) {
-    const std::string line = "Удалено\tНеверная ссылка на файл\tHKCU\\SOFTWARE\\Vendor\t" + ValueName(i) + "\tC:\\gone" +
-                             std::to_string(i) + ".exe\r\n";
+    const std::string line = "Удалено\tНеверная ссылка на файл\tHKCU\\SOFTWARE\\Vendor\t" + ValueName(i) +
+                             "\tC:\\gone" + std::to_string(i) + ".exe\r\n";
     EXPECT_NE(record.find(line), std::string::npos) << line;
   }
   EXPECT_EQ(record.find("Оставлено"), std::string::npos) << record;
