@@ -60,9 +60,9 @@ void CommandRun::ScanEnded() {
   }
   int exitCode = kExitLeft;
   try {
-    exitCode = FixExitCode(FixFindings(findings_, platform_.services,
-                                       FixSeams{platform_.registry, platform_.shellLinks, platform_.views},
-                                       [](int) {}));
+    exitCode =
+        FixExitCode(FixFindings(findings_, platform_.services,
+                                FixSeams{platform_.registry, platform_.shellLinks, platform_.views}, [](int) {}));
   } catch (...) {
     // A registry finding raised: the fix ended there, and what it had not come to stays.
   }
