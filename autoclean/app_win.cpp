@@ -1,4 +1,8 @@
+#include "autoclean/command_line.h"
+#include "autoclean/command_line_win.h"
+#include "autoclean/command_run.h"
 #include "autoclean/main_window_win.h"
+#include "autoclean/restore_folder.h"
 #include "common/program_win.h"
 #include "common/splash_layout.h"
 #include "platform/services.h"
@@ -13,29 +17,37 @@
 
 namespace {
 
+using autoclean::Command;
+using autoclean::CommandKind;
+
 platform::FileSystem* OtherView(platform::NativeViewFileSystem& native, platform::Wow64ViewFileSystem& wow64) {
   if (native.Redirects()) return &native;
   if (wow64.Redirects()) return &wow64;
   return nullptr;
 }
 
-// The cleaner's main window with everything it works through: the whole file
-// system and registry it deletes from, the shell links and the dispatcher,
-// made before the window and destroyed after it.
-class CleanerWindows : public common::ProgramWindows {
+// Everything the cleaner works through, with or without its window: the whole
+// file system and registry it deletes from, the shell links and the
+// dispatcher, made before what uses them and destroyed after it.
+class CleanerServices {
  public:
-  explicit CleanerWindows(common::ProgramContext& context)
-      : services_{files_, system_, context.dialogs, context.application},
-        nativeFiles_(files_),
-        wow64Files_(files_),
-        mainForm_(autoclean::CleanerPlatform{context.application, services_, registry_, shellLinks_,
-                                             autoclean::FileViews(files_, OtherView(nativeFiles_, wow64Files_)),
-                                             dispatcher_}) {}
+  explicit CleanerServices(common::ProgramContext& context)
+      : services_{files_, system_, context.dialogs, context.application}, nativeFiles_(files_), wow64Files_(files_) {}
+  CleanerServices(const CleanerServices&) = delete;
+  CleanerServices& operator=(const CleanerServices&) = delete;
 
-  void Create() override { mainForm_.Create(); }
-  void ShowAfterSplash() override { mainForm_.ShowAfterSplash(); }
+  autoclean::CleanerPlatform Window(common::ProgramContext& context, bool settleRestoreFolders) {
+    return autoclean::CleanerPlatform{context.application, services_,           registry_, shellLinks_, Views(),
+                                      dispatcher_,         settleRestoreFolders};
+  }
+  autoclean::CommandRunPlatform Command() {
+    return autoclean::CommandRunPlatform{services_, registry_, shellLinks_, Views(), dispatcher_};
+  }
+  platform::Win32UiDispatcher& Dispatcher() { return dispatcher_; }
 
  private:
+  autoclean::FileViews Views() { return autoclean::FileViews(files_, OtherView(nativeFiles_, wow64Files_)); }
+
   platform::Win32FileSystem files_;
   platform::Win32System system_;
   platform::Win32Registry registry_;
@@ -47,18 +59,94 @@ class CleanerWindows : public common::ProgramWindows {
   platform::Wow64ViewFileSystem wow64Files_;
   platform::Win32ShellLinks shellLinks_;
   platform::Win32UiDispatcher dispatcher_;
+};
+
+// The cleaner's main window with everything it works through.
+class CleanerWindows : public common::ProgramWindows {
+ public:
+  CleanerWindows(common::ProgramContext& context, bool settleRestoreFolders)
+      : cleaner_(context), mainForm_(cleaner_.Window(context, settleRestoreFolders)) {}
+
+  void Create() override { mainForm_.Create(); }
+  void ShowAfterSplash() override { mainForm_.ShowAfterSplash(); }
+
+ private:
+  CleanerServices cleaner_;
   autoclean::MainForm mainForm_;
 };
 
-}  // namespace
-
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+common::ProgramInfo CleanerInfo() {
   common::ProgramInfo cleaner;
   cleaner.title = "Автоочистка";
   cleaner.iconResource = IDI_MAINICON;
   cleaner.taskbarButton = platform::TaskbarButton::None;
   cleaner.splash = &common::kCleanerSplash;
   cleaner.splashIntervalMs = common::kSplashIntervalMs;
-  return common::RunProgram(instance, cleaner,
-                            [](common::ProgramContext& context) { return std::make_unique<CleanerWindows>(context); });
+  return cleaner;
+}
+
+int RunWindow(HINSTANCE instance, bool settleRestoreFolders) {
+  return common::RunProgram(instance, CleanerInfo(), [settleRestoreFolders](common::ProgramContext& context) {
+    return std::make_unique<CleanerWindows>(context, settleRestoreFolders);
+  });
+}
+
+int ShowHelp(HINSTANCE instance) {
+  return common::RunWithoutWindows(instance, CleanerInfo(), [](common::ProgramContext& context) {
+    context.dialogs.ShowInformation(autoclean::kCommandLineHelp);
+    return static_cast<int>(autoclean::kExitDone);
+  });
+}
+
+// "/auto" and "/list": the scans and the fix or the listing, with no window.
+int RunCommand(HINSTANCE instance, const Command& command) {
+  return common::RunWithoutWindows(instance, CleanerInfo(), [&command](common::ProgramContext& context) {
+    CleanerServices cleaner(context);
+    platform::FileSystem& files = cleaner.Command().services.files;
+    const auto writeList = [&command, &files](const std::string& text) {
+      if (command.path.empty()) return autoclean::CommandOutput::Write(text);
+      const std::optional<std::string> path = autoclean::FullPath(command.path);
+      if (!path) return false;
+      // The file is made anew; one there already is replaced.
+      files.DeleteFile(*path);
+      return files.WriteNewFile(*path, autoclean::UnicodeFileText(text));
+    };
+    const auto action =
+        command.kind == CommandKind::Auto ? autoclean::CommandRun::Action::Fix : autoclean::CommandRun::Action::List;
+    autoclean::CommandRun run(cleaner.Command(), action, writeList);
+    run.Start();
+    if (!run.ExitCode()) context.application.Run();
+    // What the scan still had queued goes unrun before the run it writes to.
+    cleaner.Dispatcher().Close();
+    return run.ExitCode().value_or(autoclean::kExitFailed);
+  });
+}
+
+// "/restore [FOLDER]": a fix given back from its restore folder. Not in this
+// build yet: it says so on the console and changes nothing.
+int RunRestore(const std::string& folder) {
+  static_cast<void>(folder);
+  autoclean::CommandOutput::Write("Восстановление из командной строки в этой версии недоступно.\r\n");
+  return autoclean::kExitFailed;
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+  const Command command = autoclean::ParseCommandLine(autoclean::CommandLineArguments());
+  if (command.kind == CommandKind::Help) return ShowHelp(instance);
+  const autoclean::OneAtATime lock;
+  if (!lock.Held()) {
+    if (command.kind != CommandKind::Window) return autoclean::kExitBusy;
+    autoclean::BringRunningCleanerForward();
+    return autoclean::kExitDone;
+  }
+  switch (command.kind) {
+    case CommandKind::Auto:
+    case CommandKind::List: return RunCommand(instance, command);
+    case CommandKind::Restore: return RunRestore(command.path);
+    case CommandKind::Window:
+    case CommandKind::Help: break;
+  }
+  return RunWindow(instance, lock.Held());
 }

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "autoclean/finding_list.h"
 #include "autoclean/finding_rules.h"
 #include "autoclean/registry_location.h"
 #include "autoclean/registry_repair.h"
@@ -21,6 +22,38 @@ std::string FixClosingMessage(int left) {
 namespace {
 
 constexpr unsigned kRegistryPauseMs = 100;
+
+const char kWhyNoCopy[] = "нет копии в папке восстановления";
+const char kWhyNotRecorded[] = "папка восстановления не записывается";
+const char kWhyNotDeleted[] = "удалить не удалось";
+const char kWhyNotTested[] = "проверить заново не удалось";
+const char kWhyFolderChanged[] = "папка изменилась после поиска";
+
+FixEntry Done(FixResult result) {
+  return FixEntry{result, std::string()};
+}
+
+FixEntry LeftBecause(const char* why) {
+  return FixEntry{FixResult::Left, why};
+}
+
+const char* ResultWord(FixResult result) {
+  switch (result) {
+    case FixResult::Removed: return "Удалено";
+    case FixResult::Gone: return "Уже нет";
+    case FixResult::Left: break;
+  }
+  return "Оставлено";
+}
+
+// The record's line of one finding; one the fix did not come to counts as left.
+template <class Finding>
+std::string RecordLine(const Finding& finding, const std::vector<FixEntry>& entries, std::size_t i) {
+  const FixEntry entry = i < entries.size() ? entries[i] : FixEntry{};
+  std::string line = std::string(ResultWord(entry.result)) + "\t" + FindingLine(finding);
+  if (entry.result == FixResult::Left) line += "\t" + entry.why;
+  return line + "\r\n";
+}
 
 // What the re-check of a finding just before its deletion finds.
 enum class Recheck {
@@ -95,6 +128,7 @@ struct Copies {
   RestoreFolder folder;
   std::vector<std::optional<std::size_t>> shortcuts;
   std::vector<std::optional<RegistryFindingCopy>> registry;
+  bool failed = false;  // there was something to copy, and the folder could not be written
 };
 
 // Copies every shortcut and registry entry that still qualifies into a new
@@ -125,37 +159,46 @@ void WriteRestoreFolder(const Findings& findings, platform::Services& services, 
   if (!copies.folder.Write(services.files, BackupFolderPath(services.files), services.system.Now())) {
     copies.shortcuts.assign(copies.shortcuts.size(), std::nullopt);
     copies.registry.assign(copies.registry.size(), std::nullopt);
+    copies.failed = true;
   }
 }
 
-// Deletes the shortcut when it is still broken and has its copy; false when
-// it is still broken and stays.
-bool FixShortcut(platform::Services& services,
-                 const FixSeams& seams,
-                 const std::string& path,
-                 std::optional<std::size_t> copy,
-                 RestoreFolder& folder) {
+// Deletes the shortcut when it is still broken and has its copy.
+FixEntry FixShortcut(platform::Services& services,
+                     const FixSeams& seams,
+                     const std::string& path,
+                     std::optional<std::size_t> copy,
+                     RestoreFolder& folder) {
   try {
-    if (!IsBrokenShortcut(services.files, seams.links, seams.files, path)) return true;
-    if (!copy || !folder.Begin(services.files, *copy)) return false;
+    if (!IsBrokenShortcut(services.files, seams.links, seams.files, path)) return Done(FixResult::Gone);
+    if (!copy) return LeftBecause(kWhyNoCopy);
+    if (!folder.Begin(services.files, *copy)) return LeftBecause(kWhyNotRecorded);
     const bool deleted = services.files.DeleteFile(path);
     folder.End(services.files, *copy, deleted);
-    return deleted;
+    return deleted ? Done(FixResult::Removed) : LeftBecause(kWhyNotDeleted);
   } catch (const std::exception&) {
-    return false;
+    return LeftBecause(kWhyNotTested);
   }
 }
 
-// The registry findings whose deletion failed or was not done for want of a
-// copy, and those that could not be looked at again.
+FixEntry FixTempFile(platform::Services& services, const TempFiles& temp, const TempFile& file) {
+  if (!StillBelowItsScannedFolder(services.files, temp, file)) return LeftBecause(kWhyFolderChanged);
+  return DeleteTempFile(services.files, file.path) ? Done(FixResult::Removed) : LeftBecause(kWhyNotDeleted);
+}
+
+// What became of each registry finding in `entries`; the number of those
+// whose deletion failed or was not done for want of a copy, and of those that
+// could not be looked at again.
 int DeleteRegistryFindings(const std::vector<RegistryFinding>& findings,
                            platform::Services& services,
                            const FixSeams& seams,
                            const std::function<void(int)>& showProgress,
-                           Copies& copies) {
+                           Copies& copies,
+                           std::vector<FixEntry>& entries) {
   int left = 0;
   // By index and by copy: the messages processed below run other handlers.
   for (std::size_t i = 0; i < findings.size(); ++i) {
+    if (entries.size() < findings.size()) entries.resize(findings.size());
     const RegistryFinding finding = findings[i];
     showProgress(45);
     services.application.ProcessMessages();
@@ -167,10 +210,19 @@ int DeleteRegistryFindings(const std::vector<RegistryFinding>& findings,
     // copied, and only once the restore file names it.
     const RegistryFindingCopy* copy = i < copies.registry.size() && copies.registry[i] ? &*copies.registry[i] : nullptr;
     bool deleted = false;
-    if (recheck == Recheck::Finding && copy && copies.folder.Begin(services.files, copy->id)) {
+    if (recheck == Recheck::NoFinding) {
+      entries[i] = Done(FixResult::Gone);
+    } else if (recheck == Recheck::Unknown) {
+      entries[i] = LeftBecause(kWhyNotTested);
+    } else if (!copy) {
+      entries[i] = LeftBecause(kWhyNoCopy);
+    } else if (!copies.folder.Begin(services.files, copy->id)) {
+      entries[i] = LeftBecause(kWhyNotRecorded);
+    } else {
       deleted = DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath,
                                     wholeKey ? std::string() : finding.valueName, wholeKey, &copy->target);
       copies.folder.End(services.files, copy->id, deleted);
+      entries[i] = deleted ? Done(FixResult::Removed) : LeftBecause(kWhyNotDeleted);
     }
     if (recheck != Recheck::NoFinding && !deleted) ++left;
     if (!wholeKey) {
@@ -184,6 +236,26 @@ int DeleteRegistryFindings(const std::vector<RegistryFinding>& findings,
 
 }  // namespace
 
+bool FixOutcome::AnyLeft() const {
+  for (const std::vector<FixEntry>* entries : {&shortcuts, &temp, &registry}) {
+    for (const FixEntry& entry : *entries) {
+      if (entry.result == FixResult::Left) return true;
+    }
+  }
+  return false;
+}
+
+std::string FixRecordText(const Findings& findings, const FixOutcome& outcome) {
+  std::string text;
+  const std::vector<BrokenShortcut>& shortcuts = findings.shortcuts.broken;
+  for (std::size_t i = 0; i < shortcuts.size(); ++i) text += RecordLine(shortcuts[i], outcome.shortcuts, i);
+  for (std::size_t i = 0; i < findings.temp.files.size(); ++i)
+    text += RecordLine(findings.temp.files[i], outcome.temp, i);
+  for (std::size_t i = 0; i < findings.registry.size(); ++i)
+    text += RecordLine(findings.registry[i], outcome.registry, i);
+  return text;
+}
+
 FixOutcome FixFindings(const Findings& findings,
                        platform::Services& services,
                        const FixSeams& seams,
@@ -192,22 +264,24 @@ FixOutcome FixFindings(const Findings& findings,
   Copies copies;
   try {
     WriteRestoreFolder(findings, services, seams, copies);
+    outcome.restoreFolderFailed = copies.failed;
     const std::vector<BrokenShortcut>& shortcuts = findings.shortcuts.broken;
     for (std::size_t i = 0; i < shortcuts.size(); ++i) {
-      if (!FixShortcut(services, seams, shortcuts[i].path, copies.shortcuts[i], copies.folder)) ++outcome.left;
+      outcome.shortcuts.push_back(FixShortcut(services, seams, shortcuts[i].path, copies.shortcuts[i], copies.folder));
+      if (outcome.shortcuts.back().result == FixResult::Left) ++outcome.left;
     }
     // Files in use are no problems the user was told about, and neither are
     // files whose folders changed: the user saw only their megabytes.
-    for (const TempFile& file : findings.temp.files) {
-      if (StillBelowItsScannedFolder(services.files, findings.temp, file)) DeleteTempFile(services.files, file.path);
-    }
-    outcome.left += DeleteRegistryFindings(findings.registry, services, seams, showProgress, copies);
+    for (const TempFile& file : findings.temp.files) outcome.temp.push_back(FixTempFile(services, findings.temp, file));
+    outcome.left += DeleteRegistryFindings(findings.registry, services, seams, showProgress, copies, outcome.registry);
     copies.folder.Finish(services.files);
+    copies.folder.WriteRecord(services.files, FixRecordText(findings, outcome));
     if (outcome.left == 0)
       RemoveOldRestoreFolders(services.files, BackupFolderPath(services.files), copies.folder.Name());
   } catch (...) {
     // No deletion is under way when a finding raises: the restore folder is finished as it stands.
     copies.folder.Finish(services.files);
+    copies.folder.WriteRecord(services.files, FixRecordText(findings, outcome));
     throw;
   }
   return outcome;

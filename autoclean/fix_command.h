@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "autoclean/file_reference.h"
 #include "autoclean/findings.h"
@@ -27,13 +28,41 @@ struct FixSeams {
   FileViews files;
 };
 
+// What the fix came to for one finding.
+enum class FixResult {
+  Removed,  // the fix deleted it
+  Gone,     // it no longer qualified when the fix came to it (gone, or changed)
+  Left,     // it is still in place
+};
+
+struct FixEntry {
+  FixResult result = FixResult::Left;
+  // Why a finding was left, in the user's words.
+  std::string why = "очистка прервана ошибкой";
+};
+
 // What a fix left of the findings it was given.
 struct FixOutcome {
   // The broken shortcuts and registry findings still there: their deletion
   // failed or was not done for want of a copy, or they could not be tested
   // again. Temporary files are not counted.
   int left = 0;
+  // One entry per finding, in the order of the findings' lists.
+  std::vector<FixEntry> shortcuts;
+  std::vector<FixEntry> temp;
+  std::vector<FixEntry> registry;
+  // Copies were to be made, but the restore folder could not be written.
+  bool restoreFolderFailed = false;
+
+  // Whether any finding, a temporary file too, is still in place.
+  bool AnyLeft() const;
 };
+
+// The record of a fix, the restore folder's "report.txt" in the program's
+// text: one line per finding in the order of the listing (FindingListText),
+// "Удалено", "Оставлено" or "Уже нет" and a tab before the finding's line, and
+// after a finding left, a tab and why.
+std::string FixRecordText(const Findings& findings, const FixOutcome& outcome);
 
 // The fix: deletes every broken shortcut file, every listed temporary file (a
 // read-only one too, DeleteTempFile) and every registry finding, in that
@@ -56,7 +85,8 @@ struct FixOutcome {
 // shares keys); one whose home cannot be named, or whose text the code page
 // cannot hold, has no copy. The deletion then acts only on that same key and
 // on exactly the bytes copied. After a fix with nothing left, only the newest
-// restore folders are kept. An error raised by a registry finding ends the
+// restore folders are kept. The restore folder ends with the fix's record
+// (FixRecordText) as "report.txt". An error raised by a registry finding ends the
 // fix there and is raised to the caller, with the restore folder finished as
 // it stands.
 FixOutcome FixFindings(const Findings& findings,

@@ -27,9 +27,6 @@ const forms::FormLayout kMainWindowLayout = forms::Window("TForm1", "Автоо�
 MainWindow::MainWindow() : form(kMainWindowLayout) AUTOCLEAN_MAIN_WINDOW_CONTROLS(FORMS_CONTROL_BINDING) {}
 
 const char kTempSummaryRule[] = "======================================================================";
-const char kEmptyExtensionCaption[] = "Неверное расширение";
-const char kFileReferenceCaption[] = "Неверная ссылка на файл";
-const char kShortcutFindingCaption[] = "Ошибка ярлыка";
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/finding_list.h"
 #include "autoclean/findings.h"
 #include "autoclean/fix_command.h"
 #include "autoclean/registry_scan.h"
@@ -106,8 +107,5 @@ RowList ShortcutFindingRows(const Shortcuts& shortcuts);
 // key's name or the value's text, the hive, the key path and the value name.
 ListRow RegistryFindingRow(const RegistryFinding& finding);
 RowList RegistryFindingRows(const std::vector<RegistryFinding>& findings);
-extern const char kEmptyExtensionCaption[];
-extern const char kFileReferenceCaption[];
-extern const char kShortcutFindingCaption[];
 
 }  // namespace autoclean

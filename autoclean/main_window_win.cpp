@@ -1,5 +1,6 @@
 #include "autoclean/main_window_win.h"
 
+#include "autoclean/command_line_win.h"
 #include "autoclean/fix_command.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/tray.h"
@@ -16,6 +17,8 @@ MainForm::MainForm(const CleanerPlatform& platform)
   frame_.OnCommand(MainWindow::kButton2, [this] {
     Button2Click(window_, findings_, services_, FixSeams{platform_.registry, platform_.shellLinks, platform_.views});
   });
+  // A second start of the cleaner asks for the window.
+  frame_.OnCommand(kBringForwardCommand, [this] { N3Click(window_.form); });
   frame_.OnCommand(MainWindow::kMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
   frame_.OnSysCommand([this](WPARAM command) { return FormSysCommand(window_.form, command); });
   // Without a main window of the application, closing this one only hides it
@@ -49,7 +52,8 @@ void MainForm::ShowAfterSplash() {
 // it happens; the top-level handler shows it and the program runs on.
 void MainForm::FormCreate() {
   // A fix killed on its way leaves one deletion unsettled in its restore folder.
-  SettleRestoreFolders(services_.files, platform_.registry, BackupFolderPath(services_.files));
+  if (platform_.settleRestoreFolders)
+    SettleRestoreFolders(services_.files, platform_.registry, BackupFolderPath(services_.files));
   findings_.temp = TempFiles{};
   ScanTempFiles(findings_.temp, services_.files);
   ShowTempFiles(window_, findings_.temp, services_.system.DecimalSeparator());

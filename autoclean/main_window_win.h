@@ -30,6 +30,10 @@ struct CleanerPlatform {
   FileViews views;
   // Hands the registry scan's changes to this thread.
   platform::Win32UiDispatcher& dispatcher;
+  // Whether the start settles the restore folders an earlier fix left
+  // unfinished: only the one cleaner that holds the one-at-a-time lock may,
+  // never one that could meet a fix still running.
+  bool settleRestoreFolders = false;
 };
 
 // The main window `TForm1` on the screen: the model the procedures work on,

@@ -253,8 +253,11 @@ std::string RegistryFileText(const std::vector<RegistryCopy>& copies) {
     text += kLineEnd + ("[" + sections[i] + "]") + kLineEnd;
     for (const std::string& line : lines[i]) text += line + kLineEnd;
   }
-  // The byte-order mark, then every character in UTF-16LE.
-  return "\xFF\xFE" + Utf16LeBytes(text + kLineEnd);
+  return UnicodeFileText(text + kLineEnd);
+}
+
+std::string UnicodeFileText(const std::string& text) {
+  return "\xFF\xFE" + Utf16LeBytes(text);
 }
 
 std::string RestoreFolderName(const platform::LocalTime& time) {
@@ -430,6 +433,10 @@ bool RestoreFolder::Finish(platform::FileSystem& files) {
   // start removes whole.
   if (!RemoveFile(files, folder_ + kCopy)) return false;
   return RemoveFile(files, folder_ + kJournal);
+}
+
+void RestoreFolder::WriteRecord(platform::FileSystem& files, const std::string& text) const {
+  if (!folder_.empty()) Replace(files, folder_ + "report.txt", UnicodeFileText(text));
 }
 
 std::optional<std::size_t> RestoreFolder::UnderWay() const {

@@ -24,6 +24,11 @@ struct RegistryCopy {
   std::string data;  // every byte of the data as read, a string's NULs included
 };
 
+// `text` (the program's text, CRLF line ends) in the Unicode form of the
+// restore folder's files: a byte-order mark, then UTF-16LE by the code page's
+// own table.
+std::string UnicodeFileText(const std::string& text);
+
 // Whether the registry file can hold `copy` so that importing it gives the same
 // key, name and data back: a key below HKEY_LOCAL_MACHINE or HKEY_CURRENT_USER
 // (not the root itself), and no line break or NUL in the key or the name.
@@ -85,6 +90,9 @@ class RestoreFolder {
   // restore file cannot be written, the copy and the journal stay as they
   // are, for the next start to finish the folder; true when it is finished.
   bool Finish(platform::FileSystem& files);
+  // Writes `text` as the folder's "report.txt" (UnicodeFileText), the record
+  // of what the fix removed and left; nothing when no folder was made.
+  void WriteRecord(platform::FileSystem& files, const std::string& text) const;
 
   // The folder the last Write made, ending in "\"; empty when it made none.
   const std::string& Folder() const { return folder_; }

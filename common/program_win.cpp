@@ -79,4 +79,17 @@ int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWin
   return 0;
 }
 
+int RunWithoutWindows(HINSTANCE instance, const ProgramInfo& info, const std::function<int(ProgramContext&)>& run) {
+  ComApartment com;
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES | ICC_PROGRESS_CLASS};
+  ::InitCommonControlsEx(&controls);
+
+  platform::Win32Application application(instance, info.iconResource, platform::TaskbarButton::None);
+  platform::Win32Dialogs dialogs(application);
+  application.SetDialogs(dialogs);
+  application.SetTitle(info.title ? info.title : DefaultTitle());
+  ProgramContext context{application, dialogs};
+  return run(context);
+}
+
 }  // namespace common

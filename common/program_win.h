@@ -48,4 +48,9 @@ using MakeProgramWindows = std::function<std::unique_ptr<ProgramWindows>(Program
 // shows the splash first. Returns the exit code once the loop has ended and everything is gone.
 int RunProgram(HINSTANCE instance, const ProgramInfo& info, const MakeProgramWindows& makeWindows);
 
+// A program that shows no window of its own (its message boxes aside), on
+// this thread: the same apartment, controls and application object as
+// RunProgram, then `run`, whose result is the exit code. The splash is not made.
+int RunWithoutWindows(HINSTANCE instance, const ProgramInfo& info, const std::function<int(ProgramContext&)>& run);
+
 }  // namespace common

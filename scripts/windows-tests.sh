@@ -155,6 +155,7 @@ code_page_of() {
 code_page_suites='
 CodePages           en_US kk_KZ
 FixCommand          en_US kk_KZ
+CommandLine         en_US kk_KZ
 Restore             en_US kk_KZ
 ExactRestore        en_US kk_KZ
 ShellLinksTest      en_US kk_KZ

@@ -273,6 +273,29 @@ TEST_F(FixCommandTest, ThePartsThatCouldNotBeRemovedAreCountedInTheClosingMessag
   EXPECT_TRUE(application.Terminated());
 }
 
+TEST_F(FixCommandTest, TheRecordNamesWhatWasRemovedWhatWasLeftAndWhy) {
+  const std::string readOnly = "C:\\Users\\u\\Desktop\\ReadOnly.lnk";
+  files.AddFile(readOnly, 0, platform::kAttrReadOnly);
+  links.Add(readOnly, "C:\\Gone\\tool.exe");
+  registry.SetString(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe", "C:\\gone.exe");
+  registry.SetGrantedAccess(RootKey::LocalMachine, "\\SOFTWARE\\Locked", fake::reg::kRead);
+  files.Lock(kTempA);
+  findings.shortcuts.broken = {Shortcut(kShortcut), Shortcut(readOnly)};
+  SetTempFiles({kTempA, kTempB});
+  findings.registry = {Extension(".xyz"), Reference(RootKey::LocalMachine, "\\SOFTWARE\\Locked", "Exe"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Missing"),
+                       Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
+  Fix();
+  EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "report.txt")),
+            std::string("Удалено\tОшибка ярлыка\t") + kShortcut + "\r\n" + "Оставлено\tОшибка ярлыка\t" + readOnly +
+                "\tудалить не удалось\r\n" + "Оставлено\tВременный файл\t" + kTempA + "\tудалить не удалось\r\n" +
+                "Удалено\tВременный файл\t" + kTempB + "\r\n" + "Удалено\tНеверное расширение\tHKCR\\.xyz\r\n" +
+                "Оставлено\tНеверная ссылка на файл\tHKLM\\SOFTWARE\\Locked\tExe\tC:\\gone.exe\tнет копии в папке "
+                "восстановления\r\n" +
+                "Уже нет\tНеверная ссылка на файл\tHKCU\\SOFTWARE\\Vendor\tMissing\tC:\\gone.exe\r\n" +
+                "Удалено\tНеверная ссылка на файл\tHKCU\\SOFTWARE\\Vendor\tPath\tC:\\gone.exe\r\n");
+}
+
 TEST(FixClosingMessageTest, SaysHowManyAreLeftOnlyWhenAnyAre) {
   EXPECT_EQ(FixClosingMessage(0), "Очистка завершена. Проблемы безопастно устранены.");
   EXPECT_EQ(FixClosingMessage(1), "Очистка завершена, но часть проблем устранить не удалось (осталось: 1).");

@@ -297,9 +297,10 @@ Program::~Program() {
   Terminate();
 }
 
-Program Program::Start(const std::string& exe, const std::vector<EnvChange>& env) {
+Program Program::Start(const std::string& exe, const std::vector<EnvChange>& env, const std::string& arguments) {
   Program program;
   std::wstring commandLine = L"\"" + Wide(exe) + L"\"";
+  if (!arguments.empty()) commandLine += L" " + Wide(arguments);
   const std::wstring folder = Wide(exe.substr(0, exe.find_last_of('\\') + 1));
   std::vector<wchar_t> environment = EnvironmentBlock(env);
   STARTUPINFOW startup = {};

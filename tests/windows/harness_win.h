@@ -100,9 +100,11 @@ class Program {
   Program& operator=(Program&&) = default;
   ~Program();
 
-  // Starts `exe` with its own folder as current directory and this process's
-  // environment changed by `env`. Check Started().
-  static Program Start(const std::string& exe, const std::vector<EnvChange>& env = {});
+  // Starts `exe` with `arguments` after its name, its own folder as current
+  // directory and this process's environment changed by `env`. Check Started().
+  static Program Start(const std::string& exe,
+                       const std::vector<EnvChange>& env = {},
+                       const std::string& arguments = std::string());
 
   bool Started() const { return static_cast<bool>(process_); }
   DWORD Id() const { return id_; }
