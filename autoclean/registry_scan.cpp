@@ -49,17 +49,26 @@ void TCleanThread::Stop() {
   stopRequested_ = true;
   Running = false;
   if (thread_.joinable()) thread_.join();
+  // The thread posts nothing more; what it posted may write into findings and
+  // a display that go once this returns.
+  *cancelled_ = true;
 }
 
-// The display's function is copied into the task, so that a task still
-// queued needs nothing of this object.
+// A task still queued needs nothing of this object: it holds the flag, and
+// the display's function is copied into it.
+void TCleanThread::Post(std::function<void()> task) {
+  ui_.Post([cancelled = cancelled_, task = std::move(task)] {
+    if (!*cancelled) task();
+  });
+}
+
 template <typename... Arguments>
 void TCleanThread::Show(const std::function<void(Arguments...)>& show, std::decay_t<Arguments>... arguments) {
-  if (show) ui_.Post([show, arguments...] { show(arguments...); });
+  if (show) Post([show, arguments...] { show(arguments...); });
 }
 
 void TCleanThread::Found(RegistryFinding finding) {
-  ui_.Post([&findings = findings_, finding = std::move(finding)] { findings.push_back(finding); });
+  Post([&findings = findings_, finding = std::move(finding)] { findings.push_back(finding); });
 }
 
 void TCleanThread::Execute() {

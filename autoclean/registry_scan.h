@@ -42,8 +42,9 @@ struct RegistryScanDisplay {
 // on its own thread and hands each finding, appended to `findings`, and every
 // change it shows to `ui`, by value and in order; enabling the fix is the last
 // of them. The findings, what the display shows, the registry, the file system
-// and the dispatcher must outlive the thread, and the dispatcher must drop what
-// it has not run once the window is gone.
+// and the dispatcher must outlive this object. Stop and the destructor, called
+// on the thread that runs the dispatcher's tasks, discard every change still
+// queued, so its owner may let the findings and the display go right after.
 class TCleanThread {
  public:
   TCleanThread(std::vector<RegistryFinding>& findings,
@@ -51,15 +52,18 @@ class TCleanThread {
                platform::Registry& registry,
                const FileViews& files,
                platform::UiDispatcher& ui);
-  // Stops and waits for the scan.
+  // Stops the scan (Stop).
   ~TCleanThread();
   TCleanThread(const TCleanThread&) = delete;
   TCleanThread& operator=(const TCleanThread&) = delete;
 
   // Runs Execute on a new thread; call once, after setting the two flags.
   void Start();
-  // Clears Running and waits until the thread has ended. Safe to call at any
-  // time, also when the thread was never started or has already finished.
+  // Clears Running, waits until the thread has ended and discards what it
+  // handed to `ui` that has not run yet: an owner that wants every finding
+  // lets the dispatcher run its tasks until the fix is enabled, and stops
+  // after. Safe to call at any time, also when the thread was never started or
+  // has already finished.
   void Stop();
 
   // The thread body: the three passes and the closing updates.
@@ -94,6 +98,9 @@ class TCleanThread {
   // when there is nothing to walk there.
   bool EnterKey(const std::string& keyPath, const std::string& openName);
   void Found(RegistryFinding finding);
+  // Hands `task` to the UI thread, to run there unless Stop came first. Every
+  // task of the scan goes through here.
+  void Post(std::function<void()> task);
   // Hands `show` with `arguments` to the UI thread, unless it is empty.
   template <typename... Arguments>
   void Show(const std::function<void(Arguments...)>& show, std::decay_t<Arguments>... arguments);
@@ -106,6 +113,9 @@ class TCleanThread {
   std::optional<PassFileCache> nativeView_;
   FileViews views_;
   platform::UiDispatcher& ui_;
+  // Set by Stop once the thread has ended, on the UI thread; shared with
+  // every task posted, which checks it there before it runs.
+  const std::shared_ptr<std::atomic<bool>> cancelled_ = std::make_shared<std::atomic<bool>>(false);
 
   // The pass's access object; its current key is the walk's position.
   std::unique_ptr<platform::RegistryKey> WalkRegistry;

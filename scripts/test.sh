@@ -105,7 +105,9 @@ run_gtest "$logs/unit-tests.log" "build/${build_prefix}host/bin/unit_tests" || f
 
 step "host unit tests under AddressSanitizer and UndefinedBehaviorSanitizer (build log: $logs/host-asan-build.log)"
 if build host-asan unit_tests >"$logs/host-asan-build.log" 2>&1; then
-    ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
+    # A task that writes through a reference into a frame that has returned is
+    # caught only with the returned frames kept apart.
+    ASAN_OPTIONS=detect_stack_use_after_return=1:detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1 \
         run_gtest "$logs/unit-tests-asan.log" "build/${build_prefix}host-asan/bin/unit_tests" ||
         failed_parts="$failed_parts sanitizers"
 else

@@ -646,16 +646,20 @@ TEST(RegistryScanTest, StartRunsTheScanOnItsOwnThreadAndStopWaitsForIt) {
   rig.scan.Stop();
   EXPECT_FALSE(rig.scan.Running);
   EXPECT_EQ(rig.registry.OpenKeyCount(), 0);
-  const Lines changes = rig.Apply();
-  ASSERT_FALSE(changes.empty());
-  EXPECT_EQ(changes.back(), "Button2 enabled");
+  // The closing updates are always posted; a stopped scan's never run.
+  ASSERT_GT(rig.ui.Pending(), 0u);
+  rig.Apply();
+  EXPECT_TRUE(rig.findings.empty());
+  EXPECT_FALSE(rig.window.Button2.Enabled());
 
+  // An owner that wants the whole scan runs its changes until the last one.
   ScanRig full;
   full.registry.SetString(kCU, R"(\SOFTWARE\V)", "v", R"(C:\Gone\x.exe)");
   full.scan.Start();
-  while (full.ui.Pending() == 0 || full.scan.Running) std::this_thread::yield();
+  while (!full.window.Button2.Enabled()) {
+    if (!full.ui.RunOne()) std::this_thread::yield();
+  }
   full.scan.Stop();
-  full.Apply();
   EXPECT_EQ(full.Rows(), (Lines{Dead("HKCU", R"(\SOFTWARE\V)", "v", R"(C:\Gone\x.exe)")}));
   EXPECT_EQ(full.window.Label1.Text(), "1");
 }
@@ -666,7 +670,8 @@ TEST(RegistryScanTest, StopBeforeTheThreadRunsIsNotUndoneByItsStart) {
   rig.scan.Stop();
   rig.scan.Execute();
   EXPECT_TRUE(rig.registry.opens.empty());
-  EXPECT_EQ(rig.Apply().back(), "Button2 enabled");
+  rig.Apply();
+  EXPECT_FALSE(rig.window.Button2.Enabled()) << "the stopped scan's closing updates ran";
 }
 
 }  // namespace
