@@ -157,6 +157,7 @@ CodePages           en_US kk_KZ
 FixCommand          en_US kk_KZ
 Restore             en_US kk_KZ
 ExactRestore        en_US kk_KZ
+RestoreCommand      en_US kk_KZ
 ShellLinksTest      en_US kk_KZ
 SeededTemp          en_US kk_KZ
 WalkSafety          en_US kk_KZ
