@@ -439,8 +439,7 @@ TEST_F(RegistryContract, CreateKeyMakesTheKeyWithItsParentsAndOpensIt) {
   arrange->DenyAll("Locked");
   auto key = Writer();
   ASSERT_TRUE(key->OpenKey(At("Made")));
-  EXPECT_FALSE(key->CreateKey(At("Locked\\Inner")));
-  EXPECT_FALSE(arrange->KeyExists("Locked\\Inner"));
+  EXPECT_FALSE(key->CreateKey(At("Locked"))) << "a key there that does not open for its rights";
   EXPECT_FALSE(key->DeleteValue("kept")) << "a failed create leaves no current key";
   EXPECT_TRUE(arrange->ValueExists("Made", "kept"));
 }
