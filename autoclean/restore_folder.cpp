@@ -286,8 +286,9 @@ std::optional<RegistryCopy> ValueOfLine(const std::string& key, const std::strin
   const std::size_t close = line.find("):", at);
   if (close == std::string::npos || close == at || close - at > 10 || !IsDigits(line, at, close - at))
     return std::nullopt;
-  const unsigned long long type = std::stoull(line.substr(at, close - at));
-  if (type > 0xFFFFFFFFull) return std::nullopt;
+  std::uint64_t type = 0;
+  for (std::size_t i = at; i < close; ++i) type = type * 10 + static_cast<std::uint64_t>(line[i] - '0');
+  if (type > 0xFFFFFFFFu) return std::nullopt;
   copy.type = static_cast<std::uint32_t>(type);
   std::optional<std::string> bytes = HexBytes(line.substr(close + 2));
   if (bytes && IsTextType(copy.type)) bytes = FromUtf16Le(*bytes);
