@@ -9,6 +9,7 @@
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/presence_win.h"
 #include "platform/win32/registry_calls_win.h"
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text_win.h"
 
@@ -94,6 +95,16 @@ bool QueryWhole(HKEY key, const std::wstring& name, DWORD& type, std::string& da
   return ReadMeasured(key, name, type, data) == ERROR_SUCCESS && data.size() == *size;
 }
 
+using RegDeleteKeyExWFn = LONG(WINAPI*)(HKEY, const wchar_t*, REGSAM, DWORD);
+
+// RegDeleteKeyW deletes in a 32-bit program's own view; a key of the 64-bit
+// view goes through RegDeleteKeyExW, which only the systems that have views have.
+LONG DeleteKeyIn(HKEY base, const std::wstring& below, REGSAM view) {
+  static const auto deleteInView = LoadedSystemFunction<RegDeleteKeyExWFn>(L"advapi32.dll", "RegDeleteKeyExW");
+  if (view != 0 && deleteInView) return deleteInView(base, below.c_str(), view, 0);
+  return ::RegDeleteKeyW(base, below.c_str());
+}
+
 // Deletes `below` of `base` after its subkeys, from the last index down, each
 // the same way; a subkey whose name cannot be read, or that Windows-1251
 // cannot hold, is left (and with it its parent). Every key is opened as
@@ -115,7 +126,7 @@ bool DeleteTree(HKEY base, const std::wstring& below, REGSAM access) {
       }
     }
   }
-  return ::RegDeleteKeyW(base, below.c_str()) == ERROR_SUCCESS;
+  return DeleteKeyIn(base, below, access & KEY_WOW64_64KEY) == ERROR_SUCCESS;
 }
 
 class Win32RegistryKey : public RegistryKey {
