@@ -2,6 +2,7 @@
 #include "autoclean/command_line_win.h"
 #include "autoclean/command_run.h"
 #include "autoclean/main_window_win.h"
+#include "autoclean/restore_command.h"
 #include "autoclean/restore_folder.h"
 #include "common/program_win.h"
 #include "common/splash_layout.h"
@@ -122,12 +123,23 @@ int RunCommand(HINSTANCE instance, const Command& command) {
   });
 }
 
-// "/restore [FOLDER]": a fix given back from its restore folder. Not in this
-// build yet: it says so on the console and changes nothing.
+// "/restore [FOLDER]": the fix of that restore folder (without one, the
+// newest) given back, with no window; one line on the console says how it
+// went.
 int RunRestore(const std::string& folder) {
-  static_cast<void>(folder);
-  autoclean::CommandOutput::Write("Восстановление из командной строки в этой версии недоступно.\r\n");
-  return autoclean::kExitFailed;
+  platform::Win32FileSystem files;
+  platform::Win32Registry registry;
+  std::optional<std::string> from;
+  if (!folder.empty()) {
+    from = autoclean::FullPath(folder);
+    if (!from) {
+      autoclean::CommandOutput::Write("Нет папки " + folder + "\r\n");
+      return autoclean::kRestoreNoFolder;
+    }
+  }
+  const autoclean::RestoreOutcome outcome = autoclean::RestoreFromFolder(files, registry, from);
+  autoclean::CommandOutput::Write(outcome.consoleLine + "\r\n");
+  return outcome.exitCode;
 }
 
 }  // namespace

@@ -81,13 +81,6 @@ Recheck RecheckFinding(const FixSeams& seams, const RegistryFinding& finding) {
   return finds(exact && HoldsText(*exact, text));
 }
 
-// The user's hive as the registry names it, "" when it cannot be had.
-std::string UserHive(platform::Registry& registry) {
-  const auto key = registry.Make(platform::RootKey::CurrentUser, platform::RegistryAccess::Read);
-  if (!key->OpenKeyReadOnly("")) return std::string();
-  return key->RealName().value_or(std::string());
-}
-
 // The copy of a finding that still qualifies, as the key its deletion opens shows
 // it: where that key really lives and, for a value, all of its bytes. Nothing
 // when the key's home cannot be named, or the value read there is not the

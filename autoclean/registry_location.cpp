@@ -24,4 +24,10 @@ std::optional<std::string> RegistryFileKey(const std::string& realName, const st
   return std::nullopt;
 }
 
+std::string UserHive(platform::Registry& registry) {
+  const auto key = registry.Make(platform::RootKey::CurrentUser, platform::RegistryAccess::Read);
+  if (!key->OpenKeyReadOnly("")) return std::string();
+  return key->RealName().value_or(std::string());
+}
+
 }  // namespace autoclean

@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/registry.h"
+
 namespace autoclean {
 
 // Where the key of the real name `realName` (RegistryKey::RealName) lives, as
@@ -13,5 +15,9 @@ namespace autoclean {
 // own): importing there is nothing the user of this program may be asked to
 // do, so nothing is removed there either. Letter case does not count.
 std::optional<std::string> RegistryFileKey(const std::string& realName, const std::string& userHive);
+
+// The user's hive as the registry names it (the real name of
+// HKEY_CURRENT_USER), "" when it cannot be had.
+std::string UserHive(platform::Registry& registry);
 
 }  // namespace autoclean

@@ -110,6 +110,13 @@ bool IsRestoreFolderName(const std::string& name) {
          IsDigits(name, rest + 2, name.size() - rest - 3);
 }
 
+// Whether the restore folder named `a` is older than the one named `b`.
+bool NamedOlder(const std::string& a, const std::string& b) {
+  if (a.compare(0, 19, b, 0, 19) != 0) return a.compare(0, 19, b, 0, 19) < 0;
+  if (a.size() != b.size()) return a.size() < b.size();
+  return a < b;
+}
+
 // Removes the folder `folder` (ending in "\") with everything in it; links
 // to other folders are removed, not entered.
 void RemoveTree(platform::FileSystem& files, const std::string& folder) {
@@ -217,8 +224,102 @@ bool RemoveFile(platform::FileSystem& files, const std::string& path) {
   return files.DeleteFile(path) || !files.Attributes(path);
 }
 
-// Writes `bytes` beside `path` and moves them over it in one step.
-bool Replace(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
+// The text between the quotes that begin at `at`, unescaped as Quoted escapes
+// it; `at` then follows the closing quote. Nothing when it is not so quoted.
+std::optional<std::string> Unquoted(const std::string& line, std::size_t& at) {
+  if (at >= line.size() || line[at] != '"') return std::nullopt;
+  std::string text;
+  for (std::size_t i = at + 1; i < line.size(); ++i) {
+    if (line[i] == '"') {
+      at = i + 1;
+      return text;
+    }
+    if (line[i] == '\\') {
+      if (++i == line.size() || (line[i] != '\\' && line[i] != '"')) return std::nullopt;
+    }
+    text += line[i];
+  }
+  return std::nullopt;
+}
+
+// Two-digit hexadecimal numbers separated by commas, as HexLines writes them.
+std::optional<std::string> HexBytes(const std::string& text) {
+  std::string bytes;
+  if (text.empty()) return bytes;
+  for (const std::string& pair : Split(text, ',')) {
+    const std::optional<std::string> byte = pair.size() == 2 ? Unhex(pair) : std::nullopt;
+    if (!byte) return std::nullopt;
+    bytes += *byte;
+  }
+  return bytes;
+}
+
+// UTF-16LE bytes as the Windows-1251 text they hold exactly.
+std::optional<std::string> FromUtf16Le(const std::string& bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::u16string wide;
+  wide.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i < bytes.size(); i += 2) {
+    wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
+  }
+  return platform::ExactWindows1251(wide.data(), wide.size());
+}
+
+// One value line of a registry file (its continuation lines joined) as the
+// copy it names in `key`.
+std::optional<RegistryCopy> ValueOfLine(const std::string& key, const std::string& line) {
+  RegistryCopy copy;
+  copy.key = key;
+  std::size_t at = 0;
+  if (line.compare(0, 1, "@") == 0) {
+    at = 1;
+  } else {
+    std::optional<std::string> name = Unquoted(line, at);
+    if (!name) return std::nullopt;
+    copy.name = std::move(*name);
+  }
+  if (line.compare(at, 1, "=") != 0) return std::nullopt;
+  ++at;
+  if (line.compare(at, 1, "\"") == 0) {
+    std::optional<std::string> text = Unquoted(line, at);
+    if (!text || at != line.size()) return std::nullopt;
+    copy.type = platform::kRegSz;
+    copy.data = *text + '\0';
+    return copy;
+  }
+  if (line.compare(at, 4, "hex(") != 0) return std::nullopt;
+  at += 4;
+  const std::size_t close = line.find("):", at);
+  if (close == std::string::npos || close == at || close - at > 10 || !IsDigits(line, at, close - at))
+    return std::nullopt;
+  std::uint64_t type = 0;
+  for (std::size_t i = at; i < close; ++i) type = type * 10 + static_cast<std::uint64_t>(line[i] - '0');
+  if (type > 0xFFFFFFFFu) return std::nullopt;
+  copy.type = static_cast<std::uint32_t>(type);
+  std::optional<std::string> bytes = HexBytes(line.substr(close + 2));
+  if (bytes && IsTextType(copy.type)) bytes = FromUtf16Le(*bytes);
+  if (!bytes) return std::nullopt;
+  copy.data = std::move(*bytes);
+  return copy;
+}
+
+// Whether `key` has a component "." or "..", which no key the fix removes has.
+bool HasDotComponent(const std::string& key) {
+  for (const std::string& part : Split(key, '\\')) {
+    if (part == "." || part == "..") return true;
+  }
+  return false;
+}
+
+// A name that names a file in its folder and nothing else.
+bool IsPlainFileName(const std::string& name) {
+  if (!IsPlainEntryName(name) || name.back() == '.' || name.back() == ' ') return false;
+  return std::none_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+}  // namespace
+
+bool ReplaceFile(platform::FileSystem& files, const std::string& path, const std::string& bytes) {
   const std::string beside = path + ".new";
   // One left by a kill is in the way.
   const bool written =
@@ -228,7 +329,83 @@ bool Replace(platform::FileSystem& files, const std::string& path, const std::st
   return false;
 }
 
-}  // namespace
+std::string UnicodeFileText(const std::string& text) {
+  return "\xFF\xFE" + Utf16LeBytes(text);
+}
+
+std::optional<std::vector<RegistryCopy>> ParseRegistryFile(const std::string& bytes) {
+  if (bytes.compare(0, 2, "\xFF\xFE") != 0) return std::nullopt;
+  const std::optional<std::string> text = FromUtf16Le(bytes.substr(2));
+  if (!text) return std::nullopt;
+  const std::optional<std::vector<std::string>> read = Lines(*text);
+  if (!read) return std::nullopt;
+  const std::vector<std::string>& lines = *read;
+  if (lines.empty() || lines[0] != "Windows Registry Editor Version 5.00") return std::nullopt;
+  std::vector<RegistryCopy> copies;
+  std::optional<std::string> section;  // the key whose lines are being read
+  bool sectionHasValues = false;
+  const auto endSection = [&] {
+    if (section && !sectionHasValues) {
+      RegistryCopy whole;
+      whole.key = *section;
+      whole.wholeKey = true;
+      copies.push_back(whole);
+    }
+    section.reset();
+  };
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (line.empty()) {
+      endSection();
+    } else if (line[0] == '[') {
+      if (section || line.back() != ']' || line.size() < 3) return std::nullopt;
+      section = line.substr(1, line.size() - 2);
+      sectionHasValues = false;
+    } else {
+      if (!section) return std::nullopt;
+      // A hex line broken after a comma goes on indented on the next.
+      while (line.back() == '\\') {
+        if (++i == lines.size() || lines[i].compare(0, 2, "  ") != 0) return std::nullopt;
+        line.pop_back();
+        line += lines[i].substr(2);
+      }
+      std::optional<RegistryCopy> copy = ValueOfLine(*section, line);
+      if (!copy) return std::nullopt;
+      copies.push_back(std::move(*copy));
+      sectionHasValues = true;
+    }
+  }
+  endSection();
+  for (const RegistryCopy& copy : copies) {
+    if (!CanBeWritten(copy) || HasDotComponent(copy.key)) return std::nullopt;
+  }
+  // Whatever the reading let pass (a line broken elsewhere, a section named
+  // twice, a text in hex that has a plain form, ...) is no file this program wrote.
+  if (RegistryFileText(copies) != bytes) return std::nullopt;
+  return copies;
+}
+
+std::optional<std::vector<ShortcutCopy>> ParseShortcutList(const std::string& text) {
+  std::vector<ShortcutCopy> copies;
+  std::string written;
+  const std::optional<std::vector<std::string>> lines = Lines(text);
+  if (!lines) return std::nullopt;
+  for (const std::string& line : *lines) {
+    const std::vector<std::string> fields = Split(line, '\t');
+    if (fields.size() != 2) return std::nullopt;
+    const std::string& path = fields[1];
+    const std::string folder = DirectoryPart(path);
+    if (!IsPlainFileName(fields[0]) || folder.empty() || !IsFolderOfItsOwn(folder) ||
+        folder.find_first_of("/*?\"<>|") != std::string::npos || folder.find("\\\\", 2) != std::string::npos ||
+        !IsPlainFileName(FilePart(path)) ||
+        std::any_of(path.begin(), path.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+      return std::nullopt;
+    copies.push_back({fields[0], path});
+    written += line + kLineEnd;
+  }
+  if (written != text) return std::nullopt;
+  return copies;
+}
 
 bool CanBeWritten(const RegistryCopy& copy) {
   if (!IsRootedKey(copy.key) || HasLineBreakOrNul(copy.key)) return false;
@@ -254,10 +431,6 @@ std::string RegistryFileText(const std::vector<RegistryCopy>& copies) {
     for (const std::string& line : lines[i]) text += line + kLineEnd;
   }
   return UnicodeFileText(text + kLineEnd);
-}
-
-std::string UnicodeFileText(const std::string& text) {
-  return "\xFF\xFE" + Utf16LeBytes(text);
 }
 
 std::string RestoreFolderName(const platform::LocalTime& time) {
@@ -354,9 +527,9 @@ std::string RestoreFolder::ShortcutList() const {
 }
 
 bool RestoreFolder::WriteState(platform::FileSystem& files, const Item& item) const {
-  if (!Replace(files, folder_ + kJournal, JournalText())) return false;
-  return item.shortcut ? Replace(files, folder_ + "shortcuts.txt", ShortcutList())
-                       : Replace(files, folder_ + "registry.reg", RegistryText());
+  if (!ReplaceFile(files, folder_ + kJournal, JournalText())) return false;
+  return item.shortcut ? ReplaceFile(files, folder_ + "shortcuts.txt", ShortcutList())
+                       : ReplaceFile(files, folder_ + "registry.reg", RegistryText());
 }
 
 bool RestoreFolder::Write(platform::FileSystem& files, const std::string& backup, const platform::LocalTime& now) {
@@ -416,10 +589,10 @@ bool RestoreFolder::Finish(platform::FileSystem& files) {
   if (folder_.empty()) return false;
   // Every step that may fail comes before the copy and the journal go: while
   // they are there, the next start finishes the folder again.
-  if (!Replace(files, folder_ + "registry.reg", RegistryText())) return false;
+  if (!ReplaceFile(files, folder_ + "registry.reg", RegistryText())) return false;
   const bool anyShortcut = std::any_of(items_.begin(), items_.end(),
                                        [](const Item& item) { return item.shortcut && item.state == State::Removed; });
-  if (anyShortcut ? !Replace(files, folder_ + "shortcuts.txt", ShortcutList())
+  if (anyShortcut ? !ReplaceFile(files, folder_ + "shortcuts.txt", ShortcutList())
                   : !RemoveFile(files, folder_ + "shortcuts.txt")) {
     return false;
   }
@@ -436,7 +609,7 @@ bool RestoreFolder::Finish(platform::FileSystem& files) {
 }
 
 void RestoreFolder::WriteRecord(platform::FileSystem& files, const std::string& text) const {
-  if (!folder_.empty()) Replace(files, folder_ + "report.txt", UnicodeFileText(text));
+  if (!folder_.empty()) ReplaceFile(files, folder_ + "report.txt", UnicodeFileText(text));
 }
 
 std::optional<std::size_t> RestoreFolder::UnderWay() const {
@@ -557,28 +730,38 @@ void SettleRestoreFolders(platform::FileSystem& files, platform::Registry& regis
   }
 }
 
-void RemoveOldRestoreFolders(platform::FileSystem& files,
-                             const std::string& backup,
-                             const std::string& current,
-                             std::size_t keep) {
-  if (backup.empty()) return;
+namespace {
+
+// The restore folders' names below `backup`, oldest first: the names sort as
+// their times do, and " (N)" sorts after the plain name of its second.
+std::vector<std::string> RestoreFolderNames(platform::FileSystem& files, const std::string& backup) {
   std::vector<std::string> names;
   files.ForEachEntry(backup + "*.*", [&](const platform::DirectoryEntry& entry) {
     if (entry.IsDirectory() && !entry.IsReparsePoint() && entry.exact && IsRestoreFolderName(entry.name))
       names.push_back(entry.name);
   });
-  if (names.size() <= keep) return;
-  // The names sort as their times do; " (N)" sorts after the plain name of its second.
-  const auto older = [](const std::string& a, const std::string& b) {
-    if (a.compare(0, 19, b, 0, 19) != 0) return a.compare(0, 19, b, 0, 19) < 0;
-    if (a.size() != b.size()) return a.size() < b.size();
-    return a < b;
-  };
-  std::sort(names.begin(), names.end(), older);
+  std::sort(names.begin(), names.end(), NamedOlder);
+  return names;
+}
+
+}  // namespace
+
+std::string NewestRestoreFolder(platform::FileSystem& files, const std::string& backup) {
+  if (backup.empty()) return std::string();
+  const std::vector<std::string> names = RestoreFolderNames(files, backup);
+  return names.empty() ? std::string() : backup + names.back() + "\\";
+}
+
+void RemoveOldRestoreFolders(platform::FileSystem& files,
+                             const std::string& backup,
+                             const std::string& current,
+                             std::size_t keep) {
+  if (backup.empty()) return;
+  const std::vector<std::string> names = RestoreFolderNames(files, backup);
   for (std::size_t i = 0; i + keep < names.size(); ++i) {
     // A clock set back names the new folder before older ones: it and what
     // sorts after it stay, however many there are.
-    if (!current.empty() && !older(names[i], current)) break;
+    if (!current.empty() && !NamedOlder(names[i], current)) break;
     RemoveTree(files, backup + names[i] + "\\");
   }
 }

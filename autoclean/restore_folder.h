@@ -45,6 +45,31 @@ bool CanBeWritten(const RegistryCopy& copy);
 // string with more after its first NUL, or without one, comes back as it was.
 std::string RegistryFileText(const std::vector<RegistryCopy>& copies);
 
+// The copies a registry file written by RegistryFileText puts back, read
+// from its bytes, in the order of the file: each key's values, and a key
+// without values as a copy of its own (wholeKey). Nothing unless the file is
+// exactly what RegistryFileText makes of them, byte for byte, and every key
+// can be written (CanBeWritten) and has no component "." or "..": the file
+// may have been changed by anyone, and only what it says exactly is put back.
+std::optional<std::vector<RegistryCopy>> ParseRegistryFile(const std::string& bytes);
+
+// One line of a restore folder's "shortcuts.txt": the copy's name in
+// "shortcuts\" and the path the shortcut was removed from.
+struct ShortcutCopy {
+  std::string copyName;
+  std::string path;
+};
+
+// The lines of "shortcuts.txt", each "<copy name><TAB><path>" and CRLF.
+// Nothing unless every line is so: a copy name that is a plain file name (no
+// path separator, no "." or ".." nor a name Windows would shorten), and a full
+// path on a drive or share whose folder has no "." or ".." component.
+std::optional<std::vector<ShortcutCopy>> ParseShortcutList(const std::string& text);
+
+// Writes `bytes` beside `path` and moves them over it in one step, so that a
+// kill leaves either the old file or the new one; true when it was moved.
+bool ReplaceFile(platform::FileSystem& files, const std::string& path, const std::string& bytes);
+
 // "YYYY-MM-DD HH-MM-SS".
 std::string RestoreFolderName(const platform::LocalTime& time);
 
@@ -142,6 +167,10 @@ class RestoreFolder {
 // written, before any deletion, is removed. Finished folders and those of
 // older versions are not touched.
 void SettleRestoreFolders(platform::FileSystem& files, platform::Registry& registry, const std::string& backup);
+
+// The newest restore folder below `backup` (named as RestoreFolderName names
+// them, with an optional " (N)"), ending in "\"; empty when there is none.
+std::string NewestRestoreFolder(platform::FileSystem& files, const std::string& backup);
 
 // How many restore folders are kept.
 constexpr std::size_t kRestoreFoldersKept = 10;

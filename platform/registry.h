@@ -15,6 +15,11 @@ enum class RootKey { ClassesRoot, CurrentUser, LocalMachine };
 enum class RegistryAccess {
   Read,  // what a scan needs
   All,   // full access, for deletions
+  // Full access to keys named by where they really live, for writing back
+  // what a fix removed: a 32-bit program on 64-bit Windows reaches them in the
+  // 64-bit view, where no path is redirected, so "SOFTWARE\Wow6432Node\X" is
+  // that key and "SOFTWARE\X" the 64-bit one.
+  WriteBack,
 };
 
 enum class ValueType { String, ExpandString, Other, Missing };
@@ -180,6 +185,18 @@ class RegistryKey {
 
   // Deletes a value of the current key; false when there is no current key.
   virtual bool DeleteValue(const std::string& name) = 0;
+
+  // Opens `key` with the object's access as OpenKey does, first making it
+  // and every key missing on the way to it. On success it becomes current;
+  // on failure there is no current key.
+  virtual bool CreateKey(const std::string& key) = 0;
+
+  // Writes the value `name` of the current key with exactly the type and data
+  // of `value` (a text type's Windows-1251 text stored as its UTF-16), but
+  // only when the key holds no value of that name: a value there, whatever it
+  // holds, is never overwritten. False when one is there, there is no current
+  // key, or the write fails.
+  virtual bool WriteNewValue(const std::string& name, const ExactValue& value) = 0;
 };
 
 class Registry {

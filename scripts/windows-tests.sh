@@ -158,6 +158,7 @@ FixCommand          en_US kk_KZ
 CommandLine         en_US kk_KZ
 Restore             en_US kk_KZ
 ExactRestore        en_US kk_KZ
+RestoreCommand      en_US kk_KZ
 ShellLinksTest      en_US kk_KZ
 SeededTemp          en_US kk_KZ
 WalkSafety          en_US kk_KZ

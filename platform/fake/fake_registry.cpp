@@ -170,8 +170,8 @@ class FakeRegistry::Handle {
 
 class FakeRegistry::Key : public platform::RegistryKey {
  public:
-  Key(FakeRegistry& registry, int object, RootKey root, std::uint32_t access)
-      : registry_(registry), object_(object), root_(registry.Root(root)), access_(access) {}
+  Key(FakeRegistry& registry, int object, RootKey root, std::uint32_t access, bool redirected)
+      : registry_(registry), object_(object), root_(registry.Root(root)), access_(access), redirected_(redirected) {}
 
   bool OpenKeyReadOnly(const std::string& key) override { return OpenForReading(key, false); }
 
@@ -189,7 +189,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
   }
 
   bool OpenKey(const std::string& key) override {
-    current_ = registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access_);
+    current_ = registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access_, false, redirected_);
     noKey_ = !current_ && registry_.opens.back().path == "?";
     return static_cast<bool>(current_);
   }
@@ -264,10 +264,42 @@ class FakeRegistry::Key : public platform::RegistryKey {
     return node->values.size() != before;
   }
 
+  // Each missing key is made below one that grants creating subkeys; links
+  // on the way are followed and one at the end is opened as itself, as OpenKey opens it.
+  bool CreateKey(const std::string& key) override {
+    std::shared_ptr<Node> node = Base(key);
+    current_.Reset();
+    noKey_ = false;
+    std::vector<std::string> parts;
+    if (node->deleted || !Split(WithoutLeadingBackslash(key), parts)) node = nullptr;
+    for (std::size_t i = 0; i < parts.size() && node; ++i) {
+      std::shared_ptr<Node> child = registry_.Child(node, parts[i]);
+      if (!child && !node->merged && !node->link && Allows(node->granted, reg::kCreateSubKey))
+        child = AddChild(node, parts[i]);
+      node = child ? registry_.Resolve(child, i + 1 < parts.size(), redirected_) : nullptr;
+    }
+    const bool succeeded = node && Allows(node->granted, access_);
+    registry_.opens.push_back({object_, key, node ? node->path : "?", access_, succeeded});
+    if (registry_.onOpen) registry_.onOpen(registry_.opens.back());
+    if (succeeded) current_ = Handle(&registry_, node, access_);
+    return succeeded;
+  }
+
+  bool WriteNewValue(const std::string& name, const platform::ExactValue& value) override {
+    Node* node = current_.Usable(reg::kSetValue | reg::kQueryValue);
+    if (!node || node->ExactValue(name)) return false;
+    node->values.emplace_back();
+    node->values.back().name = name;
+    node->values.back().type = value.type;
+    node->values.back().data = value.data;
+    return true;
+  }
+
  private:
   bool OpenForReading(const std::string& key, bool follow) {
     for (std::uint32_t access : {reg::kRead, reg::kReadFallback, reg::kQueryValue}) {
-      Handle opened = registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access, follow);
+      Handle opened =
+          registry_.OpenHandle(object_, Base(key), WithoutLeadingBackslash(key), key, access, follow, redirected_);
       if (opened) {
         current_ = std::move(opened);
         noKey_ = false;
@@ -286,7 +318,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
 
   // A link is left with its parent: deleting it by name would delete its target.
   bool DeleteTree(const std::shared_ptr<Node>& base, const std::string& below, const std::string& asked) {
-    if (Handle opened = registry_.OpenHandle(object_, base, below, asked, access_)) {
+    if (Handle opened = registry_.OpenHandle(object_, base, below, asked, access_, false, redirected_)) {
       if (opened.node()->link) return false;
       const unsigned count =
           Usable(opened, reg::kQueryValue) ? static_cast<unsigned>(opened.node()->children.size()) : 0;
@@ -309,7 +341,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
     std::shared_ptr<Node> target = base;
     for (std::size_t i = 0; i < parts.size() && target; ++i) {
       target = registry_.Child(target, parts[i]);
-      if (target) target = registry_.Resolve(target, i + 1 < parts.size());
+      if (target) target = registry_.Resolve(target, i + 1 < parts.size(), redirected_);
     }
     if (!target || target->link || !target->children.empty() || !Allows(target->granted, reg::kDelete)) return false;
     std::shared_ptr<Node> parent = target->parent.lock();
@@ -323,6 +355,7 @@ class FakeRegistry::Key : public platform::RegistryKey {
   int object_;
   std::shared_ptr<Node> root_;
   std::uint32_t access_;
+  bool redirected_;  // redirections lead on, as in the 32-bit view
   Handle current_;
   bool noKey_ = false;  // the last open failed for want of a key
 };
@@ -356,16 +389,22 @@ std::shared_ptr<FakeRegistry::Node> FakeRegistry::Find(RootKey root, const std::
     std::shared_ptr<Node> child = node->Child(part, true);
     if (!child) {
       if (!make) return nullptr;
-      child = std::make_shared<Node>();
-      child->name = part;
-      child->path = node->path + "\\" + part;
-      child->realName = node->realName + "\\" + part;
-      child->parent = node;
-      node->children.push_back(child);
+      child = AddChild(node, part);
     }
     node = child;
   }
   return node;
+}
+
+std::shared_ptr<FakeRegistry::Node> FakeRegistry::AddChild(const std::shared_ptr<Node>& parent,
+                                                           const std::string& name) {
+  auto child = std::make_shared<Node>();
+  child->name = name;
+  child->path = parent->path + "\\" + name;
+  child->realName = parent->realName + "\\" + name;
+  child->parent = parent;
+  parent->children.push_back(child);
+  return child;
 }
 
 std::shared_ptr<FakeRegistry::Node> FakeRegistry::Child(const std::shared_ptr<Node>& node,
@@ -404,9 +443,11 @@ std::shared_ptr<FakeRegistry::Node> FakeRegistry::ByRealName(const std::string& 
   return nullptr;
 }
 
-std::shared_ptr<FakeRegistry::Node> FakeRegistry::Resolve(std::shared_ptr<Node> node, bool follow) const {
+std::shared_ptr<FakeRegistry::Node> FakeRegistry::Resolve(std::shared_ptr<Node> node,
+                                                          bool follow,
+                                                          bool redirected) const {
   for (int hops = 0; node && hops < 32; ++hops) {
-    if (node->redirect) {
+    if (node->redirect && redirected) {
       node = node->redirect;
     } else if (node->link && follow) {
       node = ByRealName(node->target);
@@ -422,14 +463,15 @@ FakeRegistry::Handle FakeRegistry::OpenHandle(int object,
                                               const std::string& below,
                                               const std::string& asked,
                                               std::uint32_t access,
-                                              bool follow) {
+                                              bool follow,
+                                              bool redirected) {
   std::shared_ptr<Node> node = base->deleted ? nullptr : base;
   std::vector<std::string> parts;
   if (!Split(below, parts)) node = nullptr;
   for (std::size_t i = 0; i < parts.size() && node; ++i) {
     node = Child(node, parts[i]);
     // Links on the way are followed; one at the end only when asked.
-    if (node) node = Resolve(node, follow || i + 1 < parts.size());
+    if (node) node = Resolve(node, follow || i + 1 < parts.size(), redirected);
   }
   const bool succeeded = node && Allows(node->granted, access);
   opens.push_back({object, asked, node ? node->path : "?", access, succeeded});
@@ -560,8 +602,8 @@ int FakeRegistry::OpenKeyCount() const {
 }
 
 std::unique_ptr<platform::RegistryKey> FakeRegistry::Make(RootKey root, platform::RegistryAccess access) {
-  const std::uint32_t rights = access == platform::RegistryAccess::All ? reg::kAllAccess : reg::kRead;
-  return std::make_unique<Key>(*this, ++objects_, root, rights);
+  const std::uint32_t rights = access == platform::RegistryAccess::Read ? reg::kRead : reg::kAllAccess;
+  return std::make_unique<Key>(*this, ++objects_, root, rights, access != platform::RegistryAccess::WriteBack);
 }
 
 template <class Read>

@@ -85,7 +85,8 @@ class FakeRegistry : public platform::Registry {
   void MakeLink(platform::RootKey root, const std::string& path, const std::string& target);
   // Every open that reaches the key at `path` goes on to the key at `to`
   // (below the same root), as the 32-bit view sends HKLM\SOFTWARE to its
-  // Wow6432Node.
+  // Wow6432Node; access objects made for RegistryAccess::WriteBack, which
+  // stand for the 64-bit view, are not redirected.
   void Redirect(platform::RootKey root, const std::string& path, const std::string& to);
   // The name of the key at `path` as listed is shown for one Windows-1251
   // cannot hold: opening it by that name does not reach it.
@@ -134,18 +135,22 @@ class FakeRegistry : public platform::Registry {
   // The key at `path` below `root`, made with its parents when `make` is set.
   std::shared_ptr<Node> Find(platform::RootKey root, const std::string& path, bool make) const;
   // Records and performs one open of `below` beneath `base`; a link at its
-  // end is followed when `follow` is set.
+  // end is followed when `follow` is set, redirections only when `redirected`.
   Handle OpenHandle(int object,
                     const std::shared_ptr<Node>& base,
                     const std::string& below,
                     const std::string& asked,
                     std::uint32_t access,
-                    bool follow = false);
+                    bool follow = false,
+                    bool redirected = true);
   // The key of the real name `name`, if there is one.
   std::shared_ptr<Node> ByRealName(const std::string& name) const;
-  // Where `node`, reached on the way to a key, leads: its redirection, or the
-  // target of a link when `follow` is set; nullptr for a dead link.
-  std::shared_ptr<Node> Resolve(std::shared_ptr<Node> node, bool follow) const;
+  // Where `node`, reached on the way to a key, leads: its redirection (unless
+  // `redirected` is false, as in the 64-bit view), or the target of a link
+  // when `follow` is set; nullptr for a dead link.
+  std::shared_ptr<Node> Resolve(std::shared_ptr<Node> node, bool follow, bool redirected = true) const;
+  // A new subkey `name` of `parent`, listed last.
+  static std::shared_ptr<Node> AddChild(const std::shared_ptr<Node>& parent, const std::string& name);
   std::shared_ptr<Node> Child(const std::shared_ptr<Node>& node, const std::string& name) const;
   std::vector<std::shared_ptr<Node>> Children(const Node& node) const;
 

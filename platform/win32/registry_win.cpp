@@ -9,6 +9,7 @@
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/presence_win.h"
 #include "platform/win32/registry_calls_win.h"
+#include "platform/win32/system_function_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/wide_text_win.h"
 
@@ -94,6 +95,16 @@ bool QueryWhole(HKEY key, const std::wstring& name, DWORD& type, std::string& da
   return ReadMeasured(key, name, type, data) == ERROR_SUCCESS && data.size() == *size;
 }
 
+using RegDeleteKeyExWFn = LONG(WINAPI*)(HKEY, const wchar_t*, REGSAM, DWORD);
+
+// RegDeleteKeyW deletes in a 32-bit program's own view; a key of the 64-bit
+// view goes through RegDeleteKeyExW, which only the systems that have views have.
+LONG DeleteKeyIn(HKEY base, const std::wstring& below, REGSAM view) {
+  static const auto deleteInView = LoadedSystemFunction<RegDeleteKeyExWFn>(L"advapi32.dll", "RegDeleteKeyExW");
+  if (view != 0 && deleteInView) return deleteInView(base, below.c_str(), view, 0);
+  return ::RegDeleteKeyW(base, below.c_str());
+}
+
 // Deletes `below` of `base` after its subkeys, from the last index down, each
 // the same way; a subkey whose name cannot be read, or that Windows-1251
 // cannot hold, is left (and with it its parent). Every key is opened as
@@ -115,12 +126,14 @@ bool DeleteTree(HKEY base, const std::wstring& below, REGSAM access) {
       }
     }
   }
-  return ::RegDeleteKeyW(base, below.c_str()) == ERROR_SUCCESS;
+  return DeleteKeyIn(base, below, access & KEY_WOW64_64KEY) == ERROR_SUCCESS;
 }
 
 class Win32RegistryKey : public RegistryKey {
  public:
-  Win32RegistryKey(HKEY root, REGSAM access) : root_(root), access_(access), thread_(ShareThreadKeys()) {}
+  // `view` is 0 (the program's own view) or KEY_WOW64_64KEY, which `access` includes.
+  Win32RegistryKey(HKEY root, REGSAM access, REGSAM view)
+      : root_(root), access_(access), view_(view), thread_(ShareThreadKeys()) {}
   ~Win32RegistryKey() override { MakeCurrent(nullptr); }
   Win32RegistryKey(const Win32RegistryKey&) = delete;
   Win32RegistryKey& operator=(const Win32RegistryKey&) = delete;
@@ -282,12 +295,59 @@ class Win32RegistryKey : public RegistryKey {
     return deleted;
   }
 
+  // A key is made only where the open found none, so that a link there is
+  // opened as itself, as OpenKey opens it, and never followed by the create.
+  bool CreateKey(const std::string& key) override {
+    const std::wstring below = Wide(WithoutLeadingBackslash(key));
+    HKEY base = Base(key);
+    UniqueKey opened = Open(base, below, access_, REG_OPTION_OPEN_LINK, &noKey_);
+    if (!opened && noKey_ &&
+        ::RegCreateKeyExW(base, below.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access_, nullptr, opened.receive(),
+                          nullptr) != ERROR_SUCCESS) {
+      opened.forget();
+    }
+    noKey_ = false;
+    const bool succeeded = static_cast<bool>(opened);
+    MakeCurrent(succeeded ? thread_->keys.Add(root_, std::string(), false, opened.release()) : nullptr);
+    Changed();
+    return succeeded;
+  }
+
+  // The registry has no call that writes only a new value: the value is
+  // looked for just before it is written.
+  bool WriteNewValue(const std::string& name, const ExactValue& value) override {
+    if (!Current()) return false;
+    const std::wstring wideName = Wide(name);
+    if (::RegQueryValueExW(Current(), wideName.c_str(), nullptr, nullptr, nullptr, nullptr) != ERROR_FILE_NOT_FOUND)
+      return false;
+    std::string bytes;
+    if (IsWideTextType(value.type)) {
+      for (wchar_t unit : Wide(value.data)) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>((unit >> 8) & 0xFF);
+      }
+    } else {
+      bytes = value.data;
+    }
+    const DWORD size = static_cast<DWORD>(bytes.size());
+    // RegSetValueExW counts a NUL its caller seems to have forgotten: a text
+    // whose last character is not NUL and that a NUL follows in memory. A
+    // character that is not NUL after the data keeps the data as given.
+    bytes += "xx";
+    const LONG status =
+        ::RegSetValueExW(Current(), wideName.c_str(), 0, value.type, reinterpret_cast<const BYTE*>(bytes.data()), size);
+    Changed();
+    return status == ERROR_SUCCESS;
+  }
+
  private:
   // A read-only open, shared with the thread's other access objects. A key
   // not open yet is opened from the nearest open key above it that stands for
   // its own path, as a walk opens a child from its parent, rather than from
   // the root through every component again.
   bool OpenShared(const std::string& key, bool follow) {
+    const DWORD options = follow ? 0 : REG_OPTION_OPEN_LINK;
+    if (view_ != 0) return OpenInView(key, options);
     const std::optional<std::string> path = SharedKeyPath(CurrentPath(), key);
     if (path) {
       if (KeyCache::Entry* shared = thread_->keys.Take(root_, *path, follow)) {
@@ -309,7 +369,6 @@ class Win32RegistryKey : public RegistryKey {
     }
     // A registry link is read as the key it is unless asked otherwise: one
     // that leads back to an ancestor would make a walk recurse without end.
-    const DWORD options = follow ? 0 : REG_OPTION_OPEN_LINK;
     for (REGSAM access : {REGSAM(KEY_READ), REGSAM(STANDARD_RIGHTS_READ | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE),
                           REGSAM(KEY_QUERY_VALUE)}) {
       if (UniqueKey opened = Open(base, below, access, options, &noKey_)) {
@@ -317,6 +376,19 @@ class Win32RegistryKey : public RegistryKey {
             thread_->keys.Add(root_, path.value_or(std::string()), path.has_value(), opened.release(), follow);
         entry->base = follow;
         MakeCurrent(entry);
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // The thread's shared keys are all of its own view: a key of another view
+  // is opened for this object alone.
+  bool OpenInView(const std::string& key, DWORD options) {
+    for (REGSAM access : {REGSAM(KEY_READ), REGSAM(STANDARD_RIGHTS_READ | KEY_ENUMERATE_SUB_KEYS | KEY_QUERY_VALUE),
+                          REGSAM(KEY_QUERY_VALUE)}) {
+      if (UniqueKey opened = Open(Base(key), WithoutLeadingBackslash(key), access | view_, options, &noKey_)) {
+        MakeCurrent(thread_->keys.Add(root_, std::string(), false, opened.release()));
         return true;
       }
     }
@@ -378,6 +450,7 @@ class Win32RegistryKey : public RegistryKey {
 
   HKEY root_;
   REGSAM access_;
+  REGSAM view_;
   const std::shared_ptr<ThreadKeys> thread_;
   KeyCache::Entry* current_ = nullptr;
   std::vector<ListedValue> listed_;
@@ -386,9 +459,15 @@ class Win32RegistryKey : public RegistryKey {
 
 }  // namespace
 
+// KEY_WOW64_64KEY: 32-bit Windows ignores it, and 64-bit Windows then names
+// every key by its path, Wow6432Node included, as the key's real name does.
 std::unique_ptr<RegistryKey> Win32Registry::Make(RootKey root, RegistryAccess access) {
-  return std::make_unique<Win32RegistryKey>(RootHandle(root),
-                                            access == RegistryAccess::All ? KEY_ALL_ACCESS : KEY_READ);
+  switch (access) {
+    case RegistryAccess::Read: return std::make_unique<Win32RegistryKey>(RootHandle(root), KEY_READ, 0);
+    case RegistryAccess::All: return std::make_unique<Win32RegistryKey>(RootHandle(root), KEY_ALL_ACCESS, 0);
+    case RegistryAccess::WriteBack: break;
+  }
+  return std::make_unique<Win32RegistryKey>(RootHandle(root), KEY_ALL_ACCESS | KEY_WOW64_64KEY, KEY_WOW64_64KEY);
 }
 
 }  // namespace platform

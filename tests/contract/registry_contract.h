@@ -418,5 +418,63 @@ TEST_F(RegistryContract, RealNamesAndRegistryLinks) {
   EXPECT_TRUE(arrange->KeyExists("Target\\Child"));
 }
 
+// Writing back, as a restore does it: keys made with their parents, values
+// written with exactly their bytes, and nothing that is there ever replaced.
+TEST_F(RegistryContract, CreateKeyMakesTheKeyWithItsParentsAndOpensIt) {
+  arrange->SetString("Made", "kept", "1");
+  for (RegistryAccess access : {RegistryAccess::All, RegistryAccess::WriteBack}) {
+    SCOPED_TRACE(access == RegistryAccess::All ? "full access" : "write-back access");
+    auto key = arrange->Registry().Make(RootKey::CurrentUser, access);
+    ASSERT_TRUE(key->CreateKey(At("Made\\Новый\\Глубже")));
+    EXPECT_TRUE(arrange->KeyExists("Made\\Новый\\Глубже"));
+    EXPECT_TRUE(EndsWithNoCase(key->RealName().value_or(""), "\\VeltranaContract\\Made\\Новый\\Глубже"));
+    ASSERT_TRUE(key->CreateKey(At("Made")));
+    EXPECT_EQ(key->ReadString("kept"), "1") << "an existing key is opened as it is";
+    ASSERT_TRUE(key->CreateKey("Relative"));
+    EXPECT_TRUE(arrange->KeyExists("Made\\Relative")) << "below the current key";
+    EXPECT_TRUE(key->DeleteKey(At("Made\\Relative")));
+    EXPECT_TRUE(key->DeleteKey(At("Made\\Новый")));
+  }
+  arrange->AddKey("Locked");
+  arrange->DenyAll("Locked");
+  auto key = Writer();
+  ASSERT_TRUE(key->OpenKey(At("Made")));
+  EXPECT_FALSE(key->CreateKey(At("Locked"))) << "a key there that does not open for its rights";
+  EXPECT_FALSE(key->DeleteValue("kept")) << "a failed create leaves no current key";
+  EXPECT_TRUE(arrange->ValueExists("Made", "kept"));
+}
+
+// Every kind of data, a text's NULs (or its lack of one) and Cyrillic included.
+TEST_F(RegistryContract, WriteNewValueWritesExactlyTheBytesGivenAndNeverOverwrites) {
+  std::vector<TypeCase> cases = TypeCases();
+  cases.push_back(
+      {"Путь", platform::kRegSz, std::string("C:\\Документы\\Отчёт.doc\0", 23), ValueType::String, std::nullopt});
+  cases.push_back(
+      {"", platform::kRegExpandSz, std::string("%ПУТЬ%\0tail\0", 12), ValueType::ExpandString, std::nullopt});
+  cases.push_back({"odd binary", platform::kRegBinary, std::string("\0\xFF\x10", 3), ValueType::Other, std::nullopt});
+  arrange->AddKey("Write");
+  for (RegistryAccess access : {RegistryAccess::All, RegistryAccess::WriteBack}) {
+    SCOPED_TRACE(access == RegistryAccess::All ? "full access" : "write-back access");
+    auto key = arrange->Registry().Make(RootKey::CurrentUser, access);
+    EXPECT_FALSE(key->WriteNewValue("none", {platform::kRegSz, std::string("x\0", 2)})) << "no current key";
+    ASSERT_TRUE(key->OpenKey(At("Write")));
+    for (const TypeCase& c : cases) {
+      const platform::ExactValue value{c.type, c.data};
+      EXPECT_TRUE(key->WriteNewValue(c.name, value)) << c.name;
+      EXPECT_EQ(key->ReadExactValue(c.name), value) << c.name;
+      const platform::ExactValue other{platform::kRegSz, std::string("other\0", 6)};
+      EXPECT_FALSE(key->WriteNewValue(c.name, other)) << c.name;
+      EXPECT_EQ(key->ReadExactValue(c.name), value) << c.name << " is left as it was";
+    }
+    EXPECT_FALSE(key->WriteNewValue("PLAIN", {platform::kRegBinary, "x"})) << "names compare without case";
+    EXPECT_EQ(key->ReadExactValue("plain"), (platform::ExactValue{platform::kRegSz, cases[0].data}));
+    for (const TypeCase& c : cases) EXPECT_TRUE(key->DeleteValue(c.name)) << c.name;
+  }
+  auto reader = Reader();
+  ASSERT_TRUE(reader->OpenKeyReadOnly(At("Write")));
+  EXPECT_FALSE(reader->WriteNewValue("v", {platform::kRegSz, std::string("x\0", 2)})) << "opened for reading";
+  EXPECT_FALSE(arrange->ValueExists("Write", "v"));
+}
+
 }  // namespace registry_contract
 }  // namespace contract

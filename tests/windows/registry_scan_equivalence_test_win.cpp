@@ -107,6 +107,14 @@ class PlainKey : public platform::RegistryKey {
     ADD_FAILURE() << "the scan called DeleteValue(\"" << name << "\")";
     return false;
   }
+  bool CreateKey(const std::string& key) override {
+    ADD_FAILURE() << "the scan called CreateKey(\"" << key << "\")";
+    return false;
+  }
+  bool WriteNewValue(const std::string& name, const platform::ExactValue&) override {
+    ADD_FAILURE() << "the scan called WriteNewValue(\"" << name << "\")";
+    return false;
+  }
 
   platform::KeyInfo GetKeyInfo() override {
     Counts counts;
