@@ -251,6 +251,9 @@ heap_report='^[0-9a-f]*:\(err\|warn\):heap:'
 rough_seconds='
 InstallerDefaultFolder  90
 InstallerCyrillicFolder 90
+InstallerNewFolders     90
+InstallerUserParent     90
+InstallerEmptyParent    90
 '
 
 # Sets the screen's DPI of the prefix $1, whose Wine is not running, to $2:
