@@ -545,8 +545,8 @@ mkdir -p "$(dirname "$times_file")"
 {
     printf '%s' "$measured" | sed 's/^/new /'
     sed 's/^/old /' "$times_file" 2>/dev/null
-} | awk '$1 == "new" { seen[$2] = 1; print $2, $3; next } !($2 in seen) { print $2, $3 }' >"$times_file.new" &&
-    mv "$times_file.new" "$times_file"
+} | awk '$1 == "new" { seen[$2] = 1; print $2, $3; next } !($2 in seen) { print $2, $3 }' >"$times_file.$$" &&
+    mv "$times_file.$$" "$times_file"
 
 {
     echo "passed $cases_passed"
