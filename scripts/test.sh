@@ -9,6 +9,9 @@
 #
 # VELTRANA_BUILD_PREFIX=name- builds into build/name-host, build/name-win32,
 # build/name-win64 and build/name-host-asan instead of the presets' own folders.
+# VELTRANA_BUILD_JOBS sets the builds' parallel jobs (one a processor);
+# VELTRANA_TEST_LANES the Windows-side suites run side by side (see
+# scripts/windows-tests.sh).
 set -u
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -43,7 +46,9 @@ sh scripts/setup.sh || {
     finish
 }
 
-# Configures and builds one preset with warnings as errors (targets: all when none are named).
+jobs=${VELTRANA_BUILD_JOBS:-$(nproc)}
+
+# Configures one preset with warnings as errors and builds the targets named.
 build() {
     preset=$1
     shift
@@ -51,12 +56,21 @@ build() {
     targets=""
     for target in "$@"; do targets="$targets --target $target"; done
     # shellcheck disable=SC2086
-    cmake --preset "$preset" -B "$dir" -DVELTRANA_WERROR=ON >/dev/null && cmake --build "$dir" -j2 $targets
+    cmake --preset "$preset" -B "$dir" -DVELTRANA_WERROR=ON >/dev/null && cmake --build "$dir" -j"$jobs" $targets
 }
 
+# What the steps below use, each once: the host unit tests; of each Windows
+# build the two programs (the import check reads the win32 ones), the test
+# program and the setup program. The win32 test program is built even where
+# its half cannot run, so that the suites compile for the shipped build. The
+# benchmarks are scripts/bench.sh's to build.
+windows_targets="autoclean advisor windows_tests setup"
 for preset in host win32 win64; do
     step "build $preset"
-    build "$preset" || {
+    targets=unit_tests
+    [ "$preset" = host ] || targets=$windows_targets
+    # shellcheck disable=SC2086
+    build "$preset" $targets || {
         failed_parts="$failed_parts build-$preset"
         failed=$((failed + 1))
         finish
@@ -127,6 +141,11 @@ if [ -f scripts/fuzz.sh ]; then
     fi
 fi
 
+# The value named $1 in the counts file of the Windows half being run.
+half_count() {
+    sed -n "s/^$1 //p" "$half_counts" 2>/dev/null
+}
+
 # Runs every Windows-side suite of one build ($1: win32 or win64) with its own
 # prefixes, logs and screenshots, and counts its cases; a build whose programs
 # cannot run on this machine is named as skipped, with the reason.
@@ -134,8 +153,11 @@ windows_tests() {
     half=$1
     step "Windows-side tests under Wine: $half"
     half_log=$logs/windows-tests-$half.log
+    half_counts=$logs/windows-tests-$half.counts
+    rm -f "$half_counts"
     half_begin=$(date +%s)
     {
+        VELTRANA_TEST_COUNTS=$half_counts \
         AUTOCLEAN_EXE=$root/build/$build_prefix$half/bin/autoclean.exe \
         ADVISOR_EXE=$root/build/$build_prefix$half/bin/Advisor.exe \
         WINDOWS_TESTS_EXE=$root/build/$build_prefix$half/bin/windows_tests.exe \
@@ -147,20 +169,18 @@ windows_tests() {
     rm -f "$half_log.status"
     seconds=$(($(date +%s) - half_begin))
     if [ "$status" -eq 3 ]; then
-        windows_summary="$windows_summary  $half: skipped: $(sed -n 's/^windows-tests ([a-z0-9]*): not run: //p' "$half_log")
+        windows_summary="$windows_summary  $half: skipped: $(half_count not_run)
 "
         return
     fi
     # The runs of the code-page and DPI tables are suites like any other in
     # the half's count; their time is named apart.
-    counts=$(sed -n 's/^windows-tests ([a-z0-9]*): \([0-9]*\) passed, \([0-9]*\) failed, \([0-9]*\) skipped (test cases)$/\1 \2 \3/p' "$half_log")
-    extra=$(sed -n 's/^windows-tests ([a-z0-9]*): [0-9]* s in all, \([0-9]*\) s of them in the runs under other locales, \([0-9]*\) s at other DPIs$/\1 s of it under other locales, \2 s at other DPIs/p' "$half_log")
-    # shellcheck disable=SC2086
-    set -- $counts
-    if [ $# -eq 3 ]; then
+    set -- "$(half_count passed)" "$(half_count failed)" "$(half_count skipped)" "$(half_count run_seconds)" \
+        "$(half_count locale_seconds)" "$(half_count dpi_seconds)" "$(half_count lanes)"
+    if [ -n "$1" ] && [ -n "$2" ] && [ -n "$3" ]; then
         passed=$((passed + $1))
         failed=$((failed + $2))
-        windows_summary="$windows_summary  $half: $1 passed, $2 failed, $3 skipped in $seconds s (${extra:-? s of it under other locales and DPIs})
+        windows_summary="$windows_summary  $half: $1 passed, $2 failed, $3 skipped in $seconds s, in $7 lanes (its runs $4 s together, $5 s of them under other locales, $6 s at other DPIs)
 "
     else
         windows_summary="$windows_summary  $half: no count (log: $half_log)
@@ -168,7 +188,7 @@ windows_tests() {
     fi
     if [ "$status" -ne 0 ]; then
         failed_parts="$failed_parts windows-tests-$half"
-        [ $# -eq 3 ] || failed=$((failed + 1))
+        [ -n "$1" ] || failed=$((failed + 1))
     fi
 }
 

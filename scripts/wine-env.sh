@@ -134,19 +134,30 @@ veltrana_profile_dir() {
     return 1
 }
 
-# Starts Xvfb on a free display from number $1 (91) with a screen of $2 pixels
-# (1024x768) and exports DISPLAY; remembers its pid.
+# Starts Xvfb with a screen of $1 pixels (1024x768) on a display number it
+# takes itself (-displayfd: it binds the first free one, so that two runs
+# starting at once cannot take the same), exports DISPLAY and remembers its
+# pid; fails when no display is ready within 30 s.
 veltrana_start_display() {
-    n=${1:-91}
-    while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
-    Xvfb ":$n" -screen 0 "${2:-1024x768}x24" -nolisten tcp >/dev/null 2>&1 &
+    number_file=$(mktemp "${TMPDIR:-/tmp}/veltrana-display.XXXXXX") || return 1
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
     VELTRANA_XVFB_PID=$!
-    export DISPLAY=":$n"
+    # Xvfb writes the number, and a new line, once it takes connections.
     i=0
-    while [ ! -e "/tmp/.X11-unix/X$n" ] && [ $i -lt 50 ]; do sleep 0.1; i=$((i + 1)); done
+    while ! grep -q '^[0-9][0-9]*$' "$number_file" && [ $i -lt 300 ] && kill -0 "$VELTRANA_XVFB_PID" 2>/dev/null; do
+        sleep 0.1
+        i=$((i + 1))
+    done
+    n=$(sed -n 's/^\([0-9][0-9]*\)$/\1/p' "$number_file")
+    rm -f "$number_file"
+    if [ -z "$n" ]; then
+        veltrana_stop_display
+        return 1
+    fi
+    export DISPLAY=":$n"
 }
 
 veltrana_stop_display() {
-    [ -n "${VELTRANA_XVFB_PID:-}" ] && kill "$VELTRANA_XVFB_PID" 2>/dev/null || true
+    [ -n "${VELTRANA_XVFB_PID:-}" ] && kill "$VELTRANA_XVFB_PID" 2>/dev/null
     VELTRANA_XVFB_PID=
 }

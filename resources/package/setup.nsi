@@ -7,10 +7,11 @@
 ; AMD64 makes the test installer of the x86_64 build: the 64-bit Program Files
 ; and the 64-bit view of the registry.
 ;
-; It writes the program folder, the Start-menu folder "Veltrana" of all users
-; and the uninstall entry, nothing else; the uninstaller removes exactly that.
-; The uninstaller never removes a folder recursively: the user may have chosen
-; one that holds files of their own.
+; It writes the program folder (and the folders above it that were missing),
+; the Start-menu folder "Veltrana" of all users and the uninstall entry,
+; nothing else; the uninstaller removes exactly that. The uninstaller never
+; removes a folder recursively, nor one that was there before the install: the
+; user may have chosen one that holds files of their own.
 
 !ifndef VERSION | STAGE | OUTFILE
   !error "define VERSION, STAGE and OUTFILE (see the head of this script)"
@@ -26,6 +27,7 @@ SetCompressor /SOLID lzma
 RequestExecutionLevel admin
 ManifestDPIAware true
 
+!include FileFunc.nsh
 !include LogicLib.nsh
 !include MUI2.nsh
 
@@ -157,6 +159,44 @@ Function .onVerifyInstDir
   ${EndIf}
 FunctionEnd
 
+; How many folders of the path $INSTDIR, counted from its end, are missing,
+; in $0: those the install makes. A number, not names, so that the uninstaller
+; can remove nothing but $INSTDIR and the folders above it.
+Function MissingFolders
+  StrCpy $0 0
+  StrCpy $1 $INSTDIR
+  ${Do}
+    ${If} ${FileExists} "$1\*.*"
+      ${Break}
+    ${EndIf}
+    IntOp $0 $0 + 1
+    ${GetParent} $1 $2
+    ${If} $2 == ""
+    ${OrIf} $2 == $1
+      ${Break}
+    ${EndIf}
+    StrCpy $1 $2
+  ${Loop}
+FunctionEnd
+
+; $0: the number of folders to note in the uninstall entry as the install's
+; own. An update in place makes none and keeps what the first install noted;
+; an install by a setup that noted nothing made the program folder, which its
+; uninstaller removed when empty.
+Function FoldersToNote
+  Call MissingFolders
+  ${If} $0 == 0
+    ReadRegStr $1 HKLM "${UNINSTALL_KEY}" "InstallLocation"
+    ${If} $1 == $INSTDIR
+      ClearErrors
+      ReadRegDWORD $0 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
+      ${If} ${Errors}
+        StrCpy $0 1
+      ${EndIf}
+    ${EndIf}
+  ${EndIf}
+FunctionEnd
+
 Function DirectoryLeave
   Call AskToClose
   ${If} $0 != ""
@@ -174,6 +214,10 @@ Section "Veltrana" Programs
   ${If} $0 != ""
     Abort "Установка прервана: программа $\"$0$\" запущена."
   ${EndIf}
+
+  ; Before SetOutPath makes them.
+  Call FoldersToNote
+  StrCpy $9 $0
 
   SetOutPath "$INSTDIR"
   File "${STAGE}\autoclean.exe"
@@ -200,6 +244,8 @@ Section "Veltrana" Programs
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "NoRepair" 1
   SectionGetSize ${Programs} $0
   WriteRegDWORD HKLM "${UNINSTALL_KEY}" "EstimatedSize" $0
+  ; The folders this installation made: $INSTDIR and those above it, so many.
+  WriteRegDWORD HKLM "${UNINSTALL_KEY}" "CreatedFolders" $9
 SectionEnd
 
 ; Windows cannot delete the file of a running program, so an uninstaller that
@@ -314,8 +360,24 @@ Section "Uninstall"
   ${If} ${FileExists} "$INSTDIR\uninstall.exe"
     Delete /REBOOTOK "$INSTDIR\uninstall.exe"
   ${EndIf}
-  ; Only when empty: what the user put there stays, and so does the folder.
-  RMDir "$INSTDIR"
+  ; The folders the install made, innermost first, each only when empty: what
+  ; the user put there stays, and so does its folder and every one above it.
+  ; An entry that noted none is an older setup's, which removed $INSTDIR.
+  ClearErrors
+  ReadRegDWORD $1 HKLM "${UNINSTALL_KEY}" "CreatedFolders"
+  ${If} ${Errors}
+    StrCpy $1 1
+  ${EndIf}
+  StrCpy $2 $INSTDIR
+  ${DoWhile} $1 > 0
+    ClearErrors
+    RMDir $2
+    ${If} ${Errors}
+      ${Break}
+    ${EndIf}
+    ${GetParent} $2 $2
+    IntOp $1 $1 - 1
+  ${Loop}
 
   DeleteRegKey HKLM "${UNINSTALL_KEY}"
 SectionEnd

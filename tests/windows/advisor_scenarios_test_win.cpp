@@ -492,20 +492,21 @@ TEST(AdvisorSevenAllGood, TwoMessagesThenExcellentAndNoSecondRun) {
                                nullptr, nullptr, nullptr);
   ASSERT_NE(other, nullptr);
   // This thread answers its window's messages while it waits, so that the
-  // activation can go from one window to the other; a busy machine may take
-  // seconds over it.
+  // activation can go from one window to the other, and asks again until it
+  // has: a busy machine may take seconds over it, and may drop a request
+  // made while the last activation was still under way.
   const auto inFront = [](HWND window) {
     return WaitUntil(
         [window] {
           MSG msg;
           while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-          return GetForegroundWindow() == window;
+          if (GetForegroundWindow() == window) return true;
+          SetForegroundWindow(window);
+          return false;
         },
-        20000);
+        20000, 100);
   };
-  SetForegroundWindow(other);
   EXPECT_TRUE(inFront(other)) << "the other window did not come to the front";
-  SetForegroundWindow(run.report);
   EXPECT_TRUE(inFront(run.report)) << "the report did not come to the front again";
   DestroyWindow(other);
   const DWORD pid = run.program.Id();

@@ -1,6 +1,7 @@
 // The setup program as an administrator meets it: installed silently into the
-// default folder and into one with a Cyrillic name, the second time over the
-// first (an update in place); both programs started from the targets of their
+// default folder, into one with a Cyrillic name, into folders it has to make
+// and below one of the user's, the second time over the first (an update in
+// place); both programs started from the targets of their
 // Start-menu shortcuts; the setup program and the uninstaller refusing to go
 // on while a program runs; uninstalled silently by the command its uninstall entry gives. Before
 // and after, drive C and the registry are equal but for what Wine itself
@@ -194,18 +195,23 @@ std::string CountsText(const Counts& counts) {
 }
 
 // The whole life of one installation into `folder` (empty: the default one),
-// which holds the user's file `userFile` beforehand when one is named: the
-// uninstaller must leave that file and so the folder.
-void InstallUseAndUninstall(const std::string& folder, const std::string& userFile = std::string()) {
+// with the user's `own` made beforehand when one is named: a file, or a folder
+// when the path ends in a backslash. The uninstaller must leave it and every
+// folder above it, and remove each folder the install made.
+void InstallUseAndUninstall(const std::string& folder, const std::string& own = std::string()) {
   ASSERT_TRUE(InSandbox()) << "installs into the prefix: runs only in the test script's throw-away prefix";
   ComApartment com;
   ASSERT_TRUE(com.Initialised());
   ASSERT_TRUE(Exists(SetupExe())) << SetupExe();
   const std::string installed = folder.empty() ? KnownFolder(CSIDL_PROGRAM_FILES) + "Veltrana\\" : folder;
-  if (userFile.empty()) {
+  const bool ownInstalled = !own.empty() && own.compare(0, installed.size(), installed) == 0;
+  if (!ownInstalled) {
     ASSERT_FALSE(Exists(installed)) << installed;
-  } else {
-    ASSERT_TRUE(WriteFileOfSize(installed + userFile, 10));
+  }
+  if (!own.empty() && own.back() == '\\') {
+    ASSERT_TRUE(MakeFolders(own)) << own;
+  } else if (!own.empty()) {
+    ASSERT_TRUE(WriteFileOfSize(own, 10)) << own;
   }
 
   std::string problem;
@@ -222,7 +228,7 @@ void InstallUseAndUninstall(const std::string& folder, const std::string& userFi
 
   std::set<std::string> files = {installed, installed + "Advisor.exe", installed + "autoclean.exe",
                                  installed + "readme.txt", installed + "uninstall.exe"};
-  if (!userFile.empty()) files.insert(installed + userFile);
+  if (ownInstalled) files.insert(own);
   EXPECT_EQ(FolderListing(installed), files);
   const std::string base = installed.substr(0, installed.size() - 1);
   EXPECT_EQ(ReadString("DisplayName"), std::optional<std::string>("Veltrana"));
@@ -299,7 +305,24 @@ TEST(InstallerDefaultFolder, InstallsUpdatesInPlaceAndUninstallsWithoutATrace) {
 
 // A folder the user chose that was there before, with a file of their own.
 TEST(InstallerCyrillicFolder, InstallsUpdatesInPlaceAndUninstallsWithoutATrace) {
-  InstallUseAndUninstall("C:\\Мои программы\\", "Заметки.txt");
+  InstallUseAndUninstall("C:\\Мои программы\\", "C:\\Мои программы\\Заметки.txt");
+}
+
+// Every folder of the path is new: the install makes three, the uninstaller
+// removes the three.
+TEST(InstallerNewFolders, RemovesEveryFolderItMade) {
+  InstallUseAndUninstall("C:\\Программы\\Ветрана\\Veltrana\\");
+}
+
+// The folder above the new one holds a file of the user's: it stays, file and all.
+TEST(InstallerUserParent, KeepsTheFolderAboveWithTheUsersFile) {
+  InstallUseAndUninstall("C:\\Документы\\Veltrana\\", "C:\\Документы\\Заметки.txt");
+}
+
+// The folder two above is the user's and empty: the uninstaller removes the two
+// the install made and stops there, though it could remove that one too.
+TEST(InstallerEmptyParent, KeepsTheEmptyFolderThatWasThere) {
+  InstallUseAndUninstall("C:\\Пустая папка\\Ветрана\\Veltrana\\", "C:\\Пустая папка\\");
 }
 
 // The setup program's version resource names the product as the programs'

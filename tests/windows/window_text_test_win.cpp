@@ -97,13 +97,15 @@ ShownBox ReadBoxOf(const std::function<void()>& show, const std::string& shot) {
   const DWORD uiThread = ::GetCurrentThreadId();
   std::thread reader([&] {
     HWND dialog = nullptr;
+    // A box that shows after the reader gave up stays open for good, and the
+    // suite with it: on a busy machine the first box of a run may take long.
     WaitUntil(
         [&] {
           dialog = nullptr;
           ::EnumThreadWindows(uiThread, FindDialog, reinterpret_cast<LPARAM>(&dialog));
           return dialog != nullptr;
         },
-        10000);
+        60000);
     if (!dialog) return;
     box.appeared = true;
     box.caption = WideWindowText(dialog);
