@@ -32,7 +32,7 @@
 #   VELTRANA_TEST_COUNTS  the file the run's counts go to (build/test-logs/BUILD/counts)
 #   VELTRANA_TEST_TIMES   each run's last time, to order the runs by (build/test-times/BUILD)
 #   VELTRANA_TEST_LANES   suites run side by side (half the processors, at least 2)
-#   VELTRANA_SUITE_TIMEOUT  seconds per suite       (120)
+#   VELTRANA_SUITE_TIMEOUT  seconds per suite       (120; the suites of suite_timeouts below, that many times more)
 #   VELTRANA_TESTS_BUDGET wall seconds for the whole run; suites left then fail unrun (1200)
 #   VELTRANA_KEEP_PREFIXES=1  keep the prefix of a failed suite for a look
 #   DISPLAY               with VELTRANA_TEST_LANES=1, the X display for the suites
@@ -198,6 +198,7 @@ code_page_suites='
 CodePages           en_US kk_KZ
 FixCommand          en_US kk_KZ
 CommandLine         en_US kk_KZ
+CommandLineExits    en_US kk_KZ
 Restore             en_US kk_KZ
 ExactRestore        en_US kk_KZ
 RestoreCommand      en_US kk_KZ
@@ -240,7 +241,23 @@ FixCommand
 Safety
 RestoreRace
 CommandLine
+CommandLineExits
 RestoreCommand
+'
+
+# Suites whose work takes longer than most, each with how many times the usual
+# time they may take: the installer suites install, start both programs and
+# uninstall, and the restore and command-line suites fix and give back a whole
+# seeded prefix, which on a busy two-core machine comes near the usual limit.
+suite_timeouts='
+InstallerDefaultFolder  3
+InstallerCyrillicFolder 3
+InstallerNewFolders     3
+InstallerUserParent     3
+InstallerEmptyParent    3
+RestoreCommand          2
+CommandLine             2
+CommandLineExits        2
 '
 # The other channels stay off, so that the log holds the heap's reports only.
 heap_debug=-all,err+heap,warn+heap
@@ -277,13 +294,14 @@ run_locale=ru_RU
 run_code_page=1251
 run_dpi=96
 run_debug=$WINEDEBUG
+run_timeout=$suite_timeout
 run_in() {
     clone=$1
     shift
     (cd "$clone/drive_c/veltrana" &&
         LANG=$run_locale.UTF-8 LC_ALL=$run_locale.UTF-8 VELTRANA_EXPECT_ACP=$run_code_page \
         VELTRANA_EXPECT_DPI=$run_dpi WINEDEBUG=$run_debug \
-        WINEPREFIX=$clone VELTRANA_SANDBOX=1 timeout -k 10 "$suite_timeout" \
+        WINEPREFIX=$clone VELTRANA_SANDBOX=1 timeout -k 10 "$run_timeout" \
             "$loader" windows_tests.exe "$@" </dev/null 2>&1)
     status=$?
     WINEPREFIX=$clone "$WINESERVER" -k >/dev/null 2>&1
@@ -356,6 +374,8 @@ run_suite() {
     ran=no
     run_debug=$WINEDEBUG
     lookup "$heap_checked_suites" "$suite" >/dev/null && run_debug=$heap_debug
+    run_timeout=$suite_timeout
+    times=$(lookup "$suite_timeouts" "$suite") && run_timeout=$((suite_timeout * times))
     suite_begin=$(date +%s)
     if [ $((suite_begin - begin)) -ge "$budget" ]; then
         result="FAILED (not run: the ${budget}s budget is spent)"
@@ -407,7 +427,7 @@ run_suite() {
                else
                    result="FAILED (ended before its tests did)"
                fi ;;
-            124 | 137) result="FAILED (timed out after ${suite_timeout}s)" ;;
+            124 | 137) result="FAILED (timed out after ${run_timeout}s)" ;;
             *) result="FAILED (exit code $status)" ;;
         esac
         if [ "$run_debug" = "$heap_debug" ]; then
