@@ -73,6 +73,35 @@ TEST(Scaling, AControlInABoxSitsAtItsScaledOffsetFromTheScaledBox) {
   EXPECT_EQ(at96.top, designed.top);
 }
 
+struct PictureCase {
+  int dpi, pictureDpi;
+};
+
+// The drawn scales are 96, 120, 144 and 192 DPI; a screen between two takes
+// the nearer, and the larger where both are as near.
+TEST(Scaling, APictureIsTheOneDrawnNearestTheScreensDpi) {
+  const PictureCase cases[] = {{72, 96},   {96, 96},   {107, 96},  {108, 120}, {120, 120}, {131, 120},
+                               {132, 144}, {144, 144}, {167, 144}, {168, 192}, {192, 192}, {288, 192}};
+  for (const PictureCase& c : cases) EXPECT_EQ(PictureDpiFor(c.dpi), c.pictureDpi) << c.dpi << " DPI";
+  EXPECT_EQ(PictureResource(101, 96), 101);
+  EXPECT_EQ(PictureResource(101, 120), 1101);
+  EXPECT_EQ(PictureResource(106, 144), 2106);
+  EXPECT_EQ(PictureResource(104, 192), 3104);
+}
+
+// The art is drawn at 531 * 1.25 = 663.75, rounded 664 pixels wide, and so
+// on: at its own DPI it covers the scaled frame exactly, and between the
+// drawn scales it is stretched to the 96-DPI size scaled.
+TEST(Scaling, ADrawnPictureCoversItsScaledSize) {
+  for (int size : {24, 25, 33, 145, 161, 249, 500, 531}) {
+    for (int dpi : {96, 120, 144, 192}) {
+      const int drawn = static_cast<int>(size * dpi / 96.0 + 0.5);
+      EXPECT_EQ(PicturePixels(drawn, dpi, dpi), Scaled(size, dpi)) << size << " at " << dpi;
+      EXPECT_EQ(PicturePixels(drawn, dpi, 168), Scaled(size, 168)) << size << " from " << dpi;
+    }
+  }
+}
+
 struct InsideCase {
   const char* what;
   Rect window, area, expected;

@@ -11,6 +11,7 @@
 #include "platform/forms/scaling.h"
 #include "platform/text.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/wide_text_win.h"
 
 namespace forms {
@@ -29,6 +30,40 @@ int ScreenDpi() {
   const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
   if (screen) ::ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : kDesignDpi;
+}
+
+HBITMAP LoadPicture(HINSTANCE instance, int resource) {
+  return static_cast<HBITMAP>(
+      ::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+// A new 24-bit picture of size `to` with `source` (of size `from`) stretched
+// over it: averaged over the pixels it takes from when `smooth`, otherwise
+// pixel for pixel.
+HBITMAP Stretched(HBITMAP source, SIZE from, SIZE to, bool smooth) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = to.cx;
+  info.bmiHeader.biHeight = to.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  platform::UniqueBitmap target(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  platform::UniqueMemoryDc reader(::CreateCompatibleDC(nullptr));
+  platform::UniqueMemoryDc writer(::CreateCompatibleDC(nullptr));
+  if (!target || !reader || !writer) return nullptr;
+  {
+    platform::ScopedSelectObject in(reader.get(), source);
+    platform::ScopedSelectObject out(writer.get(), target.get());
+    ::SetStretchBltMode(writer.get(), smooth ? HALFTONE : COLORONCOLOR);
+    // HALFTONE needs the brush origin set again after the mode.
+    ::SetBrushOrgEx(writer.get(), 0, 0, nullptr);
+    if (!::StretchBlt(writer.get(), 0, 0, to.cx, to.cy, reader.get(), 0, 0, from.cx, from.cy, SRCCOPY)) {
+      return nullptr;
+    }
+  }
+  return target.release();
 }
 
 }  // namespace
@@ -162,14 +197,29 @@ void FormWindow::CreateLabel(Child& child) {
   if (child.window) FitLabelToText(child);
 }
 
+// The picture drawn for the window's DPI, the nearest drawn one stretched to
+// the 96-DPI size scaled where the DPI is none of those it was drawn for.
 void FormWindow::CreatePicture(Child& child) {
-  const int bitmap = child.control->Layout().bitmap;
-  if (bitmap) {
-    child.bitmap.reset(static_cast<HBITMAP>(
-        ::LoadImageW(application_.Instance(), MAKEINTRESOURCEW(bitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  const ControlLayout& layout = child.control->Layout();
+  if (layout.bitmap) {
+    int pictureDpi = PictureDpiFor(dpi_);
+    child.bitmap.reset(LoadPicture(application_.Instance(), PictureResource(layout.bitmap, pictureDpi)));
+    if (!child.bitmap) {
+      pictureDpi = kDesignDpi;
+      child.bitmap.reset(LoadPicture(application_.Instance(), layout.bitmap));
+    }
     BITMAP info;
     if (child.bitmap && ::GetObjectW(child.bitmap.get(), sizeof info, &info)) {
-      child.bitmapSize = SIZE{info.bmWidth, info.bmHeight};
+      const SIZE drawn = {info.bmWidth, info.bmHeight};
+      const SIZE wanted = {PicturePixels(drawn.cx, pictureDpi, dpi_), PicturePixels(drawn.cy, pictureDpi, dpi_)};
+      child.bitmapSize = drawn;
+      if (wanted.cx != drawn.cx || wanted.cy != drawn.cy) {
+        // A transparent picture's key colour must stay exactly that colour, so it is not blended.
+        if (HBITMAP stretched = Stretched(child.bitmap.get(), drawn, wanted, !layout.transparent)) {
+          child.bitmap.reset(stretched);
+          child.bitmapSize = wanted;
+        }
+      }
     }
   }
   CreateDrawn(child, platform::WindowClass{kPictureClass});
