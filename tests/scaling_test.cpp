@@ -73,6 +73,33 @@ TEST(Scaling, AControlInABoxSitsAtItsScaledOffsetFromTheScaledBox) {
   EXPECT_EQ(at96.top, designed.top);
 }
 
+struct GapCase {
+  const char* what;
+  Rect textDesigned, otherDesigned, text;
+  bool kept;
+};
+
+// "Тактовая частота процессора" and the core count beside it, 9 pixels apart
+// as designed at 144 DPI, and the row below: a text keeps its gap along its
+// line, and only stays clear of what lies above or below it.
+TEST(Scaling, ATextKeepsTheDesignedGapFromItsNeighbour) {
+  const Rect label = {144, 212, 267, 20}, beside = {420, 212, 6, 20}, below = {144, 246, 386, 20};
+  const GapCase cases[] = {
+      {"as designed", label, beside, label, true},
+      {"grown into the gap, short of touching", label, beside, {144, 212, 270, 20}, false},
+      {"ending where the neighbour begins", label, beside, {144, 212, 276, 20}, false},
+      {"grown away from the neighbour", label, beside, {130, 212, 281, 20}, true},
+      {"taller, but apart across", label, beside, {144, 212, 267, 40}, true},
+      {"the row below: grown across, apart down", label, below, {144, 212, 300, 20}, true},
+      {"the row below: grown down into its gap", label, below, {144, 212, 267, 30}, true},
+      {"the row below: grown down onto it", label, below, {144, 212, 267, 40}, false},
+      {"designed to overlap", label, {400, 212, 30, 20}, {144, 212, 300, 20}, true},
+      {"designed touching, then overlapping", label, {411, 212, 6, 20}, {144, 212, 268, 20}, false},
+  };
+  for (const GapCase& c : cases)
+    EXPECT_EQ(KeepsItsGap(c.textDesigned, c.otherDesigned, c.text, c.otherDesigned), c.kept) << c.what;
+}
+
 struct PictureCase {
   int dpi, pictureDpi;
 };

@@ -284,36 +284,63 @@ void FormWindow::FitLabelToText(Child& child) {
 }
 
 // A font scaled to another DPI may draw a text relatively wider than at 96 DPI,
-// where the design fitted it. A label that then runs into a control it was
-// clear of takes the font one pixel smaller, the scaled height rounded toward
-// zero, where that keeps it clear.
+// where the design fitted it. A label that then comes nearer a control than
+// the design's gap between them, scaled, takes the font one pixel smaller, the
+// scaled height rounded toward zero, where that keeps the gap.
 void FormWindow::FitTextsBesideOthers() {
-  for (auto& each : children_) {
-    Child& child = *each;
-    const ControlLayout& layout = child.control->Layout();
-    if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || !RunsIntoAnother(child)) continue;
-    const int rounded = child.fontPixels;
-    child.fontPixels = ScaledTowardZero(layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight, dpi_);
-    if (child.fontPixels == rounded) continue;
+  for (auto& each : children_) each->spaced = SpacedAsDesigned(*each);
+  for (auto& each : children_) FitTextBesideOthers(*each);
+}
+
+// One label, as it is made and whenever the program gives it a new text.
+void FormWindow::FitTextBesideOthers(Child& child) {
+  const ControlLayout& layout = child.control->Layout();
+  if (layout.kind != Kind::Label && layout.kind != Kind::Link) return;
+  const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
+  const int rounded = Scaled(height, dpi_);
+  const int before = child.fontPixels;
+  const int smaller = ScaledTowardZero(height, dpi_);
+  child.fontPixels = rounded;
+  child.rect = child.designed;
+  FitLabelToText(child);
+  if (smaller != rounded && CrowdsAnother(child)) {
+    child.fontPixels = smaller;
     child.rect = child.designed;
     FitLabelToText(child);
-    if (RunsIntoAnother(child)) {
+    if (CrowdsAnother(child)) {
       child.fontPixels = rounded;
       child.rect = child.designed;
       FitLabelToText(child);
     }
-    ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
-    ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (child.fontPixels != before) {
+    ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
+  }
+  ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Whether the child's rectangle overlaps the designed place of a control that
-// its designed rectangle is clear of.
-bool FormWindow::RunsIntoAnother(const Child& child) const {
+// A label without word wrap at 96 DPI is as wide as its text in this
+// system's font there, which may be wider than the layout's rect; its place
+// at the window's DPI, for keeping the gaps beside it, is that width scaled.
+Rect FormWindow::SpacedAsDesigned(Child& child) {
+  Rect spaced = child.designed;
+  const ControlLayout& layout = child.control->Layout();
+  if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || layout.wordWrap || !child.window) return spaced;
+  const int fontPixels = child.fontPixels;
+  child.fontPixels = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
+  const int width96 = MeasureLabel(child).width;
+  child.fontPixels = fontPixels;
+  spaced.width = std::max(spaced.width, Scaled(width96, dpi_));
+  return spaced;
+}
+
+// Whether the child's rectangle comes nearer the place of a shown control
+// than the design keeps it (KeepsItsGap).
+bool FormWindow::CrowdsAnother(const Child& child) const {
   for (const auto& other : children_) {
     if (other.get() == &child || !other->control->Visible()) continue;
-    if (!Overlap(child.designed, other->designed) && Overlap(child.rect, other->designed)) return true;
+    if (!KeepsItsGap(child.spaced, other->spaced, child.rect, other->spaced)) return true;
   }
   return false;
 }
@@ -413,7 +440,14 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
       if (control.Layout().kind == Kind::Label) {
         const Rect before = child.rect;
         child.rect = MeasureLabel(child);
-        if (child.rect.width != before.width || child.rect.height != before.height) {
+        if (dpi_ != kDesignDpi) {
+          // A text the design did not know may come nearer its neighbours than the design's gaps.
+          child.spaced = SpacedAsDesigned(child);
+          child.rect = child.designed;
+          FitTextBesideOthers(child);
+          child.rect = MeasureLabel(child);
+        }
+        if (dpi_ != kDesignDpi || child.rect.width != before.width || child.rect.height != before.height) {
           ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }

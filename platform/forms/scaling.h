@@ -53,6 +53,31 @@ constexpr Rect ScaledClientRect(const FormLayout& form, const ControlLayout& row
   return rect;
 }
 
+// The pixels between `a` and `b` across (x) and down (y); negative along a
+// direction in which they share columns (x) or rows (y).
+struct Gaps {
+  int x, y;
+};
+constexpr Gaps GapsBetween(const Rect& a, const Rect& b) {
+  const int right = b.left - (a.left + a.width), left = a.left - (b.left + b.width);
+  const int below = b.top - (a.top + a.height), above = a.top - (b.top + b.height);
+  return Gaps{right > left ? right : left, below > above ? below : above};
+}
+
+// Whether a text standing at `text` keeps clear of a control at `other`,
+// their designed places at the same DPI being `textDesigned` and
+// `otherDesigned`: beside a control it shares rows with, at least the gap
+// between the designed places, along the line the text grows in; from any other
+// control it was apart from, apart. Controls designed to overlap keep clear
+// whatever they do.
+constexpr bool KeepsItsGap(const Rect& textDesigned, const Rect& otherDesigned, const Rect& text, const Rect& other) {
+  const Gaps designed = GapsBetween(textDesigned, otherDesigned);
+  const Gaps now = GapsBetween(text, other);
+  if (designed.x < 0 && designed.y < 0) return true;
+  if (designed.y < 0) return now.x >= designed.x;
+  return now.x >= 0 || now.y >= 0;
+}
+
 // The screen DPIs the programs' pictures are drawn for: 100, 125, 150 and
 // 200 %. The one drawn for kPictureDpis[i] has the resource identifier of the
 // 96-DPI one plus i * kPictureResourceStep.
