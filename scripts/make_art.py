@@ -30,11 +30,14 @@ def hexrgb(s):
 
 
 class Canvas:
-    """RGBA pixels as floats (0..255 colour, 0..1 alpha), y downwards."""
+    """RGBA pixels as floats (0..255 colour, 0..1 alpha), y downwards. Drawn in
+    the 96-DPI picture's coordinates (w x h) and made at `k` times that size:
+    every shape keeps its place and one-pixel antialiased edge at each scale."""
 
-    def __init__(self, w, h, colour=(255, 255, 255), alpha=1.0):
-        self.w, self.h = w, h
-        self.px = [[[colour[0], colour[1], colour[2], alpha] for _ in range(w)] for _ in range(h)]
+    def __init__(self, w, h, colour=(255, 255, 255), alpha=1.0, k=1.0):
+        self.k = k
+        self.w, self.h = scaled(w, k), scaled(h, k)
+        self.px = [[[colour[0], colour[1], colour[2], alpha] for _ in range(self.w)] for _ in range(self.h)]
 
     def blend(self, x, y, colour, a):
         if a <= 0 or not (0 <= x < self.w and 0 <= y < self.h):
@@ -49,21 +52,50 @@ class Canvas:
 
     def shade(self, fn, paint, box=None, alpha=1.0):
         """Fills where the distance `fn(x, y)` is negative; `paint(x, y)` gives the colour."""
-        x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
-        for y in range(max(0, int(y0)), min(self.h, int(math.ceil(y1)))):
-            for x in range(max(0, int(x0)), min(self.w, int(math.ceil(x1)))):
-                cx, cy = x + 0.5, y + 0.5
-                cover = clamp(0.5 - fn(cx, cy))
+        k = self.k
+        x0, y0, x1, y1 = box if box else (0, 0, self.w / k, self.h / k)
+        for y in range(max(0, int(y0 * k)), min(self.h, int(math.ceil(y1 * k)))):
+            for x in range(max(0, int(x0 * k)), min(self.w, int(math.ceil(x1 * k)))):
+                cx, cy = (x + 0.5) / k, (y + 0.5) / k
+                cover = clamp(0.5 - fn(cx, cy) * k)
                 if cover > 0:
                     colour = paint(cx, cy) if callable(paint) else paint
                     self.blend(x, y, colour, cover * alpha)
 
-    def gradient(self, top, bottom, box=None):
-        x0, y0, x1, y1 = box if box else (0, 0, self.w, self.h)
-        for y in range(y0, y1):
-            c = mix(top, bottom, (y - y0) / max(1, y1 - y0 - 1))
-            for x in range(x0, x1):
-                self.px[y][x] = [c[0], c[1], c[2], 1.0]
+    def span(self, lo, hi, size):
+        """The pixels standing for the picture's pixels lo .. hi - 1, each with
+        the picture coordinate of its centre (the pixel's own number at k = 1)."""
+        k = self.k
+        first = max(0, int(math.ceil(lo * k - 0.5)))
+        last = min(size, int(math.ceil(hi * k - 0.5)))
+        return [(i, (i + 0.5) / k - 0.5) for i in range(first, last)]
+
+    def rows(self, lo, hi):
+        return self.span(lo, hi, self.h)
+
+    def cols(self, lo, hi):
+        return self.span(lo, hi, self.w)
+
+    def fill(self, paint):
+        """Every pixel in the opaque colour `paint(x, y)` of its picture coordinates."""
+        for y, py in self.rows(0, self.h):
+            row = self.px[y]
+            for x, px in self.cols(0, self.w):
+                col = paint(px, py)
+                row[x] = [col[0], col[1], col[2], 1.0]
+
+    def put(self, x, y, colour):
+        self.px[y][x] = [colour[0], colour[1], colour[2], 1.0]
+
+
+def scaled(v, k):
+    """v pixels at k times the size, rounded a half up as the programs round."""
+    return int(math.floor(v * k + 0.5))
+
+
+def index(p):
+    """The picture's pixel a picture coordinate of span() falls in."""
+    return int(math.floor(p + 0.5))
 
 
 # Distance functions -----------------------------------------------------------
@@ -259,17 +291,18 @@ SKY = hexrgb("d9e8fb")
 GREEN = hexrgb("2e9e3a")
 
 
-def banner():
+def banner(k=1.0):
     """531 x 145. The window shows columns 176..487 and rows 24..87 of it (the
     status panel covers what follows); the heading and the introduction stand on
     its light left part, so only the right edge carries decoration."""
-    c = Canvas(531, 145)
-    for y in range(c.h):
-        for x in range(c.w):
-            t = clamp((x - 150) / 380)
-            u = clamp((y - 10) / 90)
-            col = mix((255, 255, 255), hexrgb("e4eefb"), 0.25 * t + 0.55 * u * u)
-            c.px[y][x] = [col[0], col[1], col[2], 1.0]
+    c = Canvas(531, 145, k=k)
+
+    def background(x, y):
+        t = clamp((x - 150) / 380)
+        u = clamp((y - 10) / 90)
+        return mix((255, 255, 255), hexrgb("e4eefb"), 0.25 * t + 0.55 * u * u)
+
+    c.fill(background)
     # Soft rings in the spirit of bubbles, right of the text.
     for cx, cy, r, a in ((470, 40, 46, 0.10), (500, 80, 30, 0.08), (430, 92, 22, 0.07), (520, 20, 18, 0.09)):
         c.shade(circle(cx, cy, r), hexrgb("9cc0ee"), (cx - r - 2, cy - r - 2, cx + r + 2, cy + r + 2), a)
@@ -279,27 +312,27 @@ def banner():
                            (480, 36, 4, hexrgb("a9c7f0"))):
         c.shade(sparkle(cx, cy, r), col, (cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2), 0.85)
     # Accent band along the bottom of the visible part, just above the panel.
-    for y in range(84, 88):
-        for x in range(c.w):
-            t = x / c.w
+    for y, py in c.rows(84, 88):
+        for x, px in c.cols(0, 531):
+            t = px / 531
             col = mix(hexrgb("2f6fd0"), hexrgb("3faa48"), clamp((t - 0.3) / 0.7))
-            a = (0.35, 0.85, 1.0, 0.6)[y - 84]
+            a = (0.35, 0.85, 1.0, 0.6)[index(py) - 84]
             c.blend(x, y, col, a)
-    for y in range(88, c.h):
-        for x in range(c.w):
-            c.px[y][x] = [236, 242, 250, 1.0]
+    for y, _ in c.rows(88, 145):
+        for x, _ in c.cols(0, 531):
+            c.put(x, y, (236, 242, 250))
     return c
 
 
-def splash():
+def splash(k=1.0):
     """250 x 160; the window shows 249 x 158 of it."""
-    c = Canvas(250, 160)
-    for y in range(c.h):
-        for x in range(c.w):
-            t = y / 157
-            col = mix(hexrgb("2b6fd1"), hexrgb("0c2c66"), t)
-            col = mix(col, hexrgb("0a2250"), clamp((x - 120) / 400))
-            c.px[y][x] = [col[0], col[1], col[2], 1.0]
+    c = Canvas(250, 160, k=k)
+
+    def background(x, y):
+        col = mix(hexrgb("2b6fd1"), hexrgb("0c2c66"), y / 157)
+        return mix(col, hexrgb("0a2250"), clamp((x - 120) / 400))
+
+    c.fill(background)
     # Gloss over the upper half.
     c.shade(ellipse(125, -40, 220, 110), (255, 255, 255), (0, 0, 250, 75), 0.13)
     # Rings and sparkles on the right.
@@ -316,26 +349,28 @@ def splash():
     sx = (249 - text_width(sub, sscale, 1.1)) / 2
     draw_text(c, sub, sx, 106, sscale, 1.5, hexrgb("bfe3ff"), spacing=1.1)
     # Rule between the two lines and a green accent bar at the bottom.
-    for x in range(40, 210):
-        a = 0.5 * math.sin(math.pi * (x - 40) / 170)
-        c.blend(x, 89, (255, 255, 255), a)
-    for y in range(146, 152):
-        for x in range(0, 249):
-            col = mix(hexrgb("3faa48"), hexrgb("7bd24f"), x / 249)
-            c.blend(x, y, col, 0.9 if 147 <= y <= 150 else 0.4)
+    for y, _ in c.rows(89, 90):
+        for x, px in c.cols(40, 210):
+            a = 0.5 * math.sin(math.pi * (px - 40) / 170)
+            c.blend(x, y, (255, 255, 255), a)
+    for y, py in c.rows(146, 152):
+        for x, px in c.cols(0, 249):
+            col = mix(hexrgb("3faa48"), hexrgb("7bd24f"), px / 249)
+            c.blend(x, y, col, 0.9 if 147 <= index(py) <= 150 else 0.4)
     # A dark edge: the splash has no frame of its own.
-    for x in range(249):
-        for y in (0, 157):
-            c.px[y][x] = [8, 26, 60, 1.0]
-    for y in range(158):
-        for x in (0, 248):
-            c.px[y][x] = [8, 26, 60, 1.0]
+    edge = (8, 26, 60)
+    for y, _ in c.rows(0, 1) + c.rows(157, 158):
+        for x, _ in c.cols(0, 249):
+            c.put(x, y, edge)
+    for y, _ in c.rows(0, 158):
+        for x, _ in c.cols(0, 1) + c.cols(248, 249):
+            c.put(x, y, edge)
     return c
 
 
-def busy():
+def busy(k=1.0):
     """32 x 32 magnifier: the scan is looking."""
-    c = Canvas(32, 32)
+    c = Canvas(32, 32, k=k)
     handle = [((19.5, 19.5), (28, 28))]
     c.shade(strokes(handle, 6.0), hexrgb("4a3220"), bounds(handle, 4))
     c.shade(strokes(handle, 3.0), hexrgb("8a6440"), bounds(handle, 3))
@@ -347,9 +382,9 @@ def busy():
     return c
 
 
-def done():
+def done(k=1.0):
     """33 x 33 green tick on a round badge: the scan has finished."""
-    c = Canvas(33, 33)
+    c = Canvas(33, 33, k=k)
     c.shade(circle(16.5, 16.5, 15.0), lambda x, y: mix(hexrgb("6fd35f"), hexrgb("1f8a2e"), clamp((y - 2) / 29)),
             (0, 0, 33, 33))
     c.shade(ring(16.5, 16.5, 15.0, 1.2), hexrgb("16641f"), (0, 0, 33, 33))
@@ -376,16 +411,30 @@ def icon(size):
     return c
 
 
+# The screen scales the programs meet, in per cent: each picture is drawn at
+# every one of them, the 100 % one as NAME.bmp and the others as NAME-125.bmp
+# and so on; the window layer loads the one nearest the screen's DPI.
+SCALES = (100, 125, 150, 200)
+
+
+def write_scaled(name, picture, writer=None):
+    writer = writer or write_bmp
+    base = name[:-len(".bmp")]
+    for percent in SCALES:
+        writer(name if percent == 100 else "%s-%d.bmp" % (base, percent), picture(percent / 100.0))
+
+
 def main():
-    write_bmp("common/banner.bmp", banner())
-    write_bmp("autoclean/busy.bmp", busy())
-    write_bmp("autoclean/done.bmp", done())
-    write_bmp("common/splash.bmp", splash())
+    write_scaled("common/banner.bmp", banner)
+    write_scaled("autoclean/busy.bmp", busy)
+    write_scaled("autoclean/done.bmp", done)
+    write_scaled("common/splash.bmp", splash)
     write_ico("autoclean/autoclean.ico", [icon(16), icon(32)])
-    write_bmp("advisor/side.bmp", side())
-    write_keyed_bmp("advisor/good.bmp", mark("63d45c", "1f8a2e", "14561c", "tick"))
-    write_keyed_bmp("advisor/bad.bmp", mark("f2675f", "c21d1d", "7d1010", "exclamation"))
-    write_keyed_bmp("advisor/warning.bmp", mark("ffbb4d", "e67a00", "9a5200", "exclamation"))
+    write_scaled("advisor/side.bmp", side)
+    write_scaled("advisor/good.bmp", lambda k: mark("63d45c", "1f8a2e", "14561c", "tick", k), write_keyed_bmp)
+    write_scaled("advisor/bad.bmp", lambda k: mark("f2675f", "c21d1d", "7d1010", "exclamation", k), write_keyed_bmp)
+    write_scaled("advisor/warning.bmp", lambda k: mark("ffbb4d", "e67a00", "9a5200", "exclamation", k),
+                 write_keyed_bmp)
     write_ico("advisor/advisor.ico", [advisor_icon(n) for n in (16, 24, 32, 48)])
 
 
@@ -406,32 +455,31 @@ def write_keyed_bmp(path, canvas, key=KEY, threshold=0.1):
     write_bmp(path, canvas)
 
 
-def side():
+def side(k=1.0):
     """249 x 500. The welcome window shows the top 402 rows; the header
     picture covers x from 168 in the top 145 rows, and the texts start at
     x 200, so everything drawn stands on the blue band at the left."""
-    c = Canvas(249, 500)
+    c = Canvas(249, 500, k=k)
     edge = lambda y: 156 + 10 * math.sin(math.pi * y / 500)
-    for y in range(c.h):
-        for x in range(c.w):
-            e = edge(y + 0.5)
-            if x + 0.5 < e:
-                t = y / 499
-                col = mix(hexrgb("1b4fa8"), hexrgb("2f7ae0"), t)
-                col = mix(col, hexrgb("14408f"), clamp((x - 60) / 200) * 0.6)
-            else:
-                col = mix((255, 255, 255), hexrgb("edf3fc"), clamp((x - e) / 12) * (1 - clamp((x - e - 12) / 80)))
-            c.px[y][x] = [col[0], col[1], col[2], 1.0]
-    # The band's edge: soft on the blue side, a thin light ribbon on the white.
-    for y in range(c.h):
+
+    def background(x, y):
         e = edge(y + 0.5)
-        for x in range(int(e) - 3, int(e) + 8):
-            d = x + 0.5 - e
-            if 0 <= x < c.w:
-                if -3 <= d < 0.5:
-                    c.blend(x, y, hexrgb("6aa3ee"), clamp(0.5 - abs(d + 1.2) / 2.4) * 1.2)
-                elif 3.5 <= d < 6.5:
-                    c.blend(x, y, hexrgb("9cc0ee"), 0.55 * (1 - abs(d - 5) / 1.5))
+        if x + 0.5 < e:
+            t = y / 499
+            col = mix(hexrgb("1b4fa8"), hexrgb("2f7ae0"), t)
+            return mix(col, hexrgb("14408f"), clamp((x - 60) / 200) * 0.6)
+        return mix((255, 255, 255), hexrgb("edf3fc"), clamp((x - e) / 12) * (1 - clamp((x - e - 12) / 80)))
+
+    c.fill(background)
+    # The band's edge: soft on the blue side, a thin light ribbon on the white.
+    for y, py in c.rows(0, 500):
+        e = edge(py + 0.5)
+        for x, px in c.cols(int(e) - 3, int(e) + 8):
+            d = px + 0.5 - e
+            if -3 <= d < 0.5:
+                c.blend(x, y, hexrgb("6aa3ee"), clamp(0.5 - abs(d + 1.2) / 2.4) * 1.2)
+            elif 3.5 <= d < 6.5:
+                c.blend(x, y, hexrgb("9cc0ee"), 0.55 * (1 - abs(d - 5) / 1.5))
     # Gloss and rings, as on the splash.
     c.shade(ellipse(40, -30, 170, 120), (255, 255, 255), (0, 0, 160, 90), 0.10)
     for cx, cy, r, a in ((116, 204, 32, 0.10), (20, 350, 52, 0.08), (120, 430, 26, 0.10)):
@@ -454,8 +502,9 @@ def side():
     sub, sscale = "Советник", 1.7
     sx = (156 - text_width(sub, sscale, 1.1)) / 2
     draw_text(c, sub, sx, 160, sscale, 1.35, hexrgb("cfe6ff"), spacing=1.1)
-    for x in range(30, 126):
-        c.blend(x, 147, (255, 255, 255), 0.45 * math.sin(math.pi * (x - 30) / 96))
+    for y, _ in c.rows(147, 148):
+        for x, px in c.cols(30, 126):
+            c.blend(x, y, (255, 255, 255), 0.45 * math.sin(math.pi * (px - 30) / 96))
 
     # A smiling face: the advisor is friendly.
     fx, fy, fr = 78, 262, 44
@@ -475,16 +524,16 @@ def side():
     # Sparkles about the face and a green accent low on the band, as on the splash.
     for cx, cy, r, a in ((132, 214, 9, 0.95), (24, 222, 5, 0.8), (128, 312, 4.5, 0.75)):
         c.shade(sparkle(cx, cy, r), (255, 255, 255), (cx - r - 1, cy - r - 1, cx + r + 2, cy + r + 2), a)
-    for y in range(356, 361):
-        for x in range(0, int(edge(y)) - 2):
-            col = mix(hexrgb("3faa48"), hexrgb("7bd24f"), x / 150)
-            c.blend(x, y, col, 0.9 if 357 <= y <= 359 else 0.4)
+    for y, py in c.rows(356, 361):
+        for x, px in c.cols(0, int(edge(index(py))) - 2):
+            col = mix(hexrgb("3faa48"), hexrgb("7bd24f"), px / 150)
+            c.blend(x, y, col, 0.9 if 357 <= index(py) <= 359 else 0.4)
     return c
 
 
-def mark(top, bottom, rim, symbol):
+def mark(top, bottom, rim, symbol, k=1.0):
     """24 x 24: a disc with a white symbol; the corners stay empty."""
-    c = Canvas(24, 24, (0, 0, 0), 0.0)
+    c = Canvas(24, 24, (0, 0, 0), 0.0, k)
     c.shade(circle(12, 12, 11.2), lambda x, y: mix(hexrgb(top), hexrgb(bottom), clamp((y - 1) / 22)))
     c.shade(ring(12, 12, 10.7, 1.0), hexrgb(rim), None, 0.75)
     c.shade(ellipse(12, 7.2, 7.2, 4.2), (255, 255, 255), (3, 2, 21, 12), 0.28)

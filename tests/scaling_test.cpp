@@ -73,6 +73,62 @@ TEST(Scaling, AControlInABoxSitsAtItsScaledOffsetFromTheScaledBox) {
   EXPECT_EQ(at96.top, designed.top);
 }
 
+struct GapCase {
+  const char* what;
+  Rect textDesigned, otherDesigned, text;
+  bool kept;
+};
+
+// "Тактовая частота процессора" and the core count beside it, 9 pixels apart
+// as designed at 144 DPI, and the row below: a text keeps its gap along its
+// line, and only stays clear of what lies above or below it.
+TEST(Scaling, ATextKeepsTheDesignedGapFromItsNeighbour) {
+  const Rect label = {144, 212, 267, 20}, beside = {420, 212, 6, 20}, below = {144, 246, 386, 20};
+  const GapCase cases[] = {
+      {"as designed", label, beside, label, true},
+      {"grown into the gap, short of touching", label, beside, {144, 212, 270, 20}, false},
+      {"ending where the neighbour begins", label, beside, {144, 212, 276, 20}, false},
+      {"grown away from the neighbour", label, beside, {130, 212, 281, 20}, true},
+      {"taller, but apart across", label, beside, {144, 212, 267, 40}, true},
+      {"the row below: grown across, apart down", label, below, {144, 212, 300, 20}, true},
+      {"the row below: grown down into its gap", label, below, {144, 212, 267, 30}, true},
+      {"the row below: grown down onto it", label, below, {144, 212, 267, 40}, false},
+      {"designed to overlap", label, {400, 212, 30, 20}, {144, 212, 300, 20}, true},
+      {"designed touching, then overlapping", label, {411, 212, 6, 20}, {144, 212, 268, 20}, false},
+  };
+  for (const GapCase& c : cases)
+    EXPECT_EQ(KeepsItsGap(c.textDesigned, c.otherDesigned, c.text, c.otherDesigned), c.kept) << c.what;
+}
+
+struct PictureCase {
+  int dpi, pictureDpi;
+};
+
+// The drawn scales are 96, 120, 144 and 192 DPI; a screen between two takes
+// the nearer, and the larger where both are as near.
+TEST(Scaling, APictureIsTheOneDrawnNearestTheScreensDpi) {
+  const PictureCase cases[] = {{72, 96},   {96, 96},   {107, 96},  {108, 120}, {120, 120}, {131, 120},
+                               {132, 144}, {144, 144}, {167, 144}, {168, 192}, {192, 192}, {288, 192}};
+  for (const PictureCase& c : cases) EXPECT_EQ(PictureDpiFor(c.dpi), c.pictureDpi) << c.dpi << " DPI";
+  EXPECT_EQ(PictureResource(101, 96), 101);
+  EXPECT_EQ(PictureResource(101, 120), 1101);
+  EXPECT_EQ(PictureResource(106, 144), 2106);
+  EXPECT_EQ(PictureResource(104, 192), 3104);
+}
+
+// The art is drawn at 531 * 1.25 = 663.75, rounded 664 pixels wide, and so
+// on: at its own DPI it covers the scaled frame exactly, and between the
+// drawn scales it is stretched to the 96-DPI size scaled.
+TEST(Scaling, ADrawnPictureCoversItsScaledSize) {
+  for (int size : {24, 25, 33, 145, 161, 249, 500, 531}) {
+    for (int dpi : {96, 120, 144, 192}) {
+      const int drawn = static_cast<int>(size * dpi / 96.0 + 0.5);
+      EXPECT_EQ(PicturePixels(drawn, dpi, dpi), Scaled(size, dpi)) << size << " at " << dpi;
+      EXPECT_EQ(PicturePixels(drawn, dpi, 168), Scaled(size, 168)) << size << " from " << dpi;
+    }
+  }
+}
+
 struct InsideCase {
   const char* what;
   Rect window, area, expected;

@@ -108,8 +108,8 @@ void FormWindow::DrawControl(HDC dc, const Child& child) {
   ::IntersectClipRect(dc, area.left, area.top, area.right, area.bottom);
   switch (layout.kind) {
     case Kind::Picture: {
-      // At its own size from the frame's top-left corner, at any DPI; what the bitmap does
-      // not cover shows what lies below.
+      // From the frame's top-left corner, as drawn for the window's DPI; what
+      // the bitmap does not cover shows what lies below.
       if (!child.bitmap) break;
       platform::UniqueMemoryDc source(::CreateCompatibleDC(dc));
       if (!source) break;

@@ -11,6 +11,7 @@
 #include "platform/forms/scaling.h"
 #include "platform/text.h"
 #include "platform/win32/messages.h"
+#include "platform/win32/scoped_gdi.h"
 #include "platform/win32/wide_text_win.h"
 
 namespace forms {
@@ -29,6 +30,40 @@ int ScreenDpi() {
   const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
   if (screen) ::ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : kDesignDpi;
+}
+
+HBITMAP LoadPicture(HINSTANCE instance, int resource) {
+  return static_cast<HBITMAP>(
+      ::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+}
+
+// A new 24-bit picture of size `to` with `source` (of size `from`) stretched
+// over it: averaged over the pixels it takes from when `smooth`, otherwise
+// pixel for pixel.
+HBITMAP Stretched(HBITMAP source, SIZE from, SIZE to, bool smooth) {
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = to.cx;
+  info.bmiHeader.biHeight = to.cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  platform::UniqueBitmap target(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  platform::UniqueMemoryDc reader(::CreateCompatibleDC(nullptr));
+  platform::UniqueMemoryDc writer(::CreateCompatibleDC(nullptr));
+  if (!target || !reader || !writer) return nullptr;
+  {
+    platform::ScopedSelectObject in(reader.get(), source);
+    platform::ScopedSelectObject out(writer.get(), target.get());
+    ::SetStretchBltMode(writer.get(), smooth ? HALFTONE : COLORONCOLOR);
+    // HALFTONE needs the brush origin set again after the mode.
+    ::SetBrushOrgEx(writer.get(), 0, 0, nullptr);
+    if (!::StretchBlt(writer.get(), 0, 0, to.cx, to.cy, reader.get(), 0, 0, from.cx, from.cy, SRCCOPY)) {
+      return nullptr;
+    }
+  }
+  return target.release();
 }
 
 }  // namespace
@@ -162,14 +197,29 @@ void FormWindow::CreateLabel(Child& child) {
   if (child.window) FitLabelToText(child);
 }
 
+// The picture drawn for the window's DPI, the nearest drawn one stretched to
+// the 96-DPI size scaled where the DPI is none of those it was drawn for.
 void FormWindow::CreatePicture(Child& child) {
-  const int bitmap = child.control->Layout().bitmap;
-  if (bitmap) {
-    child.bitmap.reset(static_cast<HBITMAP>(
-        ::LoadImageW(application_.Instance(), MAKEINTRESOURCEW(bitmap), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  const ControlLayout& layout = child.control->Layout();
+  if (layout.bitmap) {
+    int pictureDpi = PictureDpiFor(dpi_);
+    child.bitmap.reset(LoadPicture(application_.Instance(), PictureResource(layout.bitmap, pictureDpi)));
+    if (!child.bitmap) {
+      pictureDpi = kDesignDpi;
+      child.bitmap.reset(LoadPicture(application_.Instance(), layout.bitmap));
+    }
     BITMAP info;
     if (child.bitmap && ::GetObjectW(child.bitmap.get(), sizeof info, &info)) {
-      child.bitmapSize = SIZE{info.bmWidth, info.bmHeight};
+      const SIZE drawn = {info.bmWidth, info.bmHeight};
+      const SIZE wanted = {PicturePixels(drawn.cx, pictureDpi, dpi_), PicturePixels(drawn.cy, pictureDpi, dpi_)};
+      child.bitmapSize = drawn;
+      if (wanted.cx != drawn.cx || wanted.cy != drawn.cy) {
+        // A transparent picture's key colour must stay exactly that colour, so it is not blended.
+        if (HBITMAP stretched = Stretched(child.bitmap.get(), drawn, wanted, !layout.transparent)) {
+          child.bitmap.reset(stretched);
+          child.bitmapSize = wanted;
+        }
+      }
     }
   }
   CreateDrawn(child, platform::WindowClass{kPictureClass});
@@ -234,36 +284,63 @@ void FormWindow::FitLabelToText(Child& child) {
 }
 
 // A font scaled to another DPI may draw a text relatively wider than at 96 DPI,
-// where the design fitted it. A label that then runs into a control it was
-// clear of takes the font one pixel smaller, the scaled height rounded toward
-// zero, where that keeps it clear.
+// where the design fitted it. A label that then comes nearer a control than
+// the design's gap between them, scaled, takes the font one pixel smaller, the
+// scaled height rounded toward zero, where that keeps the gap.
 void FormWindow::FitTextsBesideOthers() {
-  for (auto& each : children_) {
-    Child& child = *each;
-    const ControlLayout& layout = child.control->Layout();
-    if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || !RunsIntoAnother(child)) continue;
-    const int rounded = child.fontPixels;
-    child.fontPixels = ScaledTowardZero(layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight, dpi_);
-    if (child.fontPixels == rounded) continue;
+  for (auto& each : children_) each->spaced = SpacedAsDesigned(*each);
+  for (auto& each : children_) FitTextBesideOthers(*each);
+}
+
+// One label, as it is made and whenever the program gives it a new text.
+void FormWindow::FitTextBesideOthers(Child& child) {
+  const ControlLayout& layout = child.control->Layout();
+  if (layout.kind != Kind::Label && layout.kind != Kind::Link) return;
+  const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
+  const int rounded = Scaled(height, dpi_);
+  const int before = child.fontPixels;
+  const int smaller = ScaledTowardZero(height, dpi_);
+  child.fontPixels = rounded;
+  child.rect = child.designed;
+  FitLabelToText(child);
+  if (smaller != rounded && CrowdsAnother(child)) {
+    child.fontPixels = smaller;
     child.rect = child.designed;
     FitLabelToText(child);
-    if (RunsIntoAnother(child)) {
+    if (CrowdsAnother(child)) {
       child.fontPixels = rounded;
       child.rect = child.designed;
       FitLabelToText(child);
     }
-    ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
-    ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
   }
+  if (child.fontPixels != before) {
+    ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
+  }
+  ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-// Whether the child's rectangle overlaps the designed place of a control that
-// its designed rectangle is clear of.
-bool FormWindow::RunsIntoAnother(const Child& child) const {
+// A label without word wrap at 96 DPI is as wide as its text in this
+// system's font there, which may be wider than the layout's rect; its place
+// at the window's DPI, for keeping the gaps beside it, is that width scaled.
+Rect FormWindow::SpacedAsDesigned(Child& child) {
+  Rect spaced = child.designed;
+  const ControlLayout& layout = child.control->Layout();
+  if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || layout.wordWrap || !child.window) return spaced;
+  const int fontPixels = child.fontPixels;
+  child.fontPixels = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
+  const int width96 = MeasureLabel(child).width;
+  child.fontPixels = fontPixels;
+  spaced.width = std::max(spaced.width, Scaled(width96, dpi_));
+  return spaced;
+}
+
+// Whether the child's rectangle comes nearer the place of a shown control
+// than the design keeps it (KeepsItsGap).
+bool FormWindow::CrowdsAnother(const Child& child) const {
   for (const auto& other : children_) {
     if (other.get() == &child || !other->control->Visible()) continue;
-    if (!Overlap(child.designed, other->designed) && Overlap(child.rect, other->designed)) return true;
+    if (!KeepsItsGap(child.spaced, other->spaced, child.rect, other->spaced)) return true;
   }
   return false;
 }
@@ -363,7 +440,14 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
       if (control.Layout().kind == Kind::Label) {
         const Rect before = child.rect;
         child.rect = MeasureLabel(child);
-        if (child.rect.width != before.width || child.rect.height != before.height) {
+        if (dpi_ != kDesignDpi) {
+          // A text the design did not know may come nearer its neighbours than the design's gaps.
+          child.spaced = SpacedAsDesigned(child);
+          child.rect = child.designed;
+          FitTextBesideOthers(child);
+          child.rect = MeasureLabel(child);
+        }
+        if (dpi_ != kDesignDpi || child.rect.width != before.width || child.rect.height != before.height) {
           ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
                          SWP_NOZORDER | SWP_NOACTIVATE);
         }

@@ -80,6 +80,7 @@ class FormWindow : private platform::WindowImpl {
     std::size_t index;
     Rect rect;              // current rectangle in the form's client coordinates
     Rect designed;          // the layout's rectangle at the window's DPI
+    Rect spaced;            // `designed` as wide as its text at 96 DPI, scaled: what keeps the design's gaps
     int fontPixels = 0;     // the font's height at the window's DPI (negative: character height)
     HWND window = nullptr;  // null once the form's window is destroyed
     std::unique_ptr<DrawnControl> drawn;
@@ -112,7 +113,9 @@ class FormWindow : private platform::WindowImpl {
   platform::WindowShape ChildShape(const Child& child, DWORD style) const;
   void FitLabelToText(Child& child);
   void FitTextsBesideOthers();
-  bool RunsIntoAnother(const Child& child) const;
+  void FitTextBesideOthers(Child& child);
+  bool CrowdsAnother(const Child& child) const;
+  Rect SpacedAsDesigned(Child& child);
   void FitClientArea();
   void KeepOnScreen();
   void OnControlChanged(Child& child, Change change);

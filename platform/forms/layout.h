@@ -114,7 +114,7 @@ constexpr ControlLayout Row(Kind kind, Rect rect, const char* text) {
 constexpr ControlLayout Label(Rect rect, const char* text) {
   return detail::Row(Kind::Label, rect, text);
 }
-// A bitmap resource drawn unscaled from the top-left corner.
+// A bitmap resource drawn from the top-left corner, at the window's DPI as at 96.
 constexpr ControlLayout Picture(Rect rect, int bitmap) {
   ControlLayout row = detail::Row(Kind::Picture, rect, "");
   row.bitmap = bitmap;

@@ -53,6 +53,63 @@ constexpr Rect ScaledClientRect(const FormLayout& form, const ControlLayout& row
   return rect;
 }
 
+// The pixels between `a` and `b` across (x) and down (y); negative along a
+// direction in which they share columns (x) or rows (y).
+struct Gaps {
+  int x, y;
+};
+constexpr Gaps GapsBetween(const Rect& a, const Rect& b) {
+  const int right = b.left - (a.left + a.width), left = a.left - (b.left + b.width);
+  const int below = b.top - (a.top + a.height), above = a.top - (b.top + b.height);
+  return Gaps{right > left ? right : left, below > above ? below : above};
+}
+
+// Whether a text standing at `text` keeps clear of a control at `other`,
+// their designed places at the same DPI being `textDesigned` and
+// `otherDesigned`: beside a control it shares rows with, at least the gap
+// between the designed places, along the line the text grows in; from any other
+// control it was apart from, apart. Controls designed to overlap keep clear
+// whatever they do.
+constexpr bool KeepsItsGap(const Rect& textDesigned, const Rect& otherDesigned, const Rect& text, const Rect& other) {
+  const Gaps designed = GapsBetween(textDesigned, otherDesigned);
+  const Gaps now = GapsBetween(text, other);
+  if (designed.x < 0 && designed.y < 0) return true;
+  if (designed.y < 0) return now.x >= designed.x;
+  return now.x >= 0 || now.y >= 0;
+}
+
+// The screen DPIs the programs' pictures are drawn for: 100, 125, 150 and
+// 200 %. The one drawn for kPictureDpis[i] has the resource identifier of the
+// 96-DPI one plus i * kPictureResourceStep.
+constexpr int kPictureDpis[] = {96, 120, 144, 192};
+constexpr int kPictureResourceStep = 1000;
+
+// The DPI of the drawn picture nearest `dpi`, the one scaled least to fit it;
+// of two as near, the larger, as a picture shrunk keeps its detail.
+constexpr int PictureDpiFor(int dpi) {
+  int best = kPictureDpis[0];
+  for (int each : kPictureDpis) {
+    const int distance = each > dpi ? each - dpi : dpi - each;
+    const int bestDistance = best > dpi ? best - dpi : dpi - best;
+    if (distance <= bestDistance) best = each;
+  }
+  return best;
+}
+
+// The resource of `bitmap` (a 96-DPI picture's identifier) drawn for `pictureDpi`, one of kPictureDpis.
+constexpr int PictureResource(int bitmap, int pictureDpi) {
+  for (int i = 0; i < static_cast<int>(sizeof kPictureDpis / sizeof kPictureDpis[0]); ++i) {
+    if (kPictureDpis[i] == pictureDpi) return bitmap + i * kPictureResourceStep;
+  }
+  return bitmap;
+}
+
+// The pixels a picture `drawnPixels` wide as drawn for `pictureDpi` covers on a
+// screen of `dpi`: its 96-DPI size scaled, as the frame it stands in is.
+constexpr int PicturePixels(int drawnPixels, int pictureDpi, int dpi) {
+  return Scaled(Unscaled(drawnPixels, pictureDpi), dpi);
+}
+
 // `window` moved as little as it takes to lie inside `area`. One larger than
 // the area keeps its top-left corner, with the caption, inside it.
 constexpr Rect KeptInside(const Rect& window, const Rect& area) {

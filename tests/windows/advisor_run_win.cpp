@@ -126,8 +126,9 @@ MarkColour ColourOnScreen(HWND report, int id) {
   if (!mark) return MarkColour::None;
   const Rect at = ScreenRect(mark);
   HDC screen = GetDC(nullptr);
-  const MarkColour left = Classify(GetPixel(screen, at.left + 4, at.top + 12));
-  const MarkColour right = Classify(GetPixel(screen, at.left + 19, at.top + 12));
+  // Either side of the symbol, in the mark as drawn at the screen's DPI.
+  const MarkColour left = Classify(GetPixel(screen, at.left + AtDpi(4), at.top + AtDpi(12)));
+  const MarkColour right = Classify(GetPixel(screen, at.left + AtDpi(19), at.top + AtDpi(12)));
   ReleaseDC(nullptr, screen);
   return left == right ? left : MarkColour::Other;
 }

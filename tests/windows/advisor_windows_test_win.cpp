@@ -15,6 +15,7 @@
 #include "resources/advisor/resource_ids.h"
 #include "tests/windows/advisor_program_win.h"
 #include "tests/windows/advisor_run_win.h"
+#include "tests/windows/pictures_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/text_fit_win.h"
 
@@ -95,6 +96,8 @@ class AdvisorWindows : public ::testing::Test {
     welcomeFit_ = TextFitProblems(welcome, W().form.Layout());
     welcomeCaption_ = Text(welcome);
     welcomeControls_ = LookAtAll(welcome, W::kImage1, W::kButton2);
+    welcomePictures_ = PictureProblems(welcome, W().form.Layout(), AdvisorExe());
+    welcomeLine_ = BannerLineProblems(welcome, W().form.Layout(), W::kImage2);
     if (!advisor_.report) return;
     reportShownAtStart_ = IsWindowVisible(advisor_.report) != 0;
     reportClient_ = ClientSize(advisor_.report);
@@ -118,6 +121,8 @@ class AdvisorWindows : public ::testing::Test {
       if (seen) marksOnScreen_[seen] = ColourOnScreen(advisor_.report, seen);
     }
     progressAfter_ = ProgressPosition(FindChild(advisor_.report, R::kProgressBar1));
+    reportPictures_ = PictureProblems(advisor_.report, R().form.Layout(), AdvisorExe());
+    reportLine_ = BannerLineProblems(advisor_.report, R().form.Layout(), R::kImage10);
     SaveScreenshot("report");
     ClickEveryLink();
     PostMessageW(advisor_.report, WM_CLOSE, 0, 0);
@@ -165,6 +170,7 @@ class AdvisorWindows : public ::testing::Test {
   static inline Rect welcomeScreen_ = {}, welcomeWorkArea_ = {}, reportScreen_ = {}, reportWorkArea_ = {};
   static inline std::map<int, MarkColour> marksOnScreen_;
   static inline std::vector<std::string> welcomeFit_, reportFit_;
+  static inline std::vector<std::string> welcomePictures_, welcomeLine_, reportPictures_, reportLine_;
   static inline std::string taskbarTitle_, welcomeCaption_, reportCaption_;
   static inline std::map<int, Seen> welcomeControls_, reportAtStart_, reportAfter_;
   static inline bool reportShownAtStart_ = true, reportShownAfter_ = false, welcomeShownAfter_ = true;
@@ -369,6 +375,15 @@ TEST_F(AdvisorWindows, EveryTextFitsAndNoneRunsIntoAnotherControl) {
 // Once the report is up, the mark seen on each row shows in its bitmap's
 // colour where its scaled frame stands: the picture keeps its own size at the
 // frame's top-left corner.
+// The side picture, the banners and the marks drawn for the screen's DPI,
+// filling their scaled frames, and each banner's line at its scaled row under
+// no text.
+TEST_F(AdvisorWindows, ThePicturesAreDrawnAtTheScreensDpi) {
+  for (const auto* problems : {&welcomePictures_, &welcomeLine_, &reportPictures_, &reportLine_}) {
+    for (const std::string& problem : *problems) ADD_FAILURE() << problem;
+  }
+}
+
 TEST_F(AdvisorWindows, EachRowsMarkShowsInItsColourAtItsScaledPlace) {
   EXPECT_TRUE(Inside(reportScreen_, reportWorkArea_)) << ToString(reportScreen_) << " in " << ToString(reportWorkArea_);
   R model;

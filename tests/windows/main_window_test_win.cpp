@@ -6,6 +6,7 @@
 
 #include "platform/win32/wide_text_win.h"
 #include "tests/windows/cleaner_windows_win.h"
+#include "tests/windows/pictures_win.h"
 #include "tests/windows/seed_win.h"
 #include "tests/windows/text_fit_win.h"
 
@@ -209,6 +210,15 @@ TEST_F(MainWindowLayout, EveryControlWhereItWasDesigned) {
 // another control it was clear of at 96 DPI.
 TEST_F(MainWindowLayout, EveryTextFitsAndNoneRunsIntoAnotherControl) {
   for (const std::string& problem : TextFitProblems(Main(), kMainWindowLayout)) ADD_FAILURE() << problem;
+}
+
+// The banner and the busy mark drawn for the screen's DPI, filling their scaled
+// frames, with the banner's line at its scaled row under the introduction.
+TEST_F(MainWindowLayout, ThePicturesAreDrawnAtTheScreensDpi) {
+  for (const std::string& problem : PictureProblems(Main(), kMainWindowLayout, CleanerExe())) ADD_FAILURE() << problem;
+  for (const std::string& problem : BannerLineProblems(Main(), kMainWindowLayout, MainWindow::kImage3)) {
+    ADD_FAILURE() << problem;
+  }
 }
 
 TEST_F(MainWindowLayout, WhileSearchingTheDoneMarkIsHiddenAndTheFixButtonDisabled) {

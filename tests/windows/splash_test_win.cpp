@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include "common/splash_layout.h"
 #include "tests/windows/cleaner_windows_win.h"
+#include "tests/windows/pictures_win.h"
 
 namespace wintest {
 namespace {
@@ -67,7 +69,11 @@ class Splash : public ::testing::Test {
             if (!firstLook_.seen) splashShownAt = sample.ms;
             (firstLook_.seen ? lastLook_ : firstLook_) = LookAt(window);
             // Late enough to have been painted, early enough to be still up.
-            if (!shot && sample.ms >= splashShownAt + 300) shot = SaveScreenshot("splash");
+            if (!shot && sample.ms >= splashShownAt + 300) {
+              shot = SaveScreenshot("splash");
+              pictureProblems_ = PictureProblems(window, common::kCleanerSplash, CleanerExe());
+              picturesLooked_ = true;
+            }
           }
         }
         if (name == kMainWindowClass) {
@@ -123,6 +129,8 @@ class Splash : public ::testing::Test {
   static bool stillRunning_;
   static std::vector<Sample> samples_;
   static SplashLook firstLook_, lastLook_;
+  static inline std::vector<std::string> pictureProblems_;
+  static inline bool picturesLooked_ = false;
 };
 
 bool Splash::started_ = false;
@@ -181,6 +189,11 @@ TEST_F(Splash, HasNoFrameAndIsCentredOnTheDesktop) {
     EXPECT_NEAR(look->screen.left, left, 1) << ToString(look->screen);
     EXPECT_NEAR(look->screen.top, top, 1) << ToString(look->screen);
   }
+}
+
+TEST_F(Splash, ItsPictureIsDrawnAtTheScreensDpi) {
+  ASSERT_TRUE(picturesLooked_) << "the splash was never up long enough to be looked at";
+  for (const std::string& problem : pictureProblems_) ADD_FAILURE() << problem;
 }
 
 TEST_F(Splash, NoWindowGetsATaskbarButtonDuringTheSplashOrAfter) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/forms/scaling.h"
 #include "tests/windows/harness_win.h"
 
 namespace wintest {
@@ -15,8 +16,8 @@ struct Shown {
   int fontHeight;  // at 96 DPI
 };
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height && b.top < a.top + a.height;
+forms::Rect Forms(const Rect& r) {
+  return {r.left, r.top, r.width, r.height};
 }
 
 bool IsText(forms::Kind kind) {
@@ -72,9 +73,15 @@ std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& l
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
       const Shown& a = shown[i];
       const Shown& b = shown[j];
-      if (Overlap(a.at96, b.at96) || !Overlap(a.rect, b.rect)) continue;
-      problems.push_back(std::string(a.row->name) + " " + ToString(a.rect) + " runs into " + b.row->name + " " +
-                         ToString(b.rect));
+      // Kept apart by at least the gap between them at 96 DPI, scaled; this
+      // suite's measure of a text at 96 DPI and the window's may differ by a
+      // pixel, which the text is given.
+      forms::Rect text96 = Forms(AtDpi(a.at96));
+      ++text96.width;
+      if (forms::KeepsItsGap(text96, Forms(AtDpi(b.at96)), Forms(a.rect), Forms(b.rect))) continue;
+      problems.push_back(std::string(a.row->name) + " " + ToString(a.rect) + " comes nearer " + b.row->name + " " +
+                         ToString(b.rect) + " than at 96 DPI, where they stand at " + ToString(a.at96) + " and " +
+                         ToString(b.at96));
     }
   }
   return problems;

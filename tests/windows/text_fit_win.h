@@ -12,8 +12,8 @@ namespace wintest {
 // screen's DPI, measured with the real fonts (Tahoma at the scaled height, or
 // a pixel smaller, which a label may take to stay clear of its neighbours):
 // a shown text larger than its control, a button's caption wider than its
-// face, and two shown controls that touch where, at 96 DPI with the texts
-// they show, they would not. One line per problem; empty when all is well.
+// face, and two shown controls nearer each other than, at 96 DPI with the
+// texts they show, the gap between them, scaled. One line per problem; empty when all is well.
 std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& layout);
 
 }  // namespace wintest
