@@ -125,6 +125,7 @@ void FormWindow::CreateFrame() {
   // The window owns its menu bar from here on.
   static_cast<void>(menu.release());
   FitClientArea();
+  FitWorkArea();
   KeepOnScreen();
 }
 
@@ -142,24 +143,154 @@ void FormWindow::FitClientArea() {
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+namespace {
+
+// The work area of the monitor nearest `frame`, or of the primary one.
+bool WorkAreaNear(const RECT& frame, RECT& work) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (::GetMonitorInfoW(::MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    work = monitor.rcWork;
+    return true;
+  }
+  return ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0) != 0;
+}
+
+void SetScrollBar(HWND window, int bar, int content, int view, int position) {
+  SCROLLINFO info = {};
+  info.cbSize = sizeof info;
+  info.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+  info.nMax = content - 1;
+  info.nPage = static_cast<UINT>(view);
+  info.nPos = position;
+  ::SetScrollInfo(window, bar, &info, TRUE);
+}
+
+}  // namespace
+
+// A window larger than the work area of its monitor (a small screen, a large
+// DPI) is cut to the work area, frame and all, and its client scrolls over the
+// whole design (FitToArea); one that fits is left as it is.
+void FormWindow::FitWorkArea() {
+  RECT frame;
+  RECT client;
+  RECT work;
+  if (!::GetWindowRect(Handle(), &frame) || !::GetClientRect(Handle(), &client) || !WorkAreaNear(frame, work)) return;
+  const Extent area = {work.right - work.left, work.bottom - work.top};
+  const Extent size = {frame.right - frame.left, frame.bottom - frame.top};
+  if (size.width <= area.width && size.height <= area.height) return;
+  const Extent border = {size.width - client.right, size.height - client.bottom};
+  content_ = {client.right, client.bottom};
+  const ScrollFit fit =
+      FitToArea(content_, border, area, {::GetSystemMetrics(SM_CXVSCROLL), ::GetSystemMetrics(SM_CYHSCROLL)});
+  if (!fit.vertical && !fit.horizontal) return;
+  scrolls_ = true;
+  view_ = fit.view;
+  ::ShowScrollBar(Handle(), SB_VERT, fit.vertical);
+  ::ShowScrollBar(Handle(), SB_HORZ, fit.horizontal);
+  if (fit.vertical) SetScrollBar(Handle(), SB_VERT, content_.height, view_.height, 0);
+  if (fit.horizontal) SetScrollBar(Handle(), SB_HORZ, content_.width, view_.width, 0);
+  ::SetWindowPos(Handle(), nullptr, 0, 0, border.width + fit.client.width, border.height + fit.client.height,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+}
+
 // A window at its place but partly off the work area of the monitor it is
 // nearest to (a small screen, a large DPI, the taskbar) is moved just enough
 // to be seen whole.
 void FormWindow::KeepOnScreen() {
   RECT frame;
-  if (!::GetWindowRect(Handle(), &frame)) return;
-  MONITORINFO monitor = {};
-  monitor.cbSize = sizeof monitor;
   RECT work;
-  if (::GetMonitorInfoW(::MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor)) {
-    work = monitor.rcWork;
-  } else if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0)) {
-    return;
-  }
+  if (!::GetWindowRect(Handle(), &frame) || !WorkAreaNear(frame, work)) return;
   const Rect window = {frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top};
   const Rect kept = KeptInside(window, {work.left, work.top, work.right - work.left, work.bottom - work.top});
   if (kept.left == window.left && kept.top == window.top) return;
   ::SetWindowPos(Handle(), nullptr, kept.left, kept.top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A child at its place in the content, seen through the scrolled view.
+void FormWindow::PlaceChild(const Child& child) {
+  ::SetWindowPos(child.window, nullptr, child.rect.left - scroll_.x, child.rect.top - scroll_.y, child.rect.width,
+                 child.rect.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT FormWindow::HandleScroll(int bar, WPARAM wParam) {
+  const bool vertical = bar == SB_VERT;
+  const int position = vertical ? scroll_.y : scroll_.x;
+  const int view = vertical ? view_.height : view_.width;
+  const int line = Scaled(kScrollLine, dpi_);
+  int wanted = position;
+  switch (LOWORD(wParam)) {
+    case SB_LINEUP: wanted -= line; break;
+    case SB_LINEDOWN: wanted += line; break;
+    case SB_PAGEUP: wanted -= view; break;
+    case SB_PAGEDOWN: wanted += view; break;
+    case SB_TOP: wanted = 0; break;
+    case SB_BOTTOM: wanted = vertical ? content_.height : content_.width; break;
+    // The thumb's place as it is let go, in 16 bits, which every design fits.
+    case SB_THUMBPOSITION: wanted = HIWORD(wParam); break;
+    case SB_THUMBTRACK: {
+      SCROLLINFO info = {};
+      info.cbSize = sizeof info;
+      info.fMask = SIF_TRACKPOS;
+      if (::GetScrollInfo(Handle(), bar, &info)) wanted = info.nTrackPos;
+      break;
+    }
+    default: return 0;
+  }
+  if (vertical) {
+    ScrollTo(scroll_.x, wanted);
+  } else {
+    ScrollTo(wanted, scroll_.y);
+  }
+  return 0;
+}
+
+// The wheel scrolls as many lines a notch as the system's setting says, or a
+// view's height; a window without a vertical scroll bar scrolls across.
+LRESULT FormWindow::HandleMouseWheel(WPARAM wParam, LPARAM lParam) {
+  const bool vertical = view_.height < content_.height;
+  if (!scrolls_) return DefaultHandling(WM_MOUSEWHEEL, wParam, lParam);
+  wheelDelta_ += GET_WHEEL_DELTA_WPARAM(wParam);
+  const int notches = wheelDelta_ / WHEEL_DELTA;
+  wheelDelta_ -= notches * WHEEL_DELTA;
+  UINT lines = 3;
+  ::SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+  const int view = vertical ? view_.height : view_.width;
+  const int step = lines == WHEEL_PAGESCROLL ? view : static_cast<int>(lines) * Scaled(kScrollLine, dpi_);
+  if (vertical) {
+    ScrollTo(scroll_.x, scroll_.y - notches * step);
+  } else {
+    ScrollTo(scroll_.x - notches * step, scroll_.y);
+  }
+  return 0;
+}
+
+// The children, and what the form draws, move with the content.
+void FormWindow::ScrollTo(int x, int y) {
+  if (!scrolls_) return;
+  x = ClampedScroll(x, view_.width, content_.width);
+  y = ClampedScroll(y, view_.height, content_.height);
+  const int dx = scroll_.x - x, dy = scroll_.y - y;
+  if (dx == 0 && dy == 0) return;
+  scroll_ = {x, y};
+  ::ScrollWindowEx(Handle(), dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE | SW_ERASE);
+  if (view_.height < content_.height) SetScrollBar(Handle(), SB_VERT, content_.height, view_.height, y);
+  if (view_.width < content_.width) SetScrollBar(Handle(), SB_HORZ, content_.width, view_.width, x);
+}
+
+// The control the keyboard has put the focus on comes into view. One the mouse
+// clicks, or the window gives the focus back to as it becomes active, leaves
+// the view as it is, so that a click lands where it was aimed and a window
+// shown anew shows its top.
+void FormWindow::ScrollIntoView(HWND window) {
+  if (!scrolls_) return;
+  for (const auto& child : children_) {
+    if (child->window != window) continue;
+    const Rect& r = child->rect;
+    ScrollTo(ScrolledToShow(r.left, r.width, scroll_.x, view_.width, content_.width),
+             ScrolledToShow(r.top, r.height, scroll_.y, view_.height, content_.height));
+    return;
+  }
 }
 
 void FormWindow::CreateChild(Control& control, std::size_t index) {
@@ -246,8 +377,8 @@ platform::WindowShape FormWindow::ChildShape(const Child& child, DWORD style) co
   platform::WindowShape shape;
   shape.style = WS_CHILD | style | (control.Visible() ? WS_VISIBLE : 0) | (control.Enabled() ? 0 : WS_DISABLED);
   shape.title = control.Text().c_str();
-  shape.left = child.rect.left;
-  shape.top = child.rect.top;
+  shape.left = child.rect.left - scroll_.x;
+  shape.top = child.rect.top - scroll_.y;
   shape.width = child.rect.width;
   shape.height = child.rect.height;
   shape.parent = Handle();
@@ -280,7 +411,7 @@ void FormWindow::FitLabelToText(Child& child) {
   if (text.width <= r.width && text.height <= r.height) return;
   r.width = std::max(r.width, text.width);
   r.height = std::max(r.height, text.height);
-  ::SetWindowPos(child.window, nullptr, r.left, r.top, r.width, r.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceChild(child);
 }
 
 // A font scaled to another DPI may draw a text relatively wider than at 96 DPI,
@@ -316,8 +447,7 @@ void FormWindow::FitTextBesideOthers(Child& child) {
   if (child.fontPixels != before) {
     ::SendMessageW(child.window, WM_SETFONT, reinterpret_cast<WPARAM>(FontFor(child)), FALSE);
   }
-  ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+  PlaceChild(child);
 }
 
 // A label without word wrap at 96 DPI is as wide as its text in this
@@ -427,7 +557,8 @@ void FormWindow::Release() {
 
 void FormWindow::Invalidate(const Rect& rect) {
   if (!Handle()) return;
-  const RECT area = ToRect(rect);
+  RECT area = ToRect(rect);
+  ::OffsetRect(&area, -scroll_.x, -scroll_.y);
   ::RedrawWindow(Handle(), &area, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
@@ -448,8 +579,7 @@ void FormWindow::OnControlChanged(Child& child, Change change) {
           child.rect = MeasureLabel(child);
         }
         if (dpi_ != kDesignDpi || child.rect.width != before.width || child.rect.height != before.height) {
-          ::SetWindowPos(child.window, nullptr, child.rect.left, child.rect.top, child.rect.width, child.rect.height,
-                         SWP_NOZORDER | SWP_NOACTIVATE);
+          PlaceChild(child);
         }
         Invalidate(before);
         Invalidate(child.rect);
@@ -495,9 +625,13 @@ LRESULT FormWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TIMER: return HandleTimer(wParam, lParam);
     case WM_ACTIVATE: return HandleActivate(wParam, lParam);
     case WM_ERASEBKGND: return HandleEraseBackground(reinterpret_cast<HDC>(wParam));
+    case WM_VSCROLL: return scrolls_ ? HandleScroll(SB_VERT, wParam) : DefaultHandling(message, wParam, lParam);
+    case WM_HSCROLL: return scrolls_ ? HandleScroll(SB_HORZ, wParam) : DefaultHandling(message, wParam, lParam);
+    case WM_MOUSEWHEEL: return HandleMouseWheel(wParam, lParam);
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: return HandleControlColour(reinterpret_cast<HDC>(wParam));
     case platform::kReleaseFormMessage: return HandleRelease();
+    case platform::kKeyboardNavigatedMessage: ScrollIntoView(::GetFocus()); return 0;
     case WM_DESTROY: return HandleDestroy();
     default: return DefaultHandling(message, wParam, lParam);
   }

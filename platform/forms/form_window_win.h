@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms/form.h"
+#include "platform/forms/scrolling.h"
 #include "platform/win32/application_win.h"
 #include "platform/win32/unique_handle.h"
 #include "platform/win32/window_impl.h"
@@ -117,7 +118,13 @@ class FormWindow : private platform::WindowImpl {
   bool CrowdsAnother(const Child& child) const;
   Rect SpacedAsDesigned(Child& child);
   void FitClientArea();
+  void FitWorkArea();
   void KeepOnScreen();
+  void PlaceChild(const Child& child);
+  LRESULT HandleScroll(int bar, WPARAM wParam);
+  LRESULT HandleMouseWheel(WPARAM wParam, LPARAM lParam);
+  void ScrollTo(int x, int y);
+  void ScrollIntoView(HWND window);
   void OnControlChanged(Child& child, Change change);
   void OnFormChanged(FormChange change);
   void Invalidate(const Rect& rect);
@@ -138,6 +145,15 @@ class FormWindow : private platform::WindowImpl {
   // size, rects and font heights are scaled by dpi_ / 96 once, as it is made.
   int dpi_;
   HWND focus_ = nullptr;
+  // A window larger than its monitor's work area is cut to it and its client
+  // scrolls: `content_` is the whole client at the window's DPI, `view_` the
+  // part seen, `scroll_` the content's point at the view's top-left corner.
+  // Children keep their places in content coordinates (Child::rect).
+  bool scrolls_ = false;
+  Extent content_ = {0, 0};
+  Extent view_ = {0, 0};
+  POINT scroll_ = {0, 0};
+  int wheelDelta_ = 0;  // the part of a wheel notch not yet scrolled
   platform::UniqueBrush background_;
   std::map<int, platform::UniqueFont> fonts_;
   std::vector<std::unique_ptr<Child>> children_;

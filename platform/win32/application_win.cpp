@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/win32/messages.h"
 #include "platform/win32/wide_text_win.h"
 
 namespace platform {
@@ -62,6 +63,7 @@ void Win32Application::DispatchMessageOf(MSG& message) {
     HWND root = ::GetAncestor(message.hwnd, GA_ROOT);
     if (std::find(navigation_.begin(), navigation_.end(), root) != navigation_.end() &&
         ::IsDialogMessageW(root, &message)) {
+      if (message.message == WM_KEYDOWN) ::SendMessageW(root, platform::kKeyboardNavigatedMessage, 0, 0);
       return;
     }
   }

@@ -14,6 +14,9 @@ constexpr UINT kTrayNotifyMessage = WM_APP + 1;
 constexpr UINT kDispatchWakeMessage = WM_APP + 0x100;
 // A form destroys itself once the handler that asked for it has returned.
 constexpr UINT kReleaseFormMessage = WM_APP + 0x300;
+// Keyboard navigation (Tab, the arrows) has handled a key in a form, sent to the
+// form: the focus may have moved, or stayed on its only tab stop. Both parameters are 0.
+constexpr UINT kKeyboardNavigatedMessage = WM_APP + 0x301;
 // The first number free for a test's or a tool's own windows.
 constexpr UINT kFirstFreeMessage = WM_APP + 0x400;
 
