@@ -218,7 +218,9 @@ AdvisorWindows      en_US kk_KZ
 # (120 is "125 %", 144 "150 %"), each on a screen of the size given, so that
 # between them every window is seen scaled and kept on 800 x 600, 1024 x 768
 # and 1280 x 1024 screens (AdvisorWindows clicks the resolution row's advice
-# link, which needs its tall screen at 144 DPI). Each run tells its suite the
+# link, which needs its tall screen at 144 DPI). AdvisorScrolling sees the
+# advisor's windows cut to an 800 x 600 screen at 144 DPI and scrolled, and
+# whole on a laptop's 1366 x 768 at 120 DPI. Each run tells its suite the
 # DPI in VELTRANA_EXPECT_DPI, and the suite fails when Windows answers another.
 dpi_runs='
 MainWindowLayout@96dpi   800x600
@@ -229,6 +231,8 @@ Splash@144dpi            800x600
 AdvisorWindows@96dpi     800x600
 AdvisorWindows@120dpi    1024x768
 AdvisorWindows@144dpi    1280x1400
+AdvisorScrolling@120dpi  1366x768
+AdvisorScrolling@144dpi  800x600
 '
 
 # The suites that delete, free and restore the most run, under every locale

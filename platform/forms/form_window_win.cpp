@@ -176,11 +176,14 @@ void FormWindow::FitWorkArea() {
   RECT client;
   RECT work;
   if (!::GetWindowRect(Handle(), &frame) || !::GetClientRect(Handle(), &client) || !WorkAreaNear(frame, work)) return;
+  // The system may have cut a window larger than the screen already, so the
+  // design, not the client, gives the content's size.
   const Extent area = {work.right - work.left, work.bottom - work.top};
-  const Extent size = {frame.right - frame.left, frame.bottom - frame.top};
-  if (size.width <= area.width && size.height <= area.height) return;
-  const Extent border = {size.width - client.right, size.height - client.bottom};
-  content_ = {client.right, client.bottom};
+  const Extent border = {frame.right - frame.left - client.right, frame.bottom - frame.top - client.bottom};
+  const FormLayout& layout = form_.Layout();
+  const Extent content = {Scaled(layout.clientWidth, dpi_), Scaled(layout.clientHeight, dpi_)};
+  if (border.width + content.width <= area.width && border.height + content.height <= area.height) return;
+  content_ = content;
   const ScrollFit fit =
       FitToArea(content_, border, area, {::GetSystemMetrics(SM_CXVSCROLL), ::GetSystemMetrics(SM_CYHSCROLL)});
   if (!fit.vertical && !fit.horizontal) return;
@@ -486,6 +489,12 @@ LRESULT FormWindow::DrawnControl::HandleMessage(UINT message, WPARAM wParam, LPA
   switch (message) {
     case WM_ERASEBKGND: return 1;
     case WM_PAINT: owner_.PaintChild(child_); return 0;
+    // Only a link takes the mouse: a click on a picture, panel, box or label
+    // reaches the control below it, as the welcome window's side picture
+    // lies over its "Выход".
+    case WM_NCHITTEST:
+      if (!link) return HTTRANSPARENT;
+      break;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK:
       if (!link) break;

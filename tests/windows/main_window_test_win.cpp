@@ -152,6 +152,7 @@ TEST_F(MainWindowLayout, TitleBarWithoutSystemMenuAndAFixedBorder) {
   EXPECT_EQ(style & WS_SYSMENU, 0) << "a system menu brings close, minimise and maximise buttons";
   EXPECT_EQ(style & WS_THICKFRAME, 0) << "the window must not be resizable";
   EXPECT_EQ(style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX), WS_MINIMIZEBOX) << "it minimises, it does not maximise";
+  EXPECT_EQ(style & (WS_VSCROLL | WS_HSCROLL), 0) << "the window fits every screen it is tried on: it does not scroll";
   EXPECT_FALSE(IsIconic(Main()));
   EXPECT_FALSE(IsZoomed(Main()));
 }
