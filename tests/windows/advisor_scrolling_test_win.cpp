@@ -57,10 +57,23 @@ void MouseInput(DWORD flags, DWORD data = 0) {
   SendInput(1, &input, sizeof input);
 }
 
-void ClickWithTheMouse(POINT at) {
+// Presses and lets go the left button with the mouse at `at`, on the screen,
+// once the system has the mouse there.
+bool ClickWithTheMouse(POINT at) {
   SetCursorPos(at.x, at.y);
-  MouseInput(MOUSEEVENTF_LEFTDOWN);
-  MouseInput(MOUSEEVENTF_LEFTUP);
+  if (!WaitUntil(
+          [&] {
+            POINT now = {};
+            return GetCursorPos(&now) && now.x == at.x && now.y == at.y;
+          },
+          3000)) {
+    return false;
+  }
+  INPUT clicks[2] = {};
+  clicks[0].type = clicks[1].type = INPUT_MOUSE;
+  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  return SendInput(2, clicks, sizeof(INPUT)) == 2;
 }
 
 // The window with the keyboard focus in the thread of `window`.
@@ -181,7 +194,7 @@ TEST_F(AdvisorScrolling, NextCanBeScrolledToWithTheWheelAndClicked) {
         << "a notch of the wheel did not scroll";
   }
   ASSERT_TRUE(InView(welcome, next)) << ToString(RectInClientOf(next, welcome));
-  ClickWithTheMouse(ScreenCentre(next));
+  ASSERT_TRUE(ClickWithTheMouse(ScreenCentre(next)));
   ASSERT_TRUE(WaitUntil(
       [&] { return IsWindowVisible(advisor_->report) != 0 || FindMessageBox(advisor_->program.Id()); }, 10000))
       << "the click on \"Далее\" did not start the assessment";
@@ -214,7 +227,7 @@ TEST_F(AdvisorScrolling, TabBringsExitIntoViewAndItsClickEndsTheProgram) {
   SendInput(2, tab, sizeof(INPUT));
   EXPECT_TRUE(WaitUntil([&] { return FocusOf(report) == exit && InView(report, exit); }, 5000))
       << "focus " << FocusOf(report) << ", the button at " << ToString(RectInClientOf(exit, report));
-  ClickWithTheMouse(ScreenCentre(exit));
+  ASSERT_TRUE(ClickWithTheMouse(ScreenCentre(exit)));
   EXPECT_TRUE(advisor_->program.WaitForExit(10000).has_value()) << "the click on \"Выход\" did not end the program";
 }
 
