@@ -18,7 +18,10 @@ namespace forms {
 // class, owned by the application window, with one child window per layout row
 // (control id = the row's id, window text = the control's text), all scaled
 // to the screen's DPI (platform/forms/scaling.h), and mirrors
-// every later change of the model onto them. Labels, pictures and the panel
+// every later change of the model onto them. A window larger than its
+// monitor's work area is cut to it and its client scrolls
+// (platform/forms/scrolling.h): scroll bars, the mouse wheel, and the control
+// the keyboard focuses brought into view. Labels, pictures and the panel
 // are drawn here: a label is transparent, showing the form's background and the
 // pictures and panels below it in the stacking order. Every handler runs through
 // the application's top-level error handler.
