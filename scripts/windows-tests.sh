@@ -17,7 +17,8 @@
 # gives them. SUITE@en_US runs one suite under one locale of the table's
 # list, SUITE@all under each locale the table gives it and the Russian one.
 # SUITE@120dpi runs one suite with the screen set to 120 DPI (any number);
-# the layout suites run so at the DPIs and screens of the DPI table below.
+# the layout suites run so at the DPIs and screens of the DPI table below,
+# some twice at one DPI: SUITE@120dpi-800x600 is such a second run.
 # The suites of the heap table run with Wine's heap checks on, and fail when
 # Wine reports a damaged heap.
 #
@@ -219,20 +220,23 @@ AdvisorWindows      en_US kk_KZ
 # between them every window is seen scaled and kept on 800 x 600, 1024 x 768
 # and 1280 x 1024 screens (AdvisorWindows clicks the resolution row's advice
 # link, which needs its tall screen at 144 DPI). AdvisorScrolling sees the
-# advisor's windows cut to an 800 x 600 screen at 144 DPI and scrolled, and
-# whole on a laptop's 1366 x 768 at 120 DPI. Each run tells its suite the
-# DPI in VELTRANA_EXPECT_DPI, and the suite fails when Windows answers another.
+# advisor's windows cut to an 800 x 600 screen at 144 and at 120 DPI and
+# scrolled, and whole on a laptop's 1366 x 768 at 120 DPI: a run named
+# SUITE@NNNdpi-WxH is one more run at that DPI, on the screen its row gives.
+# Each run tells its suite the DPI in VELTRANA_EXPECT_DPI, and the suite fails
+# when Windows answers another.
 dpi_runs='
-MainWindowLayout@96dpi   800x600
-MainWindowLayout@120dpi  1280x1024
-MainWindowLayout@144dpi  800x600
-Splash@120dpi            1280x1024
-Splash@144dpi            800x600
-AdvisorWindows@96dpi     800x600
-AdvisorWindows@120dpi    1024x768
-AdvisorWindows@144dpi    1280x1400
-AdvisorScrolling@120dpi  1366x768
-AdvisorScrolling@144dpi  800x600
+MainWindowLayout@96dpi           800x600
+MainWindowLayout@120dpi          1280x1024
+MainWindowLayout@144dpi          800x600
+Splash@120dpi                    1280x1024
+Splash@144dpi                    800x600
+AdvisorWindows@96dpi             800x600
+AdvisorWindows@120dpi            1024x768
+AdvisorWindows@144dpi            1280x1400
+AdvisorScrolling@120dpi          1366x768
+AdvisorScrolling@120dpi-800x600  800x600
+AdvisorScrolling@144dpi          800x600
 '
 
 # The suites that delete, free and restore the most run, under every locale
@@ -356,7 +360,7 @@ skipped_cases() {
          /^\[  SKIPPED \] [^ ]* \(/ { print $4 ": " (reason == "" ? "(no reason given)" : reason); reason = "" }' "$1" 2>/dev/null
 }
 
-# Runs the run $2 (SUITE, SUITE@LOCALE or SUITE@NNNdpi), number $1 of the
+# Runs the run $2 (SUITE, SUITE@LOCALE, SUITE@NNNdpi or SUITE@NNNdpi-WxH), number $1 of the
 # list, in lane $3: its own clone and display, its log, its screenshots. Shows
 # a failure with its log at once; leaves its counts, time and summary line in
 # the files result.$1 and skipped.$1 of the lanes' state.
@@ -368,6 +372,7 @@ run_suite() {
     locale=ru_RU
     dpi=96
     case $run in
+        *@*dpi-*) dpi=${run#*@} dpi=${dpi%%dpi-*} ;;
         *@*dpi) dpi=${run#*@} dpi=${dpi%dpi} ;;
         *@*) locale=${run#*@} ;;
     esac
@@ -471,7 +476,7 @@ run_suite() {
     fi
     kind=base
     case $run in
-        *@*dpi) kind="dpi" ;;
+        *@*dpi | *@*dpi-*) kind="dpi" ;;
         *@*) kind="locale" ;;
     esac
     {
