@@ -116,7 +116,7 @@ class CommandLine : public ::testing::Test {
   }
 
   // Temporary files, a broken shortcut on the desktop and the registry seeds.
-  static std::string Seed() {
+  static std::string PlantFindings() {
     const std::string desktop = ReadShellFolders().desktop;
     if (desktop.empty()) return "no desktop folder";
     if (!MakeFolders(TempFolder()) || !EmptyFolder(TempFolder())) return "cannot empty " + TempFolder();
@@ -223,7 +223,7 @@ TEST_F(CommandLineExits, ASecondPlainStartBringsTheHiddenWindowForward) {
 }
 
 TEST_F(CommandLine, AutoDoesWhatTheWindowsFixDoesAndListChangesNothing) {
-  ASSERT_EQ(Seed(), "");
+  ASSERT_EQ(PlantFindings(), "");
   // "/list" changes nothing.
   const std::set<std::string> driveBefore = DriveWithoutWork();
   const std::set<std::string> seededBefore = SeededListing();
@@ -251,7 +251,7 @@ TEST_F(CommandLine, AutoDoesWhatTheWindowsFixDoesAndListChangesNothing) {
   EXPECT_EQ(ListingDifference(listed, recorded), "");
 
   // The same seeds again, and "/auto": the same effects, with no window.
-  ASSERT_EQ(Seed(), "");
+  ASSERT_EQ(PlantFindings(), "");
   ASSERT_EQ(ListingDifference(seededBefore, SeededListing()), "") << "seeded again otherwise";
   const std::set<std::string> autoBefore = List("before-auto.txt");
   const CommandRun fix = RunCleaner("/auto");
@@ -274,7 +274,7 @@ TEST_F(CommandLine, AutoDoesWhatTheWindowsFixDoesAndListChangesNothing) {
 }
 
 TEST_F(CommandLineExits, ExitCodesOfWhatIsLeftAndWhatCannotBeMade) {
-  ASSERT_EQ(Seed(), "");
+  ASSERT_EQ(PlantFindings(), "");
   {
     // A temporary file in use stays, and the record says so.
     const std::string held = TempFolder() + kTempFiles[0];

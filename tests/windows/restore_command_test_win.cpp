@@ -64,7 +64,7 @@ class RestoreCommand : public ::testing::Test {
   static void SetUpTestSuite() {
     if (!InSandbox()) return;
     const std::uint64_t start = NowMs();
-    problem_ = Seed();
+    problem_ = PlantFindings();
     if (problem_.empty()) {
       before_ = Listing();
       problem_ = Fix(firstFolder_);
@@ -89,7 +89,7 @@ class RestoreCommand : public ::testing::Test {
                 static_cast<unsigned long long>(NowMs() - start));
   }
 
-  static std::string Seed() {
+  static std::string PlantFindings() {
     const std::string desktop = ReadShellFolders().desktop;
     if (desktop.empty() || !MakeFolders(desktop) || !EmptyFolder(desktop)) return "cannot empty the desktop";
     std::string problem = SeedRegistry();
