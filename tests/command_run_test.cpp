@@ -64,11 +64,10 @@ class CommandRunTest : public ::testing::Test {
 
   // Starts the run and plays the message loop until it asks to end.
   std::optional<int> Run(CommandRun::Action action) {
-    CommandRun run(CommandRunPlatform{services, registry, links, FileViews(files, nullptr), ui}, action,
-                   [this](const std::string& text) {
-                     written.push_back(text);
-                     return listWritable;
-                   });
+    CommandRun run(cleaner, ui, action, [this](const std::string& text) {
+      written.push_back(text);
+      return listWritable;
+    });
     run.Start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!application.Terminated() && std::chrono::steady_clock::now() < deadline) {
@@ -102,7 +101,7 @@ class CommandRunTest : public ::testing::Test {
   fake::FakeRegistry registry;
   fake::FakeShellLinks links;
   fake::FakeUiDispatcher ui;
-  platform::Services services{files, system, dialogs, application};
+  CleanerServices cleaner{{files, system, dialogs, application}, registry, links, files};
   std::vector<std::string> written;
   bool listWritable = true;
 };
@@ -144,8 +143,8 @@ TEST_F(CommandRunTest, NothingFoundEndsWithZero) {
   fake::FakeRegistry empty;
   empty.AddKey(RootKey::LocalMachine, "\\SOFTWARE");
   files.DeleteFile(kTempFile);
-  CommandRun run(CommandRunPlatform{services, empty, links, FileViews(files, nullptr), ui}, CommandRun::Action::Fix,
-                 [](const std::string&) { return true; });
+  CommandRun run(CleanerServices{{files, system, dialogs, application}, empty, links, files}, ui,
+                 CommandRun::Action::Fix, [](const std::string&) { return true; });
   run.Start();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!application.Terminated() && std::chrono::steady_clock::now() < deadline) ui.RunOne();
