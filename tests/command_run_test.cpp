@@ -35,11 +35,7 @@ std::string ValueName(int i) {
 
 // A file of the restore folder as the program's text (UTF-16LE after its byte-order mark).
 std::string TextOf(const std::string& file) {
-  if (file.compare(0, 2, "\xFF\xFE") != 0) return "no byte-order mark: " + file;
-  std::u16string wide;
-  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
-  return platform::ShownWindows1251(wide.data(), wide.size());
+  return platform::Windows1251FromUtf16LeFile(file).value_or("not a UTF-16LE file of the program's text: " + file);
 }
 
 // The cleaner's platform as a run from the command line meets it, with the

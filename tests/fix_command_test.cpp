@@ -59,11 +59,8 @@ const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
 // A registry file's text as the program holds it, its continued hex lines
 // joined: the file is UTF-16LE after its byte-order mark.
 std::string RegistryText(const std::string& file) {
-  if (file.compare(0, 2, "\xFF\xFE") != 0) return "no byte-order mark: " + file;
-  std::u16string wide;
-  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
-  std::string text = platform::ShownWindows1251(wide.data(), wide.size());
+  std::string text =
+      platform::Windows1251FromUtf16LeFile(file).value_or("not a UTF-16LE file of the program's text: " + file);
   for (std::size_t at; (at = text.find("\\\r\n  ")) != std::string::npos;) text.erase(at, 5);
   return text;
 }
