@@ -27,9 +27,10 @@ platform::FileSystem* OtherView(platform::NativeViewFileSystem& native, platform
   return nullptr;
 }
 
-// Everything the cleaner works through, with or without its window: the whole
-// file system and registry it deletes from, the shell links and the
-// dispatcher, made before what uses them and destroyed after it.
+// Everything the cleaner works through, with or without its window: the Win32
+// objects its services refer to (the whole file system and registry it
+// deletes from, the shell links) and the dispatcher given beside them, made
+// before what uses them and destroyed after it.
 class Win32CleanerServices {
  public:
   explicit Win32CleanerServices(common::ProgramContext& context)
