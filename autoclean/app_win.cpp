@@ -1,3 +1,4 @@
+#include "autoclean/cleaner_services.h"
 #include "autoclean/command_line.h"
 #include "autoclean/command_line_win.h"
 #include "autoclean/command_run.h"
@@ -6,7 +7,6 @@
 #include "autoclean/restore_folder.h"
 #include "common/program_win.h"
 #include "common/splash_layout.h"
-#include "platform/services.h"
 #include "platform/win32/file_system_win.h"
 #include "platform/win32/native_view_file_system_win.h"
 #include "platform/win32/registry_win.h"
@@ -27,32 +27,29 @@ platform::FileSystem* OtherView(platform::NativeViewFileSystem& native, platform
   return nullptr;
 }
 
-// Everything the cleaner works through, with or without its window: the whole
-// file system and registry it deletes from, the shell links and the
-// dispatcher, made before what uses them and destroyed after it.
-class CleanerServices {
+// Everything the cleaner works through, with or without its window: the Win32
+// objects its services refer to (the whole file system and registry it
+// deletes from, the shell links) and the dispatcher given beside them, made
+// before what uses them and destroyed after it.
+class Win32CleanerServices {
  public:
-  explicit CleanerServices(common::ProgramContext& context)
-      : services_{files_, system_, context.dialogs, context.application}, nativeFiles_(files_), wow64Files_(files_) {}
-  CleanerServices(const CleanerServices&) = delete;
-  CleanerServices& operator=(const CleanerServices&) = delete;
+  explicit Win32CleanerServices(common::ProgramContext& context)
+      : nativeFiles_(files_),
+        wow64Files_(files_),
+        cleaner_{{files_, system_, context.dialogs, context.application},
+                 registry_,
+                 shellLinks_,
+                 autoclean::FileViews(files_, OtherView(nativeFiles_, wow64Files_))} {}
+  Win32CleanerServices(const Win32CleanerServices&) = delete;
+  Win32CleanerServices& operator=(const Win32CleanerServices&) = delete;
 
-  autoclean::CleanerPlatform Window(common::ProgramContext& context, bool settleRestoreFolders) {
-    return autoclean::CleanerPlatform{context.application, services_,           registry_, shellLinks_, Views(),
-                                      dispatcher_,         settleRestoreFolders};
-  }
-  autoclean::CommandRunPlatform Command() {
-    return autoclean::CommandRunPlatform{services_, registry_, shellLinks_, Views(), dispatcher_};
-  }
+  const autoclean::CleanerServices& Cleaner() const { return cleaner_; }
   platform::Win32UiDispatcher& Dispatcher() { return dispatcher_; }
 
  private:
-  autoclean::FileViews Views() { return autoclean::FileViews(files_, OtherView(nativeFiles_, wow64Files_)); }
-
   platform::Win32FileSystem files_;
   platform::Win32System system_;
   platform::Win32Registry registry_;
-  platform::Services services_;
   // A path missing in the program's own view is looked for in the other one,
   // where 64-bit Windows gives it one: a 32-bit program's native view (the
   // redirection off), or, for a 64-bit build, the view of 32-bit programs.
@@ -60,19 +57,21 @@ class CleanerServices {
   platform::Wow64ViewFileSystem wow64Files_;
   platform::Win32ShellLinks shellLinks_;
   platform::Win32UiDispatcher dispatcher_;
+  const autoclean::CleanerServices cleaner_;
 };
 
 // The cleaner's main window with everything it works through.
 class CleanerWindows : public common::ProgramWindows {
  public:
   CleanerWindows(common::ProgramContext& context, bool settleRestoreFolders)
-      : cleaner_(context), mainForm_(cleaner_.Window(context, settleRestoreFolders)) {}
+      : cleaner_(context),
+        mainForm_(cleaner_.Cleaner(), context.application, cleaner_.Dispatcher(), settleRestoreFolders) {}
 
   void Create() override { mainForm_.Create(); }
   void ShowAfterSplash() override { mainForm_.ShowAfterSplash(); }
 
  private:
-  CleanerServices cleaner_;
+  Win32CleanerServices cleaner_;
   autoclean::MainForm mainForm_;
 };
 
@@ -102,8 +101,8 @@ int ShowHelp(HINSTANCE instance) {
 // "/auto" and "/list": the scans and the fix or the listing, with no window.
 int RunCommand(HINSTANCE instance, const Command& command) {
   return common::RunWithoutWindows(instance, CleanerInfo(), [&command](common::ProgramContext& context) {
-    CleanerServices cleaner(context);
-    platform::FileSystem& files = cleaner.Command().services.files;
+    Win32CleanerServices cleaner(context);
+    platform::FileSystem& files = cleaner.Cleaner().files;
     const auto writeList = [&command, &files](const std::string& text) {
       if (command.path.empty()) return autoclean::CommandOutput::Write(text);
       const std::optional<std::string> path = autoclean::FullPath(command.path);
@@ -114,7 +113,7 @@ int RunCommand(HINSTANCE instance, const Command& command) {
     };
     const auto action =
         command.kind == CommandKind::Auto ? autoclean::CommandRun::Action::Fix : autoclean::CommandRun::Action::List;
-    autoclean::CommandRun run(cleaner.Command(), action, writeList);
+    autoclean::CommandRun run(cleaner.Cleaner(), cleaner.Dispatcher(), action, writeList);
     run.Start();
     if (!run.ExitCode()) context.application.Run();
     // What the scan still had queued goes unrun before the run it writes to.

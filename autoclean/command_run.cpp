@@ -16,28 +16,27 @@ int FixExitCode(const FixOutcome& outcome) {
   return outcome.AnyLeft() ? kExitLeft : kExitDone;
 }
 
-CommandRun::CommandRun(const CommandRunPlatform& platform,
+CommandRun::CommandRun(const CleanerServices& cleaner,
+                       platform::UiDispatcher& ui,
                        Action action,
                        std::function<bool(const std::string&)> writeList)
-    : platform_(platform), action_(action), writeList_(std::move(writeList)) {}
+    : cleaner_(cleaner), ui_(ui), action_(action), writeList_(std::move(writeList)) {}
 
 CommandRun::~CommandRun() {
   if (registryScan_) registryScan_->Stop();
 }
 
 void CommandRun::Start() {
-  platform::Services& services = platform_.services;
   try {
     if (action_ == Action::Fix)
-      SettleRestoreFolders(services.files, platform_.registry, BackupFolderPath(services.files));
-    ScanTempFiles(findings_.temp, services.files);
-    ScanShortcuts(findings_.shortcuts, services,
-                  ShortcutScanSeams{platform_.registry, platform_.shellLinks, platform_.views});
+      SettleRestoreFolders(cleaner_.files, cleaner_.registry, BackupFolderPath(cleaner_.files));
+    ScanTempFiles(findings_.temp, cleaner_.files);
+    ScanShortcuts(findings_.shortcuts, cleaner_);
     // Only its end is shown: it runs what the window's fix button would.
     RegistryScanDisplay display;
     display.enableFix = [this] { ScanEnded(); };
-    registryScan_ = std::make_unique<TCleanThread>(findings_.registry, std::move(display), platform_.registry,
-                                                   platform_.views, platform_.ui);
+    registryScan_ =
+        std::make_unique<TCleanThread>(findings_.registry, std::move(display), cleaner_.registry, cleaner_.views, ui_);
     registryScan_->ScanExtensions = true;
     registryScan_->ScanFileReferences = true;
     registryScan_->Start();
@@ -60,9 +59,7 @@ void CommandRun::ScanEnded() {
   }
   int exitCode = kExitLeft;
   try {
-    exitCode =
-        FixExitCode(FixFindings(findings_, platform_.services,
-                                FixSeams{platform_.registry, platform_.shellLinks, platform_.views}, [](int) {}));
+    exitCode = FixExitCode(FixFindings(findings_, cleaner_, [](int) {}));
   } catch (...) {
     // A registry finding raised: the fix ended there, and what it had not come to stays.
   }
@@ -71,7 +68,7 @@ void CommandRun::ScanEnded() {
 
 void CommandRun::End(int exitCode) {
   exitCode_ = exitCode;
-  platform_.services.application.Terminate();
+  cleaner_.application.Terminate();
 }
 
 }  // namespace autoclean

@@ -5,26 +5,13 @@
 #include <optional>
 #include <string>
 
-#include "autoclean/file_reference.h"
+#include "autoclean/cleaner_services.h"
 #include "autoclean/findings.h"
 #include "autoclean/fix_command.h"
 #include "autoclean/registry_scan.h"
-#include "platform/registry.h"
-#include "platform/services.h"
-#include "platform/shell_links.h"
 #include "platform/ui_dispatch.h"
 
 namespace autoclean {
-
-// What a run from the command line works through: what the window works through.
-struct CommandRunPlatform {
-  platform::Services& services;
-  platform::Registry& registry;
-  platform::ShellLinks& shellLinks;
-  FileViews views;
-  // Hands the registry scan's findings and its end to the UI thread.
-  platform::UiDispatcher& ui;
-};
 
 // The window's scans without a window, then either the window's own fix
 // ("/auto") or the listing of what they found ("/list"), on the UI thread.
@@ -35,8 +22,13 @@ class CommandRun {
  public:
   enum class Action { Fix, List };
 
-  // `writeList` writes the listing's text (FindingListText); false when it could not.
-  CommandRun(const CommandRunPlatform& platform, Action action, std::function<bool(const std::string&)> writeList);
+  // `ui` hands the registry scan's findings and its end to the UI thread;
+  // `writeList` writes the listing's text (FindingListText), false when it
+  // could not.
+  CommandRun(const CleanerServices& cleaner,
+             platform::UiDispatcher& ui,
+             Action action,
+             std::function<bool(const std::string&)> writeList);
   // Stops the scan and waits for it. The dispatcher must run none of the scan's
   // tasks after this: close it first, or run every one before.
   ~CommandRun();
@@ -59,7 +51,8 @@ class CommandRun {
   void ScanEnded();
   void End(int exitCode);
 
-  const CommandRunPlatform platform_;
+  const CleanerServices cleaner_;
+  platform::UiDispatcher& ui_;
   const Action action_;
   const std::function<bool(const std::string&)> writeList_;
   Findings findings_;

@@ -64,8 +64,8 @@ enum class Recheck {
 
 // Whether the finding is still what the scan would find now: the same empty
 // extension key, or the same value with the same text, still dead.
-Recheck RecheckFinding(const FixSeams& seams, const RegistryFinding& finding) {
-  const auto key = seams.registry.Make(finding.root, platform::RegistryAccess::Read);
+Recheck RecheckFinding(const CleanerServices& cleaner, const RegistryFinding& finding) {
+  const auto key = cleaner.registry.Make(finding.root, platform::RegistryAccess::Read);
   if (!key->OpenKeyReadOnly(finding.keyPath)) return key->LastOpenFoundNoKey() ? Recheck::NoFinding : Recheck::Unknown;
   const auto finds = [](bool still) { return still ? Recheck::Finding : Recheck::NoFinding; };
   if (finding.WholeKey()) return finds(IsEmptyExtensionKey(*key, finding.keyPath, finding.text));
@@ -76,7 +76,7 @@ Recheck RecheckFinding(const FixSeams& seams, const RegistryFinding& finding) {
   } catch (const platform::RegistryError&) {
     return Recheck::NoFinding;
   }
-  if (text != finding.text || !IsDeadFileReference(text, seams.files)) return Recheck::NoFinding;
+  if (text != finding.text || !IsDeadFileReference(text, cleaner.views)) return Recheck::NoFinding;
   const std::optional<platform::ExactValue> exact = key->ReadExactValue(finding.valueName);
   return finds(exact && HoldsText(*exact, text));
 }
@@ -85,13 +85,13 @@ Recheck RecheckFinding(const FixSeams& seams, const RegistryFinding& finding) {
 // it: where that key really lives and, for a value, all of its bytes. Nothing
 // when the key's home cannot be named, or the value read there is not the
 // finding's.
-std::optional<RegistryCopy> CopyOf(const FixSeams& seams,
+std::optional<RegistryCopy> CopyOf(const CleanerServices& cleaner,
                                    const RegistryFinding& finding,
                                    const std::string& userHive,
                                    RegistryTarget& target) {
   const bool wholeKey = finding.WholeKey();
   std::optional<RegistryTarget> examined =
-      ExamineRegistryEntry(seams.registry, finding.root, finding.keyPath, finding.valueName, wholeKey);
+      ExamineRegistryEntry(cleaner.registry, finding.root, finding.keyPath, finding.valueName, wholeKey);
   if (!examined) return std::nullopt;
   RegistryCopy copy;
   const std::optional<std::string> key = RegistryFileKey(examined->realName, userHive);
@@ -126,30 +126,30 @@ struct Copies {
 
 // Copies every shortcut and registry entry that still qualifies into a new
 // restore folder; none has its copy when the folder cannot be written.
-void WriteRestoreFolder(const Findings& findings, platform::Services& services, const FixSeams& seams, Copies& copies) {
+void WriteRestoreFolder(const Findings& findings, const CleanerServices& cleaner, Copies& copies) {
   const std::vector<BrokenShortcut>& shortcuts = findings.shortcuts.broken;
   copies.shortcuts.assign(shortcuts.size(), std::nullopt);
   copies.registry.assign(findings.registry.size(), std::nullopt);
   for (std::size_t i = 0; i < shortcuts.size(); ++i) {
     try {
-      if (IsBrokenShortcut(services.files, seams.links, seams.files, shortcuts[i].path))
+      if (IsBrokenShortcut(cleaner, shortcuts[i].path))
         copies.shortcuts[i] = copies.folder.AddShortcut(shortcuts[i].path);
     } catch (const std::exception&) {
       // Without its copy the shortcut is not deleted.
     }
   }
-  const std::string userHive = findings.registry.empty() ? std::string() : UserHive(seams.registry);
+  const std::string userHive = findings.registry.empty() ? std::string() : UserHive(cleaner.registry);
   for (std::size_t i = 0; i < findings.registry.size(); ++i) {
     const RegistryFinding& finding = findings.registry[i];
-    if (RecheckFinding(seams, finding) != Recheck::Finding) continue;
+    if (RecheckFinding(cleaner, finding) != Recheck::Finding) continue;
     RegistryTarget target;
-    const std::optional<RegistryCopy> copy = CopyOf(seams, finding, userHive, target);
+    const std::optional<RegistryCopy> copy = CopyOf(cleaner, finding, userHive, target);
     if (!copy) continue;
     if (const std::optional<std::size_t> id = copies.folder.AddRegistry(*copy))
       copies.registry[i] = RegistryFindingCopy{std::move(target), *id};
   }
   if (copies.folder.Empty()) return;
-  if (!copies.folder.Write(services.files, BackupFolderPath(services.files), services.system.Now())) {
+  if (!copies.folder.Write(cleaner.files, BackupFolderPath(cleaner.files), cleaner.system.Now())) {
     copies.shortcuts.assign(copies.shortcuts.size(), std::nullopt);
     copies.registry.assign(copies.registry.size(), std::nullopt);
     copies.failed = true;
@@ -157,34 +157,32 @@ void WriteRestoreFolder(const Findings& findings, platform::Services& services, 
 }
 
 // Deletes the shortcut when it is still broken and has its copy.
-FixEntry FixShortcut(platform::Services& services,
-                     const FixSeams& seams,
+FixEntry FixShortcut(const CleanerServices& cleaner,
                      const std::string& path,
                      std::optional<std::size_t> copy,
                      RestoreFolder& folder) {
   try {
-    if (!IsBrokenShortcut(services.files, seams.links, seams.files, path)) return Done(FixResult::Gone);
+    if (!IsBrokenShortcut(cleaner, path)) return Done(FixResult::Gone);
     if (!copy) return LeftBecause(kWhyNoCopy);
-    if (!folder.Begin(services.files, *copy)) return LeftBecause(kWhyNotRecorded);
-    const bool deleted = services.files.DeleteFile(path);
-    folder.End(services.files, *copy, deleted);
+    if (!folder.Begin(cleaner.files, *copy)) return LeftBecause(kWhyNotRecorded);
+    const bool deleted = cleaner.files.DeleteFile(path);
+    folder.End(cleaner.files, *copy, deleted);
     return deleted ? Done(FixResult::Removed) : LeftBecause(kWhyNotDeleted);
   } catch (const std::exception&) {
     return LeftBecause(kWhyNotTested);
   }
 }
 
-FixEntry FixTempFile(platform::Services& services, const TempFiles& temp, const TempFile& file) {
-  if (!StillBelowItsScannedFolder(services.files, temp, file)) return LeftBecause(kWhyFolderChanged);
-  return DeleteTempFile(services.files, file.path) ? Done(FixResult::Removed) : LeftBecause(kWhyNotDeleted);
+FixEntry FixTempFile(const CleanerServices& cleaner, const TempFiles& temp, const TempFile& file) {
+  if (!StillBelowItsScannedFolder(cleaner.files, temp, file)) return LeftBecause(kWhyFolderChanged);
+  return DeleteTempFile(cleaner.files, file.path) ? Done(FixResult::Removed) : LeftBecause(kWhyNotDeleted);
 }
 
 // What became of each registry finding in `entries`; the number of those
 // whose deletion failed or was not done for want of a copy, and of those that
 // could not be looked at again.
 int DeleteRegistryFindings(const std::vector<RegistryFinding>& findings,
-                           platform::Services& services,
-                           const FixSeams& seams,
+                           const CleanerServices& cleaner,
                            const std::function<void(int)>& showProgress,
                            Copies& copies,
                            std::vector<FixEntry>& entries) {
@@ -194,9 +192,9 @@ int DeleteRegistryFindings(const std::vector<RegistryFinding>& findings,
     if (entries.size() < findings.size()) entries.resize(findings.size());
     const RegistryFinding finding = findings[i];
     showProgress(45);
-    services.application.ProcessMessages();
-    services.system.Sleep(kRegistryPauseMs);
-    const Recheck recheck = RecheckFinding(seams, finding);
+    cleaner.application.ProcessMessages();
+    cleaner.system.Sleep(kRegistryPauseMs);
+    const Recheck recheck = RecheckFinding(cleaner, finding);
     const bool wholeKey = finding.WholeKey();
     // The list may have grown while messages were processed; a new finding
     // has no copy. The deletion acts only on the key and the bytes that were
@@ -209,12 +207,12 @@ int DeleteRegistryFindings(const std::vector<RegistryFinding>& findings,
       entries[i] = LeftBecause(kWhyNotTested);
     } else if (!copy) {
       entries[i] = LeftBecause(kWhyNoCopy);
-    } else if (!copies.folder.Begin(services.files, copy->id)) {
+    } else if (!copies.folder.Begin(cleaner.files, copy->id)) {
       entries[i] = LeftBecause(kWhyNotRecorded);
     } else {
-      deleted = DeleteRegistryEntry(seams.registry, finding.root, finding.keyPath,
+      deleted = DeleteRegistryEntry(cleaner.registry, finding.root, finding.keyPath,
                                     wholeKey ? std::string() : finding.valueName, wholeKey, &copy->target);
-      copies.folder.End(services.files, copy->id, deleted);
+      copies.folder.End(cleaner.files, copy->id, deleted);
       entries[i] = deleted ? Done(FixResult::Removed) : LeftBecause(kWhyNotDeleted);
     }
     if (recheck != Recheck::NoFinding && !deleted) ++left;
@@ -250,31 +248,30 @@ std::string FixRecordText(const Findings& findings, const FixOutcome& outcome) {
 }
 
 FixOutcome FixFindings(const Findings& findings,
-                       platform::Services& services,
-                       const FixSeams& seams,
+                       const CleanerServices& cleaner,
                        const std::function<void(int position)>& showProgress) {
   FixOutcome outcome;
   Copies copies;
   try {
-    WriteRestoreFolder(findings, services, seams, copies);
+    WriteRestoreFolder(findings, cleaner, copies);
     outcome.restoreFolderFailed = copies.failed;
     const std::vector<BrokenShortcut>& shortcuts = findings.shortcuts.broken;
     for (std::size_t i = 0; i < shortcuts.size(); ++i) {
-      outcome.shortcuts.push_back(FixShortcut(services, seams, shortcuts[i].path, copies.shortcuts[i], copies.folder));
+      outcome.shortcuts.push_back(FixShortcut(cleaner, shortcuts[i].path, copies.shortcuts[i], copies.folder));
       if (outcome.shortcuts.back().result == FixResult::Left) ++outcome.left;
     }
     // Files in use are no problems the user was told about, and neither are
     // files whose folders changed: the user saw only their megabytes.
-    for (const TempFile& file : findings.temp.files) outcome.temp.push_back(FixTempFile(services, findings.temp, file));
-    outcome.left += DeleteRegistryFindings(findings.registry, services, seams, showProgress, copies, outcome.registry);
-    copies.folder.Finish(services.files);
-    copies.folder.WriteRecord(services.files, FixRecordText(findings, outcome));
+    for (const TempFile& file : findings.temp.files) outcome.temp.push_back(FixTempFile(cleaner, findings.temp, file));
+    outcome.left += DeleteRegistryFindings(findings.registry, cleaner, showProgress, copies, outcome.registry);
+    copies.folder.Finish(cleaner.files);
+    copies.folder.WriteRecord(cleaner.files, FixRecordText(findings, outcome));
     if (outcome.left == 0)
-      RemoveOldRestoreFolders(services.files, BackupFolderPath(services.files), copies.folder.Name());
+      RemoveOldRestoreFolders(cleaner.files, BackupFolderPath(cleaner.files), copies.folder.Name());
   } catch (...) {
     // No deletion is under way when a finding raises: the restore folder is finished as it stands.
-    copies.folder.Finish(services.files);
-    copies.folder.WriteRecord(services.files, FixRecordText(findings, outcome));
+    copies.folder.Finish(cleaner.files);
+    copies.folder.WriteRecord(cleaner.files, FixRecordText(findings, outcome));
     throw;
   }
   return outcome;

@@ -4,11 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "autoclean/file_reference.h"
+#include "autoclean/cleaner_services.h"
 #include "autoclean/findings.h"
-#include "platform/registry.h"
-#include "platform/services.h"
-#include "platform/shell_links.h"
 
 namespace autoclean {
 
@@ -18,15 +15,6 @@ extern const char kFixDoneMessage[];
 // The closing message when `left` broken shortcuts and registry findings could
 // not be removed (0: kFixDoneMessage).
 std::string FixClosingMessage(int left);
-
-// What the fix command reaches besides the services: the registry, and what it
-// needs to test a finding again just before deleting it.
-struct FixSeams {
-  platform::Registry& registry;
-  platform::ShellLinks& links;
-  // Where file references and shortcut targets are looked for, as the scans look.
-  FileViews files;
-};
 
 // What the fix came to for one finding.
 enum class FixResult {
@@ -90,8 +78,7 @@ std::string FixRecordText(const Findings& findings, const FixOutcome& outcome);
 // fix there and is raised to the caller, with the restore folder finished as
 // it stands.
 FixOutcome FixFindings(const Findings& findings,
-                       platform::Services& services,
-                       const FixSeams& seams,
+                       const CleanerServices& cleaner,
                        const std::function<void(int position)>& showProgress);
 
 }  // namespace autoclean

@@ -61,20 +61,19 @@ RegistryScanDisplay RegistryScanDisplayOf(MainWindow& window) {
   return display;
 }
 
-void Button2Click(MainWindow& window, Findings& findings, platform::Services& services, const FixSeams& seams) {
+void Button2Click(MainWindow& window, Findings& findings, const CleanerServices& cleaner) {
   if (!window.Button2.Enabled()) return;
   window.Button2.SetEnabled(false);
   FixOutcome outcome;
   try {
-    outcome =
-        FixFindings(findings, services, seams, [&window](int position) { window.ProgressBar1.SetPosition(position); });
+    outcome = FixFindings(findings, cleaner, [&window](int position) { window.ProgressBar1.SetPosition(position); });
   } catch (...) {
     window.Button2.SetEnabled(true);
     throw;
   }
   findings.registry.clear();
-  services.dialogs.ShowInformation(FixClosingMessage(outcome.left));
-  services.application.Terminate();
+  cleaner.dialogs.ShowInformation(FixClosingMessage(outcome.left));
+  cleaner.application.Terminate();
 }
 
 TextList TempFileListRows(const TempFiles& temp, char decimalSeparator) {

@@ -8,7 +8,6 @@
 #include "autoclean/fix_command.h"
 #include "autoclean/registry_scan.h"
 #include "platform/forms/form.h"
-#include "platform/services.h"
 
 namespace autoclean {
 
@@ -78,7 +77,7 @@ RegistryScanDisplay RegistryScanDisplayOf(MainWindow& window);
 // the fix runs, and a call while it is disabled does nothing, so the fix never
 // runs inside itself. An error raised by the fix ends the command there,
 // leaving the program running and Button2 enabled again.
-void Button2Click(MainWindow& window, Findings& findings, platform::Services& services, const FixSeams& seams);
+void Button2Click(MainWindow& window, Findings& findings, const CleanerServices& cleaner);
 
 // The hidden work lists the window owns, as the rows of text their formats
 // give: the same rows in the same order, derived from the findings.

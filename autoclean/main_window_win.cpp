@@ -7,16 +7,18 @@
 
 namespace autoclean {
 
-MainForm::MainForm(const CleanerPlatform& platform)
-    : platform_(platform),
-      application_(platform.application),
-      services_(platform.services),
-      frame_(platform.application, window_.form),
-      dpTrayIcon1(platform.application) {
+MainForm::MainForm(const CleanerServices& cleaner,
+                   platform::Win32Application& application,
+                   platform::Win32UiDispatcher& dispatcher,
+                   bool settleRestoreFolders)
+    : cleaner_(cleaner),
+      application_(application),
+      dispatcher_(dispatcher),
+      settleRestoreFolders_(settleRestoreFolders),
+      frame_(application, window_.form),
+      dpTrayIcon1(application) {
   frame_.OnCommand(MainWindow::kButton1, [this] { Button1Click(); });
-  frame_.OnCommand(MainWindow::kButton2, [this] {
-    Button2Click(window_, findings_, services_, FixSeams{platform_.registry, platform_.shellLinks, platform_.views});
-  });
+  frame_.OnCommand(MainWindow::kButton2, [this] { Button2Click(window_, findings_, cleaner_); });
   // A second start of the cleaner asks for the window.
   frame_.OnCommand(kBringForwardCommand, [this] { N3Click(window_.form); });
   frame_.OnCommand(MainWindow::kMenuN1, [this] { N1Click(window_.form, dpTrayIcon1.Shown(), application_); });
@@ -36,7 +38,7 @@ MainForm::~MainForm() {
   window_.form.Hide();
   dpTrayIcon1.Hide();
   if (registryScan_) registryScan_->Stop();
-  platform_.dispatcher.Close();
+  dispatcher_.Close();
 }
 
 void MainForm::Create() {
@@ -52,18 +54,16 @@ void MainForm::ShowAfterSplash() {
 // it happens; the top-level handler shows it and the program runs on.
 void MainForm::FormCreate() {
   // A fix killed on its way leaves one deletion unsettled in its restore folder.
-  if (platform_.settleRestoreFolders)
-    SettleRestoreFolders(services_.files, platform_.registry, BackupFolderPath(services_.files));
+  if (settleRestoreFolders_) SettleRestoreFolders(cleaner_.files, cleaner_.registry, BackupFolderPath(cleaner_.files));
   findings_.temp = TempFiles{};
-  ScanTempFiles(findings_.temp, services_.files);
-  ShowTempFiles(window_, findings_.temp, services_.system.DecimalSeparator());
+  ScanTempFiles(findings_.temp, cleaner_.files);
+  ShowTempFiles(window_, findings_.temp, cleaner_.system.DecimalSeparator());
   findings_.registry.clear();
   window_.Button2.SetEnabled(false);
-  ScanShortcuts(findings_.shortcuts, services_,
-                ShortcutScanSeams{platform_.registry, platform_.shellLinks, platform_.views});
+  ScanShortcuts(findings_.shortcuts, cleaner_);
   ShowShortcuts(window_, findings_.shortcuts);
-  registryScan_ = std::make_unique<TCleanThread>(findings_.registry, RegistryScanDisplayOf(window_), platform_.registry,
-                                                 platform_.views, platform_.dispatcher);
+  registryScan_ = std::make_unique<TCleanThread>(findings_.registry, RegistryScanDisplayOf(window_), cleaner_.registry,
+                                                 cleaner_.views, dispatcher_);
   registryScan_->ScanExtensions = true;
   registryScan_->ScanFileReferences = true;
   registryScan_->Start();

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "autoclean/cleaner_services.h"
 #include "autoclean/findings.h"
 #include "autoclean/main_window.h"
 #include "autoclean/registry_scan.h"
@@ -10,38 +11,26 @@
 #include "common/program_win.h"
 #include "platform/forms/form_window_win.h"
 #include "platform/forms/tray_icon_win.h"
-#include "platform/registry.h"
-#include "platform/services.h"
-#include "platform/shell_links.h"
 #include "platform/win32/application_win.h"
 #include "platform/win32/ui_dispatch_win.h"
 
 namespace autoclean {
 
-// What the main window works through, built by the program's entry and
-// outliving the window.
-struct CleanerPlatform {
-  platform::Win32Application& application;
-  platform::Services& services;
-  // The whole registry the fix deletes from.
-  platform::Registry& registry;
-  platform::ShellLinks& shellLinks;
-  // Where the scans and the fix look for files.
-  FileViews views;
-  // Hands the registry scan's changes to this thread.
-  platform::Win32UiDispatcher& dispatcher;
-  // Whether the start settles the restore folders an earlier fix left
-  // unfinished: only the one cleaner that holds the one-at-a-time lock may,
-  // never one that could meet a fix still running.
-  bool settleRestoreFolders = false;
-};
-
 // The main window `TForm1` on the screen: the model the procedures work on,
 // its real window, and the handlers that call the procedures.
 class MainForm : public common::ProgramWindows {
  public:
-  // Creates the window hidden.
-  explicit MainForm(const CleanerPlatform& platform);
+  // Creates the window hidden. What it is given is made by the program's
+  // entry and outlives the window: the cleaner's services, the window layer's
+  // `application` (the same object as `cleaner.application`), and the
+  // `dispatcher` that hands the registry scan's changes to this thread.
+  // `settleRestoreFolders`: whether the start settles the restore folders an
+  // earlier fix left unfinished; only the one cleaner that holds the
+  // one-at-a-time lock may, never one that could meet a fix still running.
+  MainForm(const CleanerServices& cleaner,
+           platform::Win32Application& application,
+           platform::Win32UiDispatcher& dispatcher,
+           bool settleRestoreFolders);
   // Takes the window and the tray icon away at once, then waits for the scan
   // and drops the changes it still had queued.
   ~MainForm() override;
@@ -64,9 +53,10 @@ class MainForm : public common::ProgramWindows {
   void Button1Click();
   void ShowTrayIcon();
 
-  const CleanerPlatform platform_;
+  const CleanerServices cleaner_;
   platform::Win32Application& application_;
-  platform::Services& services_;
+  platform::Win32UiDispatcher& dispatcher_;
+  const bool settleRestoreFolders_;
   MainWindow window_;
   forms::FormWindow frame_;
   forms::TrayIcon dpTrayIcon1;

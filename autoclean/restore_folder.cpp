@@ -71,15 +71,7 @@ bool IsTextType(std::uint32_t type) {
 
 // Windows-1251 bytes as the UTF-16LE bytes of their characters.
 std::string Utf16LeBytes(const std::string& text) {
-  std::u16string wide;
-  platform::AppendUtf16(text, wide);
-  std::string bytes;
-  bytes.reserve(wide.size() * 2);
-  for (char16_t unit : wide) {
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
+  return platform::Utf16LeBytes(text);
 }
 
 // The line in the program's text; the file is made UTF-16 as a whole, so a
@@ -256,13 +248,7 @@ std::optional<std::string> HexBytes(const std::string& text) {
 
 // UTF-16LE bytes as the Windows-1251 text they hold exactly.
 std::optional<std::string> FromUtf16Le(const std::string& bytes) {
-  if (bytes.size() % 2 != 0) return std::nullopt;
-  std::u16string wide;
-  wide.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i < bytes.size(); i += 2) {
-    wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-  }
-  return platform::ExactWindows1251(wide.data(), wide.size());
+  return platform::Windows1251FromUtf16Le(bytes);
 }
 
 // One value line of a registry file (its continuation lines joined) as the
@@ -330,12 +316,11 @@ bool ReplaceFile(platform::FileSystem& files, const std::string& path, const std
 }
 
 std::string UnicodeFileText(const std::string& text) {
-  return "\xFF\xFE" + Utf16LeBytes(text);
+  return platform::Utf16LeFileBytes(text);
 }
 
 std::optional<std::vector<RegistryCopy>> ParseRegistryFile(const std::string& bytes) {
-  if (bytes.compare(0, 2, "\xFF\xFE") != 0) return std::nullopt;
-  const std::optional<std::string> text = FromUtf16Le(bytes.substr(2));
+  const std::optional<std::string> text = platform::Windows1251FromUtf16LeFile(bytes);
   if (!text) return std::nullopt;
   const std::optional<std::vector<std::string>> read = Lines(*text);
   if (!read) return std::nullopt;

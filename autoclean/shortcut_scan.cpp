@@ -41,32 +41,27 @@ platform::ShortcutTarget ResolveShortcut(platform::FileSystem& files,
   return links.TargetPath(path);
 }
 
-std::optional<std::string> MissingShortcutTarget(platform::FileSystem& files,
-                                                 platform::ShellLinks& links,
-                                                 const FileViews& targets,
-                                                 const std::string& path) {
-  platform::ShortcutTarget resolved = ResolveShortcut(files, links, path);
+std::optional<std::string> MissingShortcutTarget(const CleanerServices& cleaner, const std::string& path) {
+  platform::ShortcutTarget resolved = ResolveShortcut(cleaner.files, cleaner.shellLinks, path);
   // A look-alike of the target names another file or none: whether the
   // target is there cannot be told, so the shortcut counts as sound.
   if (resolved.path.empty() || !resolved.exact) return std::nullopt;
   const std::string& target = resolved.path;
-  if (!TargetMissingIn(targets.own, target) || (targets.native && !TargetMissingIn(*targets.native, target)))
+  const FileViews& views = cleaner.views;
+  if (!TargetMissingIn(views.own, target) || (views.native && !TargetMissingIn(*views.native, target)))
     return std::nullopt;
   return std::move(resolved.path);
 }
 
-bool IsBrokenShortcut(platform::FileSystem& files,
-                      platform::ShellLinks& links,
-                      const FileViews& targets,
-                      const std::string& path) {
-  return MissingShortcutTarget(files, links, targets, path).has_value();
+bool IsBrokenShortcut(const CleanerServices& cleaner, const std::string& path) {
+  return MissingShortcutTarget(cleaner, path).has_value();
 }
 
-void ScanShortcuts(Shortcuts& shortcuts, platform::Services& services, const ShortcutScanSeams& seams) {
-  services.system.Sleep(kPauseMs);
+void ScanShortcuts(Shortcuts& shortcuts, const CleanerServices& cleaner) {
+  cleaner.system.Sleep(kPauseMs);
   shortcuts.files.clear();
 
-  const ShellFolderValues shell = ReadShellFolderValues(seams.registry);
+  const ShellFolderValues shell = ReadShellFolderValues(cleaner.registry);
   struct Walk {
     const std::string& value;
     const char* below;
@@ -81,16 +76,16 @@ void ScanShortcuts(Shortcuts& shortcuts, platform::Services& services, const Sho
     // Without its value the folder would be the root of the current drive, and
     // every broken shortcut on that drive would be deleted.
     if (walk.value.empty()) continue;
-    CollectFiles(services.files, walk.value + walk.below, ".lnk",
+    CollectFiles(cleaner.files, walk.value + walk.below, ".lnk",
                  [&shortcuts](std::string path) { shortcuts.files.push_back(std::move(path)); });
   }
 
-  services.system.Sleep(kPauseMs);
+  cleaner.system.Sleep(kPauseMs);
   shortcuts.broken.clear();
 
   for (const std::string& path : shortcuts.files) {
     try {
-      std::optional<std::string> target = MissingShortcutTarget(services.files, seams.links, seams.targets, path);
+      std::optional<std::string> target = MissingShortcutTarget(cleaner, path);
       if (target) shortcuts.broken.push_back(BrokenShortcut{path, std::move(*target)});
     } catch (const std::exception&) {
       // One unreadable shortcut must not stop the others from being checked.

@@ -72,10 +72,10 @@ double TimeFixCommand(const std::string& folder,
   platform::Win32System system;
   bench::CountedDialogs dialogs;
   SilentApplication application;
-  platform::Services services{files, system, dialogs, application};
   const double start = NowMs();
   platform::Win32ShellLinks links;
-  autoclean::Button2Click(window, findings, services, autoclean::FixSeams{registry, links, files});
+  const autoclean::CleanerServices cleaner{{files, system, dialogs, application}, registry, links, files};
+  autoclean::Button2Click(window, findings, cleaner);
   const double elapsed = NowMs() - start;
   if (dialogs.messages != 1 || !application.Terminated()) std::fprintf(stderr, "the fix command did not finish\n");
   return elapsed;

@@ -39,6 +39,8 @@ struct ReverseTable {
 };
 constexpr ReverseTable kReverse;
 
+constexpr std::string_view kUtf16LeByteOrderMark = "\xFF\xFE";
+
 }  // namespace
 
 char16_t Utf16Unit(char byte) {
@@ -57,6 +59,39 @@ std::optional<char> Windows1251Byte(char16_t unit) {
       std::lower_bound(begin, end, unit, [](const Reverse& row, char16_t wanted) { return row.unit < wanted; });
   if (found == end || found->unit != unit) return std::nullopt;
   return static_cast<char>(found->byte);
+}
+
+std::string Utf16LeBytes(const std::string& text) {
+  std::string bytes;
+  bytes.reserve(text.size() * 2);
+  for (char byte : text) {
+    const char16_t unit = Utf16Unit(byte);
+    bytes += static_cast<char>(unit & 0xFF);
+    bytes += static_cast<char>(unit >> 8);
+  }
+  return bytes;
+}
+
+std::optional<std::string> Windows1251FromUtf16Le(std::string_view bytes) {
+  if (bytes.size() % 2 != 0) return std::nullopt;
+  std::string text(bytes.size() / 2, '\0');
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const unsigned low = static_cast<unsigned char>(bytes[2 * i]);
+    const unsigned high = static_cast<unsigned char>(bytes[2 * i + 1]);
+    const std::optional<char> byte = Windows1251Byte(static_cast<char16_t>(low | high << 8));
+    if (!byte) return std::nullopt;
+    text[i] = *byte;
+  }
+  return text;
+}
+
+std::string Utf16LeFileBytes(const std::string& text) {
+  return std::string(kUtf16LeByteOrderMark) + Utf16LeBytes(text);
+}
+
+std::optional<std::string> Windows1251FromUtf16LeFile(std::string_view bytes) {
+  if (bytes.substr(0, kUtf16LeByteOrderMark.size()) != kUtf16LeByteOrderMark) return std::nullopt;
+  return Windows1251FromUtf16Le(bytes.substr(kUtf16LeByteOrderMark.size()));
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -61,5 +62,21 @@ std::string ShownWindows1251(const Char* text, std::size_t length) {
   }
   return out;
 }
+
+// `text` as UTF-16LE bytes: each of its bytes as the two bytes of its
+// character, the low one first.
+std::string Utf16LeBytes(const std::string& text);
+
+// The text that the UTF-16LE `bytes` hold, when each of their characters has
+// its own byte; nullopt otherwise, and for an odd number of bytes.
+std::optional<std::string> Windows1251FromUtf16Le(std::string_view bytes);
+
+// `text` as a UTF-16LE text file, which Windows' own programs read the same
+// under every code page: the byte-order mark FF FE, then Utf16LeBytes.
+std::string Utf16LeFileBytes(const std::string& text);
+
+// The text of a UTF-16LE text file: nullopt without its byte-order mark or
+// when the bytes after it are not exactly such a text (Windows1251FromUtf16Le).
+std::optional<std::string> Windows1251FromUtf16LeFile(std::string_view bytes);
 
 }  // namespace platform

@@ -35,11 +35,7 @@ std::string ValueName(int i) {
 
 // A file of the restore folder as the program's text (UTF-16LE after its byte-order mark).
 std::string TextOf(const std::string& file) {
-  if (file.compare(0, 2, "\xFF\xFE") != 0) return "no byte-order mark: " + file;
-  std::u16string wide;
-  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
-  return platform::ShownWindows1251(wide.data(), wide.size());
+  return platform::Windows1251FromUtf16LeFile(file).value_or("not a UTF-16LE file of the program's text: " + file);
 }
 
 // The cleaner's platform as a run from the command line meets it, with the
@@ -64,11 +60,10 @@ class CommandRunTest : public ::testing::Test {
 
   // Starts the run and plays the message loop until it asks to end.
   std::optional<int> Run(CommandRun::Action action) {
-    CommandRun run(CommandRunPlatform{services, registry, links, FileViews(files, nullptr), ui}, action,
-                   [this](const std::string& text) {
-                     written.push_back(text);
-                     return listWritable;
-                   });
+    CommandRun run(cleaner, ui, action, [this](const std::string& text) {
+      written.push_back(text);
+      return listWritable;
+    });
     run.Start();
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (!application.Terminated() && std::chrono::steady_clock::now() < deadline) {
@@ -102,7 +97,7 @@ class CommandRunTest : public ::testing::Test {
   fake::FakeRegistry registry;
   fake::FakeShellLinks links;
   fake::FakeUiDispatcher ui;
-  platform::Services services{files, system, dialogs, application};
+  CleanerServices cleaner{{files, system, dialogs, application}, registry, links, files};
   std::vector<std::string> written;
   bool listWritable = true;
 };
@@ -144,8 +139,8 @@ TEST_F(CommandRunTest, NothingFoundEndsWithZero) {
   fake::FakeRegistry empty;
   empty.AddKey(RootKey::LocalMachine, "\\SOFTWARE");
   files.DeleteFile(kTempFile);
-  CommandRun run(CommandRunPlatform{services, empty, links, FileViews(files, nullptr), ui}, CommandRun::Action::Fix,
-                 [](const std::string&) { return true; });
+  CommandRun run(CleanerServices{{files, system, dialogs, application}, empty, links, files}, ui,
+                 CommandRun::Action::Fix, [](const std::string&) { return true; });
   run.Start();
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!application.Terminated() && std::chrono::steady_clock::now() < deadline) ui.RunOne();

@@ -59,11 +59,8 @@ const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
 // A registry file's text as the program holds it, its continued hex lines
 // joined: the file is UTF-16LE after its byte-order mark.
 std::string RegistryText(const std::string& file) {
-  if (file.compare(0, 2, "\xFF\xFE") != 0) return "no byte-order mark: " + file;
-  std::u16string wide;
-  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
-  std::string text = platform::ShownWindows1251(wide.data(), wide.size());
+  std::string text =
+      platform::Windows1251FromUtf16LeFile(file).value_or("not a UTF-16LE file of the program's text: " + file);
   for (std::size_t at; (at = text.find("\\\r\n  ")) != std::string::npos;) text.erase(at, 5);
   return text;
 }
@@ -149,7 +146,7 @@ class FixCommandTest : public ::testing::Test {
 
   void SetTempFiles(const std::vector<std::string>& paths) { findings.temp = TempFilesIn(paths); }
 
-  void Fix() { Button2Click(window, findings, services, FixSeams{registry, links, files}); }
+  void Fix() { Button2Click(window, findings, cleaner); }
 
   Log log;
   LoggingFiles files{log};
@@ -158,7 +155,7 @@ class FixCommandTest : public ::testing::Test {
   fake::FakeApplication application;
   RaisingRegistry registry;
   fake::FakeShellLinks links;
-  platform::Services services{files, system, dialogs, application};
+  CleanerServices cleaner{{files, system, dialogs, application}, registry, links, files};
   MainWindow window;
   Findings findings;
 };
@@ -477,8 +474,7 @@ TEST_F(FixCommandTest, TheRegistryFileNamesEachKeyWhereItReallyLives) {
     fd.registry = {c.finding};
     fake::FakeDialogs d;
     fake::FakeApplication a;
-    platform::Services s{f, system, d, a};
-    Button2Click(w, fd, s, FixSeams{r, links, f});
+    Button2Click(w, fd, CleanerServices{{f, system, d, a}, r, links, f});
     const std::string text = RegistryText(f.Contents(std::string(kRestore) + "registry.reg"));
     EXPECT_NE(text.find(std::string("\r\n[") + c.section + "]\r\n"), std::string::npos) << c.what << ":\n" << text;
     EXPECT_TRUE(c.removed(r)) << c.what;
@@ -578,8 +574,7 @@ TEST_F(FixCommandTest, WithoutARestoreFolderNoShortcutOrRegistryFindingIsRemoved
                    Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Gone")};
     fake::FakeDialogs d;
     fake::FakeApplication a;
-    platform::Services s{f, system, d, a};
-    Button2Click(w, fd, s, FixSeams{registry, links, f});
+    Button2Click(w, fd, CleanerServices{{f, system, d, a}, registry, links, f});
     EXPECT_TRUE(f.Exists(kShortcut));
     EXPECT_FALSE(f.Exists(kTempA));
     EXPECT_TRUE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz"));
@@ -611,7 +606,7 @@ TEST_F(FixCommandTest, OnlyASuccessfulFixRemovesTheOlderRestoreFolders) {
   Findings againFound;
   againFound.registry = {Reference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")};
   system.now.second = 10;
-  Button2Click(again, againFound, services, FixSeams{registry, links, files});
+  Button2Click(again, againFound, cleaner);
   EXPECT_FALSE(files.Exists(backup + "2026-11-01 09-00-00"));
   EXPECT_FALSE(files.Exists(backup + "2026-11-02 09-00-00"));
   EXPECT_TRUE(files.Exists(backup + "2026-11-03 09-00-00"));
@@ -653,7 +648,7 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
     for (const char* path : {"C:\\Victim\\d.tmp", "C:\\Victim\\s.tmp", "C:\\Victim\\t.tmp", "C:\\Victim\\deep\\d.tmp",
                              "C:\\Victim\\sub\\s.tmp", "C:\\Victim\\sub\\deep\\d.tmp"})
       f.AddFile(path);
-    platform::Services s{f, system, dialogs, application};
+    const CleanerServices onTheseFiles{{f, system, dialogs, application}, registry, links, f};
     MainWindow w;
     Findings fd;
     ScanTempFiles(fd.temp, f);
@@ -665,7 +660,7 @@ TEST_F(FixCommandTest, TemporaryFilesWhoseFoldersChangedSinceTheScanAreLeftAlone
     w.Button2.SetEnabled(true);
     dialogs.shown.clear();
     dialogs.onShow = nullptr;
-    Button2Click(w, fd, s, FixSeams{registry, links, f});
+    Button2Click(w, fd, onTheseFiles);
     EXPECT_EQ(f.List("C:\\Victim"), victims) << c.what;
     // A folder swapped away took its files with it; those still there stay unless they go.
     const std::pair<const char*, bool> scanned[] = {
@@ -764,7 +759,7 @@ struct KillRun {
   fake::FakeApplication application;
   fake::FakeRegistry registry;
   fake::FakeShellLinks links;
-  platform::Services services{files, system, dialogs, application};
+  CleanerServices cleaner{{files, system, dialogs, application}, registry, links, files};
   MainWindow window;
   Findings findings;
 
@@ -791,7 +786,7 @@ struct KillRun {
   bool Fix(int killAt) {
     files.killAt = killAt;
     try {
-      Button2Click(window, findings, services, FixSeams{registry, links, files});
+      Button2Click(window, findings, cleaner);
     } catch (const Killed&) {
       files.killAt = -1;
       return false;
@@ -932,8 +927,7 @@ TEST_F(FixCommandTest, ARowWhoseKeyCannotBeOpenedAgainIsLeftAndCounted) {
     fake::FakeDialogs d;
     fake::FakeApplication a;
     if (!c.beforeTheCopy) a.onProcessMessages = lock;
-    platform::Services s{f, system, d, a};
-    Button2Click(w, fd, s, FixSeams{r, links, f});
+    Button2Click(w, fd, CleanerServices{{f, system, d, a}, r, links, f});
     EXPECT_TRUE(r.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Locked", "Exe")) << c.what;
     EXPECT_TRUE(r.KeyExists(RootKey::ClassesRoot, "\\.locked")) << c.what;
     EXPECT_FALSE(r.ValueExists(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path")) << c.what;

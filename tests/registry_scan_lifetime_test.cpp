@@ -120,7 +120,7 @@ TEST(RegistryScanLifetimeTest, AFixAfterTheScansOwnerReturnedRunsNothingOfTheSca
     fake::FakeSystem system;
     fake::FakeDialogs dialogs;
     fake::FakeShellLinks links;
-    platform::Services services{files, system, dialogs, application};
+    const CleanerServices cleaner{{files, system, dialogs, application}, registry, links, files};
 
     ScanAndLeave(registry, files, ui, withWindow);
     const std::size_t queued = ui.Pending();
@@ -130,7 +130,7 @@ TEST(RegistryScanLifetimeTest, AFixAfterTheScansOwnerReturnedRunsNothingOfTheSca
     findings.registry = {
         RegistryFinding::EmptyExtension(".xyz"),
         RegistryFinding::FileReference(RootKey::CurrentUser, "\\SOFTWARE\\Vendor", "Path", "C:\\Gone\\vendor.exe")};
-    const FixOutcome outcome = FixFindings(findings, services, FixSeams{registry, links, files}, [](int) {});
+    const FixOutcome outcome = FixFindings(findings, cleaner, [](int) {});
     EXPECT_EQ(ran, queued) << name << ": the fix processed the messages";
     EXPECT_EQ(outcome.left, 0) << name;
     EXPECT_FALSE(registry.KeyExists(RootKey::ClassesRoot, "\\.xyz")) << name;

@@ -94,10 +94,7 @@ TEST(ParseRegistryFileTest, ReadsBackExactlyWhatTheWriterWrote) {
 
 // The file's program text, and a registry file of such text.
 std::string TextOf(const std::string& file) {
-  std::u16string wide;
-  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
-  return platform::ShownWindows1251(wide.data(), wide.size());
+  return platform::Windows1251FromUtf16LeFile(file).value_or("not a UTF-16LE file of the program's text: " + file);
 }
 
 std::string FileOf(const std::string& text) {

@@ -17,25 +17,16 @@ namespace {
 // The registry file of the program's text `text`: its byte-order mark, then
 // each character in UTF-16LE.
 std::string Unicode(const std::string& text) {
-  std::string bytes = "\xFF\xFE";
-  for (char c : text) {
-    const char16_t unit = platform::Utf16Unit(c);
-    bytes += static_cast<char>(unit & 0xFF);
-    bytes += static_cast<char>(unit >> 8);
-  }
-  return bytes;
+  return platform::Utf16LeFileBytes(text);
 }
 
 const char kHeader[] = "Windows Registry Editor Version 5.00\r\n";
 
-// The program's text of a registry file, its hex lines joined; "?" for a
-// character Windows-1251 lacks.
+// The program's text of a registry file, its hex lines joined.
 std::string ProgramText(const std::string& file) {
-  EXPECT_EQ(file.compare(0, 2, "\xFF\xFE"), 0) << "the byte-order mark";
-  std::u16string wide;
-  for (std::size_t i = 2; i + 1 < file.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(file[i]) | static_cast<unsigned char>(file[i + 1]) << 8);
-  std::string text = platform::ShownWindows1251(wide.data(), wide.size());
+  std::optional<std::string> read = platform::Windows1251FromUtf16LeFile(file);
+  EXPECT_TRUE(read.has_value()) << "a UTF-16LE file of the program's text";
+  std::string text = read.value_or(file);
   for (std::size_t at; (at = text.find("\\\r\n  ")) != std::string::npos;) text.erase(at, 5);
   return text;
 }

@@ -59,7 +59,7 @@ class ShortcutScanTest : public ::testing::Test {
 
   // The scan as start-up runs it, and shows it.
   void Scan() {
-    ScanShortcuts(shortcuts, services, seams);
+    ScanShortcuts(shortcuts, cleaner);
     ShowShortcuts(window, shortcuts);
   }
 
@@ -80,8 +80,7 @@ class ShortcutScanTest : public ::testing::Test {
   fake::FakeSystem system;
   fake::FakeDialogs dialogs;
   fake::FakeApplication application;
-  platform::Services services{files, system, dialogs, application};
-  ShortcutScanSeams seams{registry, links, files};
+  CleanerServices cleaner{{files, system, dialogs, application}, registry, links, files};
   MainWindow window;
   Shortcuts shortcuts;
 };
@@ -178,8 +177,7 @@ TEST_F(ShortcutScanTest, TargetsAreTestedThroughTheTargetFileSystem) {
   fake::FakeFileSystem native;
   native.AddVolume('C', 0x1234);
   native.AddFile("C:\\WINDOWS\\System32\\native.exe");
-  ShortcutScanSeams nativeSeams{registry, links, native};
-  ScanShortcuts(shortcuts, services, nativeSeams);
+  ScanShortcuts(shortcuts, CleanerServices{{files, system, dialogs, application}, registry, links, native});
   EXPECT_EQ(FindingPaths(), TextList{std::string(kDesktop) + "\\Gone.lnk"});
 }
 
@@ -205,7 +203,8 @@ TEST_F(ShortcutScanTest, ATargetIsMissingOnlyWhenMissingInBothViewsAndLookedAt) 
   for (const Case& c : cases) {
     const std::string link = std::string(kDesktop) + "\\" + FilePart(c.target) + ".lnk";
     AddShortcut(link, c.target);
-    EXPECT_EQ(IsBrokenShortcut(files, links, FileViews(own, &native), link), c.broken) << c.target;
+    const CleanerServices bothViews{{files, system, dialogs, application}, registry, links, FileViews(own, &native)};
+    EXPECT_EQ(IsBrokenShortcut(bothViews, link), c.broken) << c.target;
   }
 }
 
@@ -240,10 +239,8 @@ TEST_F(ShortcutScanTest, AMissingOrEmptyShellFolderIsLeftOut) {
       else if (!c.missing)
         reg.SetString(RootKey::CurrentUser, kShellFoldersKey, name, "");
     }
-    platform::Services s{fs, system, dialogs, application};
-    ShortcutScanSeams seamsHere{reg, links, fs};
     Shortcuts found;
-    ScanShortcuts(found, s, seamsHere);
+    ScanShortcuts(found, CleanerServices{{fs, system, dialogs, application}, reg, links, fs});
     ASSERT_EQ(fs.patterns.size(), 3u) << c.value;
     for (const std::string& p : fs.patterns) {
       EXPECT_EQ(p.rfind("C:\\Users\\u\\", 0), 0u) << c.value << ": " << p;
@@ -254,9 +251,8 @@ TEST_F(ShortcutScanTest, AMissingOrEmptyShellFolderIsLeftOut) {
 
 TEST_F(ShortcutScanTest, NoShellFoldersKeyWalksNothing) {
   fake::FakeRegistry empty;
-  ShortcutScanSeams seamsHere{empty, links, files};
   files.AddFile("C:\\stray.lnk");
-  ScanShortcuts(shortcuts, services, seamsHere);
+  ScanShortcuts(shortcuts, CleanerServices{{files, system, dialogs, application}, empty, links, files});
   ShowShortcuts(window, shortcuts);
   EXPECT_TRUE(files.patterns.empty());
   EXPECT_TRUE(shortcuts.files.empty());

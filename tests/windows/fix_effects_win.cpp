@@ -59,11 +59,7 @@ std::string Regedit() {
 }
 
 std::string RegistryFileTextOf(const std::string& bytes) {
-  if (bytes.compare(0, 2, "\xFF\xFE") != 0) return bytes;
-  std::u16string wide;
-  for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-    wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) | static_cast<unsigned char>(bytes[i + 1]) << 8);
-  return platform::ShownWindows1251(wide.data(), wide.size());
+  return platform::Windows1251FromUtf16LeFile(bytes).value_or(bytes);
 }
 
 bool ImportWithRegedit(const std::string& file) {

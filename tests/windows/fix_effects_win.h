@@ -20,8 +20,8 @@ long RunAndWait(std::string commandLine, const std::string& output = std::string
 std::string Regedit();
 
 // The text of a registry file the cleaner wrote (UTF-16LE after its
-// byte-order mark) in Windows-1251, "?" for a character it lacks; the bytes
-// as they are when the file has no byte-order mark.
+// byte-order mark) in Windows-1251; the bytes as they are when they are not
+// such a file (no byte-order mark, or a character Windows-1251 lacks).
 std::string RegistryFileTextOf(const std::string& bytes);
 
 // Imports the registry file `file` with "regedit /s"; true when the editor ended with code 0.
