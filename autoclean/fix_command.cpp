@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/finding_list.h"
 #include "autoclean/finding_rules.h"
 #include "autoclean/registry_location.h"
@@ -149,7 +150,8 @@ void WriteRestoreFolder(const Findings& findings, platform::Services& services, 
       copies.registry[i] = RegistryFindingCopy{std::move(target), *id};
   }
   if (copies.folder.Empty()) return;
-  if (!copies.folder.Write(services.files, BackupFolderPath(services.files), services.system.Now())) {
+  const std::string folder = MakeRestoreFolder(services.files, BackupFolderPath(services.files), services.system.Now());
+  if (!copies.folder.Write(services.files, folder)) {
     copies.shortcuts.assign(copies.shortcuts.size(), std::nullopt);
     copies.registry.assign(copies.registry.size(), std::nullopt);
     copies.failed = true;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/main_window.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/temp_scan.h"

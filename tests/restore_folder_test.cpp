@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/backup_folders.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
 #include "platform/windows_1251.h"
@@ -214,7 +215,7 @@ TEST(RestoreFolderTest, CopiesEverythingFirstAndEndsWithExactlyWhatWasRemoved) {
   const std::size_t kept = folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Kept", "C:\\k.exe")).value();
   const std::size_t removed = folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")).value();
   const std::string backup = "C:\\AppData\\Veltrana\\autoclean\\Backup\\";
-  ASSERT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
+  ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, backup, {2026, 12, 16, 20, 5, 9})));
   const std::string made = backup + "2026-12-16 20-05-09\\";
   EXPECT_EQ(folder.Folder(), made);
   EXPECT_EQ(files.Contents(made + "registry.reg"), Unicode(std::string(kHeader) + "\r\n")) << "nothing removed yet";
@@ -253,7 +254,7 @@ TEST(RestoreFolderTest, CopiesEverythingFirstAndEndsWithExactlyWhatWasRemoved) {
 
   RestoreFolder second;
   second.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe"));
-  ASSERT_TRUE(second.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
+  ASSERT_TRUE(second.Write(files, MakeRestoreFolder(files, backup, {2026, 12, 16, 20, 5, 9})));
   EXPECT_EQ(second.Folder(), backup + "2026-12-16 20-05-09 (2)\\") << "a second fix in the same second";
   second.Finish(files);
   EXPECT_EQ(files.List(second.Folder()), std::vector<std::string>{second.Folder() + "registry.reg"})
@@ -271,7 +272,7 @@ TEST(RestoreFolderTest, CopyNamesThatDifferOnlyInTheCaseOfAnyLetterOfTheCodePage
     RestoreFolder folder;
     EXPECT_TRUE(folder.AddShortcut(std::string("C:\\Desktop\\") + pair[0]));
     EXPECT_TRUE(folder.AddShortcut(std::string("C:\\Programs\\") + pair[1]));
-    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9})) << pair[0];
+    ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}))) << pair[0];
     const std::string stem(pair[1], std::string(pair[1]).size() - 4);
     EXPECT_TRUE(files.Exists(folder.Folder() + "shortcuts\\" + stem + " (2).lnk")) << pair[1];
   }
@@ -285,7 +286,7 @@ TEST(RestoreFolderTest, AnAppDataOnAShareIsMadeBelowTheSharesRoot) {
   ASSERT_EQ(backup, "\\\\server\\share\\u\\AppData\\Veltrana\\autoclean\\Backup\\");
   RestoreFolder folder;
   ASSERT_TRUE(folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe")));
-  EXPECT_TRUE(folder.Write(files, backup, {2026, 12, 16, 20, 5, 9}));
+  EXPECT_TRUE(folder.Write(files, MakeRestoreFolder(files, backup, {2026, 12, 16, 20, 5, 9})));
   EXPECT_TRUE(files.Exists(backup + "2026-12-16 20-05-09\\registry.reg"));
 }
 
@@ -308,7 +309,8 @@ TEST(RestoreFolderTest, AFolderThatCannotBeWrittenWhollyLeavesNothingBehind) {
     c.arrange(files);
     RestoreFolder folder;
     folder.AddShortcut("C:\\Desktop\\a.lnk");
-    EXPECT_FALSE(folder.Write(files, "C:\\AppData\\Backup\\", {2026, 12, 16, 20, 5, 9})) << c.what;
+    EXPECT_FALSE(folder.Write(files, MakeRestoreFolder(files, "C:\\AppData\\Backup\\", {2026, 12, 16, 20, 5, 9})))
+        << c.what;
     EXPECT_EQ(files.List("C:\\AppData\\Backup"), std::vector<std::string>{}) << c.what;
   }
 }
@@ -436,7 +438,7 @@ TEST(SettleRestoreFoldersTest, TheEntryUnderWayStaysOnlyWhenItIsGone) {
     RestoreFolder folder;
     const std::size_t id =
         folder.AddRegistry(Value("HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool32", "Exe", "C:\\gone.exe")).value();
-    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}));
+    ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9})));
     ASSERT_TRUE(folder.Begin(files, id));
     if (c.deleted) {
       auto key = registry.Make(platform::RootKey::LocalMachine, platform::RegistryAccess::All);
@@ -495,7 +497,7 @@ TEST(SettleRestoreFoldersTest, ARestoreFileThatCannotBeRewrittenKeepsTheJournalA
     const std::size_t shortcut = folder.AddShortcut("C:\\Desktop\\a.lnk").value();
     const std::size_t value =
         folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Exe", "C:\\gone.exe")).value();
-    ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}));
+    ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9})));
     ASSERT_EQ(folder.Folder(), made);
     ASSERT_TRUE(folder.Begin(files, shortcut));
     ASSERT_TRUE(files.DeleteFile("C:\\Desktop\\a.lnk"));
@@ -531,7 +533,7 @@ TEST(RestoreFolderTest, ANameTakenByAFileIsPassedOverForTheNextFree) {
   files.AddFolder("C:\\B\\2026-12-16 20-05-09 (3)");
   RestoreFolder folder;
   folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "", "C:\\x.exe"));
-  ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9}));
+  ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9})));
   EXPECT_EQ(folder.Folder(), "C:\\B\\2026-12-16 20-05-09 (4)\\");
   EXPECT_TRUE(files.Exists(folder.Folder() + "fix-journal.txt"));
 }
@@ -560,7 +562,7 @@ TEST(SettleRestoreFoldersTest, ACopyOrJournalThatCannotBeReadLeavesItsFolderAsIt
       RestoreFolder& folder = folders[second];
       const std::size_t id =
           folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Exe", "C:\\gone-for-good.exe")).value();
-      ASSERT_TRUE(folder.Write(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9 + second}));
+      ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9 + second})));
       ASSERT_TRUE(folder.Begin(files, id));  // killed here; the value is gone
     }
     const std::string spoilt = folders[0].Folder();
