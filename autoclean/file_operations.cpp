@@ -1,5 +1,7 @@
 #include "autoclean/file_operations.h"
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "autoclean/path_parts.h"
@@ -15,6 +17,13 @@ std::size_t BelowRoot(const std::string& folder) {
   if (server == std::string::npos) return folder.size();
   const std::size_t share = folder.find('\\', server + 1);
   return share == std::string::npos ? folder.size() : share + 1;
+}
+
+// Whether `path` is a folder by its own attributes, which reach every length
+// of path, unlike the existence tests.
+bool IsFolder(platform::FileSystem& files, const std::string& path) {
+  const std::optional<std::uint32_t> attributes = files.Attributes(path);
+  return attributes && (*attributes & platform::kAttrDirectory);
 }
 
 }  // namespace
@@ -33,9 +42,9 @@ bool MakeFolders(platform::FileSystem& files, const std::string& folder) {
   for (std::size_t slash = folder.find('\\', BelowRoot(folder)); slash != std::string::npos;
        slash = folder.find('\\', slash + 1)) {
     const std::string part = folder.substr(0, slash);
-    if (!files.DirectoryExists(part) && !files.CreateFolder(part)) return false;
+    if (!IsFolder(files, part) && !files.CreateFolder(part)) return false;
   }
-  return files.DirectoryExists(folder);
+  return IsFolder(files, folder);
 }
 
 bool RemoveFile(platform::FileSystem& files, const std::string& path) {

@@ -571,11 +571,53 @@ TEST(SettleRestoreFoldersTest, ACopyOrJournalThatCannotBeReadLeavesItsFolderAsIt
     files.SetContents(spoilt + "fix-copy.txt", copy);
     files.SetContents(spoilt + "fix-journal.txt", journal);
     const std::vector<std::string> before = Snapshot(files, spoilt);
-    SettleRestoreFolders(files, registry, "C:\\B\\");
+    for (int start = 0; start < 3; ++start) SettleRestoreFolders(files, registry, "C:\\B\\");
     EXPECT_EQ(Snapshot(files, spoilt), before) << c.what;
+    const std::string record = ProgramText(files.Contents("C:\\B\\unsettled.txt"));
+    EXPECT_EQ(record.compare(0, folders[0].Name().size() + 1, folders[0].Name() + "\t"), 0) << c.what;
+    EXPECT_EQ(std::count(record.begin(), record.end(), '\n'), 1) << c.what << ": named once, at the first start";
     EXPECT_FALSE(files.Exists(folders[1].Folder() + "fix-journal.txt")) << c.what << ": the next folder settled";
     EXPECT_NE(files.Contents(folders[1].Folder() + "registry.reg").find(std::string("g\0o\0o\0d\0", 8)),
               std::string::npos)
+        << c.what;
+  }
+}
+
+// The record is the user's to read and keep: what it held stays, and a file
+// there that is not such a record is not written over.
+TEST(SettleRestoreFoldersTest, AnUnreadableFolderIsNamedOnceInARecordThatKeepsWhatItHeld) {
+  const std::string earlier = "2026-12-01 10-00-00\tпапка оставлена как есть\r\n";
+  const struct {
+    const char* what;
+    std::string record;  // before the settle; empty: none
+    std::string after;   // the record's program text after it; empty: as it was
+  } cases[] = {
+      {"no record yet", "", "2026-12-16 20-05-09\t"},
+      {"a record of an earlier start", UnicodeFileText(earlier), earlier + "2026-12-16 20-05-09\t"},
+      {"a file that is no record", "not a record", ""},
+  };
+  for (const auto& c : cases) {
+    fake::FakeFileSystem files;
+    files.AddVolume('C', 1);
+    fake::FakeRegistry registry;
+    RestoreFolder folder;
+    folder.AddRegistry(Value("HKEY_CURRENT_USER\\SOFTWARE\\A", "Exe", "C:\\x.exe"));
+    ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, "C:\\B\\", {2026, 12, 16, 20, 5, 9})));
+    files.SetContents(folder.Folder() + "fix-journal.txt", "+0");
+    if (!c.record.empty()) {
+      files.AddFile("C:\\B\\unsettled.txt");
+      files.SetContents("C:\\B\\unsettled.txt", c.record);
+    }
+    SettleRestoreFolders(files, registry, "C:\\B\\");
+    SettleRestoreFolders(files, registry, "C:\\B\\");
+    const std::string record = files.Contents("C:\\B\\unsettled.txt");
+    if (c.after.empty()) {
+      EXPECT_EQ(record, c.record) << c.what;
+      continue;
+    }
+    const std::string text = ProgramText(record);
+    EXPECT_EQ(text.compare(0, c.after.size(), c.after), 0) << c.what << ": " << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(c.after.begin(), c.after.end(), '\n') + 1)
         << c.what;
   }
 }
