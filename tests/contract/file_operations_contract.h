@@ -33,6 +33,12 @@ TEST_F(FileSystemContract, TheFileOperationsReplaceMakeAndRemoveWhatTheySayAndNo
     arrange->AddFolder(path.substr(0, path.find_last_of('\\')));
     ASSERT_TRUE(Files().WriteNewFile(path, contents)) << path;
   };
+  const auto removeTree = [&](const std::string& folder) -> std::function<bool()> {
+    return [&, folder] {
+      autoclean::RemoveTree(Files(), folder);
+      return true;
+    };
+  };
   const std::vector<FileOperationCase> cases = {
       {"a file replaced whole",
        [&] { file(In("Ops\\Файл.reg"), "old"); },
@@ -106,10 +112,7 @@ TEST_F(FileSystemContract, TheFileOperationsReplaceMakeAndRemoveWhatTheySayAndNo
          file(In("Ops\\Дерево\\Вложенная\\b.txt"), "b");
          arrange->AddFolder(In("Ops\\Дерево\\Пустая"));
        },
-       [&] {
-         autoclean::RemoveTree(Files(), In("Ops\\Дерево\\"));
-         return true;
-       },
+       removeTree(In("Ops\\Дерево\\")),
        true,
        {{In("Ops"), "<folder>"}},
        {In("Ops\\Дерево")}},
@@ -118,19 +121,13 @@ TEST_F(FileSystemContract, TheFileOperationsReplaceMakeAndRemoveWhatTheySayAndNo
          file(In("Ops\\Цель\\keep.txt"), "keep");
          arrange->AddFolderLink(In("Ops\\Дерево\\Ссылка"), In("Ops\\Цель"));
        },
-       [&] {
-         autoclean::RemoveTree(Files(), In("Ops\\Дерево\\"));
-         return true;
-       },
+       removeTree(In("Ops\\Дерево\\")),
        true,
        {{In("Ops\\Цель\\keep.txt"), "keep"}},
        {In("Ops\\Дерево")}},
       {"a tree past the usual length",
        [&] { file(deep + "\\Дерево\\a.txt", "a"); },
-       [&] {
-         autoclean::RemoveTree(Files(), deep + "\\Дерево\\");
-         return true;
-       },
+       removeTree(deep + "\\Дерево\\"),
        true,
        {{deep, "<folder>"}},
        {deep + "\\Дерево"}},
@@ -150,6 +147,8 @@ TEST_F(FileSystemContract, TheFileOperationsReplaceMakeAndRemoveWhatTheySayAndNo
   };
   for (const FileOperationCase& c : cases) {
     SCOPED_TRACE(c.what);
+    // Each case in a scratch folder of its own: the last one goes before the next is made.
+    arrange.reset();
     arrange = MakeFileSystemArranger();
     if (c.arrange) c.arrange();
     EXPECT_EQ(c.act(), c.result);
