@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "autoclean/restore_folder.h"
+#include "autoclean/registry_file.h"
 #include "platform/win32/wide_text_win.h"
 
 namespace autoclean {

@@ -2,10 +2,10 @@
 
 #include <exception>
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/command_line.h"
 #include "autoclean/finding_list.h"
 #include "autoclean/fix_command.h"
-#include "autoclean/restore_folder.h"
 #include "autoclean/shortcut_scan.h"
 #include "autoclean/temp_scan.h"
 

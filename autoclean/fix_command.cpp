@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/finding_list.h"
 #include "autoclean/finding_rules.h"
 #include "autoclean/registry_location.h"
@@ -149,7 +150,8 @@ void WriteRestoreFolder(const Findings& findings, const CleanerServices& cleaner
       copies.registry[i] = RegistryFindingCopy{std::move(target), *id};
   }
   if (copies.folder.Empty()) return;
-  if (!copies.folder.Write(cleaner.files, BackupFolderPath(cleaner.files), cleaner.system.Now())) {
+  const std::string folder = MakeRestoreFolder(cleaner.files, BackupFolderPath(cleaner.files), cleaner.system.Now());
+  if (!copies.folder.Write(cleaner.files, folder)) {
     copies.shortcuts.assign(copies.shortcuts.size(), std::nullopt);
     copies.registry.assign(copies.registry.size(), std::nullopt);
     copies.failed = true;

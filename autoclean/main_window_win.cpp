@@ -1,8 +1,8 @@
 #include "autoclean/main_window_win.h"
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/command_line_win.h"
 #include "autoclean/fix_command.h"
-#include "autoclean/restore_folder.h"
 #include "autoclean/tray.h"
 
 namespace autoclean {

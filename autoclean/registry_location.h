@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "autoclean/registry_file.h"
 #include "platform/registry.h"
 
 namespace autoclean {
@@ -19,5 +20,11 @@ std::optional<std::string> RegistryFileKey(const std::string& realName, const st
 // The user's hive as the registry names it (the real name of
 // HKEY_CURRENT_USER), "" when it cannot be had.
 std::string UserHive(platform::Registry& registry);
+
+// Whether what the restore file would put back for `copy` is gone now: only
+// a key or value that the registry says is not there. A machine key is taken
+// only where it really lives: the 32-bit view reaches HKLM\SOFTWARE\Wow6432Node\X
+// as SOFTWARE\X, and by its own name perhaps not at all.
+bool RegistryEntryGone(platform::Registry& registry, const RegistryCopy& copy);
 
 }  // namespace autoclean

@@ -2,6 +2,9 @@
 
 #include <vector>
 
+#include "autoclean/backup_folders.h"
+#include "autoclean/file_operations.h"
+#include "autoclean/registry_file.h"
 #include "autoclean/registry_location.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/temp_scan.h"
@@ -103,7 +106,7 @@ RestoreOutcome RestoreFromFolder(platform::FileSystem& files,
   }
   if (from.empty() || !files.DirectoryExists(from)) return NoFolder("Нет папки " + from);
   // A fix whose journal is still there has not ended: what its files say is not yet all it removed.
-  for (const char* unfinished : {"fix-journal.txt", "fix-copy.txt"}) {
+  for (const char* unfinished : {kFixJournal, kFixCopy}) {
     if (files.FindFile(from + unfinished) != platform::Presence::Missing)
       return NoFolder("Исправление ещё не закончено или прервано: " + from);
   }

@@ -15,23 +15,6 @@ enum class SpecialFolder { Temporary, Windows };
 // an unset TEMP leaves the text unexpanded.
 std::string GetSpecialFolder(platform::FileSystem& files, SpecialFolder folder);
 
-// Whether `folder` (as GetSpecialFolder gives it) is a folder of its own that
-// may be emptied: an absolute path on a drive ("C:\Temp\") or a share
-// ("\\server\share\Temp\") below its root, with no component that
-// Windows reads as "." or "..". A drive root, a share root and a relative path
-// are not.
-bool IsFolderOfItsOwn(const std::string& folder);
-
-// Whether `name`, as the folder enumeration returned it, can be the name of an
-// entry in that folder. The ANSI conversion of a Unicode name can bring in path
-// syntax: "．．＼x.txt" comes back as "..\x.txt", which names a file elsewhere.
-bool IsPlainEntryName(const std::string& name);
-
-// Whether the listed `entry` can be reached by its name and by nothing else: a
-// plain name that is the entry's exact name and does not end in "." or " "
-// (which Windows drops, so that "b." opens "b").
-bool NamesExactlyItself(const platform::DirectoryEntry& entry);
-
 // Whether `path` is, by its own attributes, a folder and not a reparse point.
 bool IsPlainFolder(platform::FileSystem& files, const std::string& path);
 

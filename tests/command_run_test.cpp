@@ -6,6 +6,7 @@
 #include <string>
 #include <thread>
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/command_line.h"
 #include "autoclean/finding_list.h"
 #include "autoclean/restore_folder.h"

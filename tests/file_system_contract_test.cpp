@@ -1,6 +1,7 @@
 // The file-system contract run against the in-memory fake.
 
 #include "tests/contract/file_system_contract.h"
+#include "tests/contract/file_operations_contract.h"
 
 #include "platform/fake/fake_file_system.h"
 

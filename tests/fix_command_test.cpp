@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/main_window.h"
 #include "autoclean/restore_folder.h"
 #include "autoclean/temp_scan.h"
@@ -17,6 +18,7 @@
 #include "platform/fake/fake_shell_links.h"
 #include "platform/fake/fake_system.h"
 #include "platform/windows_1251.h"
+#include "tests/registry_file_texts.h"
 
 namespace autoclean {
 namespace {
@@ -56,16 +58,9 @@ class LoggingSystem : public fake::FakeSystem {
 
 const char kAppData[] = "C:\\Users\\u\\AppData\\Roaming";
 
-// A registry file's text as the program holds it, its continued hex lines
-// joined: the file is UTF-16LE after its byte-order mark.
-std::string RegistryText(const std::string& file) {
-  std::string text =
-      platform::Windows1251FromUtf16LeFile(file).value_or("not a UTF-16LE file of the program's text: " + file);
-  for (std::size_t at; (at = text.find("\\\r\n  ")) != std::string::npos;) text.erase(at, 5);
-  return text;
-}
+using test::kHeader;
+using test::RegistryText;
 
-const char kRegistryHeader[] = "Windows Registry Editor Version 5.00\r\n";
 const char kRestore[] = "C:\\Users\\u\\AppData\\Roaming\\Veltrana\\autoclean\\Backup\\2026-12-16 20-05-09\\";
 const char kShortcut[] = "C:\\Users\\u\\Desktop\\Old.lnk";
 const char kTemp[] = "C:\\Users\\u\\Temp\\";
@@ -403,7 +398,7 @@ TEST_F(FixCommandTest, CopiesWhatItRemovesIntoARestoreFolderBeforeTheFirstDeleti
   for (const char* key : {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz", "HKEY_CURRENT_USER\\SOFTWARE\\Vendor",
                           "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool"})
     EXPECT_NE(atFirstDeletion.find(HexOf(key)), std::string::npos) << key;
-  const std::string registryFile = std::string(kRegistryHeader) +
+  const std::string registryFile = std::string(kHeader) +
                                    "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]\r\n"
                                    "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
                                    "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool]\r\n@=\"C:\\\\gone.exe\"\r\n"
@@ -495,7 +490,7 @@ TEST_F(FixCommandTest, AStringWithMoreAfterItsFirstNulIsCopiedByteForByte) {
   Fix();
   EXPECT_EQ(
       RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
-      std::string(kRegistryHeader) +
+      std::string(kHeader) +
           "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n"
           "\"Tail\"=hex(1):43,00,3a,00,5c,00,67,00,6f,00,6e,00,65,00,2e,00,65,00,78,00,65,00,00,00,74,00,61,00,69,00,"
           "6c,00,00,00\r\n"
@@ -698,8 +693,7 @@ TEST_F(FixCommandTest, TheRestoreFolderOfThisFixIsKeptWhenTheClockWasSetBack) {
   Fix();
   EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);
   EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
-            std::string(kRegistryHeader) +
-                "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n\r\n");
+            std::string(kHeader) + "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n\r\n");
   EXPECT_FALSE(files.Exists(backup + "2026-01-01 00-00-00")) << "older than this fix's folder";
   for (int year = 2030; year < 2030 + 12; ++year)
     EXPECT_TRUE(files.Exists(backup + RestoreFolderName({year, 1, 1, 0, 0, 0}))) << "named later: kept";
@@ -888,7 +882,7 @@ TEST_F(FixCommandTest, TheRestoreFileEndsWithExactlyWhatWasRemoved) {
   };
   Fix();
   EXPECT_EQ(RegistryText(files.Contents(std::string(kRestore) + "registry.reg")),
-            std::string(kRegistryHeader) +
+            std::string(kHeader) +
                 "\r\n[HKEY_CURRENT_USER\\SOFTWARE\\Vendor]\r\n\"Path\"=\"C:\\\\gone.exe\"\r\n"
                 "\r\n[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.xyz]\r\n\r\n");
   EXPECT_EQ(dialogs.shown.at(0).text, kFixDoneMessage);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/backup_folders.h"
 #include "autoclean/restore_folder.h"
 #include "platform/fake/fake_file_system.h"
 #include "platform/fake/fake_registry.h"
@@ -215,7 +216,7 @@ struct World {
                                   .value();
     const std::size_t key = folder.AddRegistry(WholeKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.пусто")).value();
     const std::size_t link = folder.AddShortcut(kLink).value();
-    EXPECT_TRUE(folder.Write(files, kBackup, time));
+    EXPECT_TRUE(folder.Write(files, MakeRestoreFolder(files, kBackup, time)));
     for (std::size_t id : {link, value, key}) EXPECT_TRUE(folder.Begin(files, id));
     const auto remover = registry.Make(RootKey::CurrentUser, platform::RegistryAccess::All);
     EXPECT_TRUE(remover->OpenKey("\\Software\\App") && remover->DeleteValue("Dead"));
@@ -403,7 +404,7 @@ TEST_F(Restored, WithoutAFolderTheNewestIsRestoredAfterTheUnfinishedAreSettled) 
                              .AddRegistry(Copy("HKEY_CURRENT_USER\\Software\\Later", "Gone", platform::kRegSz,
                                                std::string("C:\\Gone\\later.exe\0", 19)))
                              .value();
-  ASSERT_TRUE(killed.Write(files, kBackup, {2026, 12, 17, 10, 0, 0}));
+  ASSERT_TRUE(killed.Write(files, MakeRestoreFolder(files, kBackup, {2026, 12, 17, 10, 0, 0})));
   ASSERT_TRUE(killed.Begin(files, id));
   const auto remover = registry.Make(RootKey::CurrentUser, platform::RegistryAccess::All);
   ASSERT_TRUE(remover->OpenKey("\\Software\\Later") && remover->DeleteValue("Gone"));
@@ -428,7 +429,8 @@ TEST_F(Restored, MachineKeysGoBackWhereTheyLivedWhateverTheProgramsView) {
   for (const char* key :
        {"HKEY_LOCAL_MACHINE\\SOFTWARE\\Wow6432Node\\Tool32", "HKEY_LOCAL_MACHINE\\SOFTWARE\\Tool64"}) {
     const std::size_t id = folder.AddRegistry(Copy(key, "Exe", value.type, value.data)).value();
-    ASSERT_TRUE(folder.Write(files, kBackup, {2026, 12, 18, 0, 0, 0}) || !folder.Folder().empty());
+    ASSERT_TRUE(folder.Write(files, MakeRestoreFolder(files, kBackup, {2026, 12, 18, 0, 0, 0})) ||
+                !folder.Folder().empty());
     ASSERT_TRUE(folder.Begin(files, id));
     folder.End(files, id, true);
   }

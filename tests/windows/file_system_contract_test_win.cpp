@@ -2,6 +2,7 @@
 // folder on C: that the arranger fills with the wide file calls, names
 // converted from Windows-1251 by platform::Wide.
 
+#include "tests/contract/file_operations_contract.h"
 #include "tests/contract/file_system_contract.h"
 
 #include <functional>

@@ -10,11 +10,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 
 #include "platform/win32/unique_handle.h"
+#include "platform/win32/wide_text_win.h"
 #include "tests/windows/fix_effects_win.h"
+#include "tests/windows/harness_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 
@@ -69,6 +72,28 @@ std::string WaitForRemoved(const std::string& key, const std::map<std::string, s
       },
       60000, 2);
   return reached ? std::string() : "the fix did not remove " + std::to_string(count) + " of the seeds";
+}
+
+// Every file in `folder` (ending in "\\"), each name with its bytes.
+std::map<std::string, std::string> FolderFiles(const std::string& folder) {
+  std::map<std::string, std::string> files;
+  WIN32_FIND_DATAW data;
+  platform::UniqueFind find(::FindFirstFileW(platform::Wide(folder + "*").c_str(), &data));
+  if (!find) return files;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    const std::string name = Readable(data.cFileName);
+    files[name] = ReadWhole(folder + name);
+  } while (::FindNextFileW(find.get(), &data));
+  return files;
+}
+
+bool WriteWhole(const std::string& path, const std::string& bytes) {
+  platform::UniqueFile file(::CreateFileW(platform::Wide(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
 }
 
 class RestoreRace : public ::testing::Test {
@@ -161,6 +186,13 @@ class RestoreRace : public ::testing::Test {
     if (!ImportWithRegedit(file)) return "regedit /s failed";
     killedAImported_ = RegistryListing(HKEY_CURRENT_USER, "HKCU", key);
     Print("imported at once", killedAImported_);
+    // Its journal cut short, as a disk might leave it: the next two starts leave the folder as it stands.
+    killedAFolder_ = file.substr(0, file.size() - std::string("registry.reg").size());
+    std::string journal = ReadWhole(killedAFolder_ + "fix-journal.txt");
+    if (journal.empty()) return "the killed fix left no journal";
+    journal.pop_back();
+    if (!WriteWhole(killedAFolder_ + "fix-journal.txt", journal)) return "cannot cut the journal short";
+    killedAFolderFiles_ = FolderFiles(killedAFolder_);
     return std::string();
   }
 
@@ -203,6 +235,9 @@ class RestoreRace : public ::testing::Test {
     if (!ImportWithRegedit(file)) return "regedit /s failed";
     killedBImported_ = RegistryListing(HKEY_CURRENT_USER, "HKCU", key);
     Print("imported after the next start", killedBImported_);
+    killedAFolderFilesLater_ = FolderFiles(killedAFolder_);
+    unsettled_ = RegistryFileTextOf(ReadWhole(BackupFolder() + "unsettled.txt"));
+    std::printf("[ restore  ] unsettled.txt: %s\n", unsettled_.c_str());
     return std::string();
   }
 
@@ -212,13 +247,16 @@ class RestoreRace : public ::testing::Test {
   }
 
   static std::string problem_, raceMessage_, raceFile_, killedBFileAtKill_, killedBFileSettled_;
+  static std::string killedAFolder_, unsettled_;
+  static std::map<std::string, std::string> killedAFolderFiles_, killedAFolderFilesLater_;
   static std::set<std::string> raceExpected_, raceFixed_, raceImported_;
   static std::set<std::string> killedABefore_, killedAKilled_, killedAImported_;
   static std::set<std::string> killedBExpected_, killedBImported_;
 };
 
 std::string RestoreRace::problem_, RestoreRace::raceMessage_, RestoreRace::raceFile_, RestoreRace::killedBFileAtKill_,
-    RestoreRace::killedBFileSettled_;
+    RestoreRace::killedBFileSettled_, RestoreRace::killedAFolder_, RestoreRace::unsettled_;
+std::map<std::string, std::string> RestoreRace::killedAFolderFiles_, RestoreRace::killedAFolderFilesLater_;
 std::set<std::string> RestoreRace::raceExpected_, RestoreRace::raceFixed_, RestoreRace::raceImported_;
 std::set<std::string> RestoreRace::killedABefore_, RestoreRace::killedAKilled_, RestoreRace::killedAImported_;
 std::set<std::string> RestoreRace::killedBExpected_, RestoreRace::killedBImported_;
@@ -243,6 +281,15 @@ TEST_F(RestoreRace, KilledAmidItsDeletionsAndStartedAgainTheImportLeavesNewerDat
   EXPECT_EQ(ListingDifference(killedBExpected_, killedBImported_), "");
   std::printf("[ restore  ] at the kill %zu bytes, settled %zu bytes\n", killedBFileAtKill_.size(),
               killedBFileSettled_.size());
+}
+
+TEST_F(RestoreRace, AJournalCutShortLeavesItsFolderAsItStandsNamedOnceInTheRecord) {
+  EXPECT_TRUE(killedAFolderFiles_.count("fix-copy.txt")) << "the killed fix's folder is unsettled";
+  EXPECT_EQ(killedAFolderFilesLater_, killedAFolderFiles_) << "two starts later";
+  const std::string name =
+      killedAFolder_.substr(BackupFolder().size(), killedAFolder_.size() - BackupFolder().size() - 1);
+  EXPECT_EQ(unsettled_.compare(0, name.size() + 1, name + "\t"), 0) << unsettled_;
+  EXPECT_EQ(std::count(unsettled_.begin(), unsettled_.end(), '\n'), 1) << "named once: " << unsettled_;
 }
 
 // A key nobody may open, made so after the scan: left, and counted.

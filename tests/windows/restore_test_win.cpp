@@ -12,8 +12,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "autoclean/registry_file.h"
 #include "autoclean/registry_location.h"
-#include "autoclean/restore_folder.h"
 #include "platform/win32/key_name_win.h"
 #include "platform/win32/wide_text_win.h"
 #include "tests/windows/fix_effects_win.h"
