@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/forms/picture_win.h"
 #include "platform/forms/rect_win.h"
 #include "platform/forms/scaling.h"
 #include "platform/text.h"
@@ -30,11 +31,6 @@ int ScreenDpi() {
   const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
   if (screen) ::ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : kDesignDpi;
-}
-
-HBITMAP LoadPicture(HINSTANCE instance, int resource) {
-  return static_cast<HBITMAP>(
-      ::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 // A new 24-bit picture of size `to` with `source` (of size `from`) stretched
