@@ -415,8 +415,9 @@ void FormWindow::FitLabelToText(Child& child) {
 
 // A font scaled to another DPI may draw a text relatively wider than at 96 DPI,
 // where the design fitted it. A label that then comes nearer a control than
-// the design's gap between them, scaled, takes the font one pixel smaller, the
-// scaled height rounded toward zero, where that keeps the gap.
+// the design's gap between them, scaled, takes the largest font a pixel or more
+// smaller that keeps the gap, down to SmallestFittingFont: there, as near as
+// it can come, it keeps that one.
 void FormWindow::FitTextsBesideOthers() {
   for (auto& each : children_) each->spaced = SpacedAsDesigned(*each);
   for (auto& each : children_) FitTextBesideOthers(*each);
@@ -427,20 +428,20 @@ void FormWindow::FitTextBesideOthers(Child& child) {
   const ControlLayout& layout = child.control->Layout();
   if (layout.kind != Kind::Label && layout.kind != Kind::Link) return;
   const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
-  const int rounded = Scaled(height, dpi_);
   const int before = child.fontPixels;
-  const int smaller = ScaledTowardZero(height, dpi_);
-  child.fontPixels = rounded;
-  child.rect = child.designed;
-  FitLabelToText(child);
-  if (smaller != rounded && CrowdsAnother(child)) {
-    child.fontPixels = smaller;
+  const auto fitIn = [&](int fontPixels) {
+    child.fontPixels = fontPixels;
     child.rect = child.designed;
     FitLabelToText(child);
-    if (CrowdsAnother(child)) {
-      child.fontPixels = rounded;
-      child.rect = child.designed;
-      FitLabelToText(child);
+  };
+  fitIn(Scaled(height, dpi_));
+  if (dpi_ != kDesignDpi && CrowdsAnother(child)) {
+    const int step = height < 0 ? 1 : -1;
+    const int smallest = SmallestFittingFont(height, dpi_);
+    for (int font = ScaledTowardZero(height, dpi_); (font - smallest) * step <= 0; font += step) {
+      if (font == child.fontPixels) continue;
+      fitIn(font);
+      if (!CrowdsAnother(child)) break;
     }
   }
   if (child.fontPixels != before) {
@@ -465,11 +466,12 @@ Rect FormWindow::SpacedAsDesigned(Child& child) {
 }
 
 // Whether the child's rectangle comes nearer the place of a shown control
-// than the design keeps it (KeepsItsGap).
+// than the design keeps it (PlacesForGap, KeepsItsGap).
 bool FormWindow::CrowdsAnother(const Child& child) const {
   for (const auto& other : children_) {
     if (other.get() == &child || !other->control->Visible()) continue;
-    if (!KeepsItsGap(child.spaced, other->spaced, child.rect, other->spaced)) return true;
+    const DesignedPlaces places = PlacesForGap(child.designed, child.spaced, other->designed, other->spaced);
+    if (!KeepsItsGap(places.a, places.b, child.rect, other->spaced)) return true;
   }
   return false;
 }

@@ -12,6 +12,7 @@ struct Shown {
   const forms::ControlLayout* row;
   std::string text;
   Rect rect;       // in the window's client area, as it stands
+  Rect laidOut;    // the layout's rect, at 96 DPI
   Rect at96;       // where it would stand at 96 DPI with the same text
   int fontHeight;  // at 96 DPI
 };
@@ -37,6 +38,7 @@ std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& l
             Text(child),
             RectInClientOf(child, window),
             {designed.left, designed.top, designed.width, designed.height},
+            {designed.left, designed.top, designed.width, designed.height},
             row.fontHeight ? row.fontHeight : layout.fontHeight};
     // A label grows to its text at 96 DPI as at any other: measured in the
     // 96-DPI font, which this system may draw wider than the design's.
@@ -53,9 +55,7 @@ std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& l
     const std::string name = s.row->name;
     if (IsText(s.row->kind)) {
       const int wrap = s.row->wordWrap ? s.rect.width : 0;
-      const SIZE rounded = TextExtent(s.text, AtDpi(s.fontHeight), wrap);
-      const SIZE smaller = TextExtent(s.text, s.fontHeight * ScreenDpi() / 96, wrap);
-      const SIZE least = {std::min(rounded.cx, smaller.cx), std::min(rounded.cy, smaller.cy)};
+      const SIZE least = TextExtent(s.text, forms::SmallestFittingFont(s.fontHeight, ScreenDpi()), wrap);
       if (least.cx > s.rect.width || least.cy > s.rect.height) {
         problems.push_back(name + " is " + ToString(s.rect) + ", its text needs " + std::to_string(least.cx) + " x " +
                            std::to_string(least.cy));
@@ -73,12 +73,18 @@ std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& l
     for (std::size_t j = i + 1; j < shown.size(); ++j) {
       const Shown& a = shown[i];
       const Shown& b = shown[j];
-      // Kept apart by at least the gap between them at 96 DPI, scaled; this
+      // Kept apart by at least the gap between them at 96 DPI, scaled: that
+      // of the layout's rects where the texts there overrun them into each
+      // other, except at 96 DPI, where the window stands as designed. This
       // suite's measure of a text at 96 DPI and the window's may differ by a
-      // pixel, which the text is given.
+      // pixel, which the text is given where its measure counts.
       forms::Rect text96 = Forms(AtDpi(a.at96));
       ++text96.width;
-      if (forms::KeepsItsGap(text96, Forms(AtDpi(b.at96)), Forms(a.rect), Forms(b.rect))) continue;
+      forms::DesignedPlaces places = {text96, Forms(AtDpi(b.at96))};
+      if (ScreenDpi() != forms::kDesignDpi) {
+        places = forms::PlacesForGap(Forms(AtDpi(a.laidOut)), places.a, Forms(AtDpi(b.laidOut)), places.b);
+      }
+      if (forms::KeepsItsGap(places.a, places.b, Forms(a.rect), Forms(b.rect))) continue;
       problems.push_back(std::string(a.row->name) + " " + ToString(a.rect) + " comes nearer " + b.row->name + " " +
                          ToString(b.rect) + " than at 96 DPI, where they stand at " + ToString(a.at96) + " and " +
                          ToString(b.at96));

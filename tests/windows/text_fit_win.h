@@ -10,10 +10,12 @@ namespace wintest {
 
 // What of the form `window`, laid out by `layout`, does not fit at the
 // screen's DPI, measured with the real fonts (Tahoma at the scaled height, or
-// a pixel smaller, which a label may take to stay clear of its neighbours):
-// a shown text larger than its control, a button's caption wider than its
-// face, and two shown controls nearer each other than, at 96 DPI with the
-// texts they show, the gap between them, scaled. One line per problem; empty when all is well.
+// smaller down to forms::SmallestFittingFont, which a label may take to stay
+// clear of its neighbours): a shown text larger than its control, a button's
+// caption wider than its face, and two shown controls nearer each other than,
+// at 96 DPI with the texts they show, the gap between them, scaled (that of
+// the layout's rects where those texts run into each other and the rects do
+// not: forms::PlacesForGap). One line per problem; empty when all is well.
 std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& layout);
 
 }  // namespace wintest
