@@ -106,9 +106,8 @@ struct PlacesCase {
   bool laidOut;  // whether the gap is the layout rects'
 };
 
-// This system's Tahoma draws "Тактовая частота процессора" 191 pixels wide at
-// 96 DPI, past the core count's place at 280, where the layout gives it 178
-// pixels and a gap of 6: the design meant that gap.
+// A text drawn 191 pixels wide at 96 DPI, past its neighbour's place at 280,
+// where the layout gives it 178 pixels and a gap of 6: the design meant that gap.
 TEST(Scaling, TheGapIsTheLayoutsWhereOnlyTheTextsRunIntoEachOther) {
   const Rect label = {144, 212, 267, 20}, wide = {144, 212, 287, 20}, beside = {420, 212, 6, 20},
              besideText = {420, 212, 52, 20};
@@ -132,8 +131,8 @@ TEST(Scaling, TheGapIsTheLayoutsWhereOnlyTheTextsRunIntoEachOther) {
     EXPECT_TRUE(places.a.left == a.left && places.a.width == a.width && places.a.height == a.height) << c.what;
     EXPECT_TRUE(places.b.left == b.left && places.b.width == b.width && places.b.top == b.top) << c.what;
   }
-  // The label ending 3 pixels past the core count's start, as the rounded font
-  // drew it, no longer passes as designed to overlap; at the layout's width it keeps the gap.
+  // The text ending 3 pixels past its neighbour's start no longer passes as
+  // designed to overlap; at the layout's width it keeps the gap.
   const DesignedPlaces places = PlacesForGap(label, wide, beside, besideText);
   EXPECT_FALSE(KeepsItsGap(places.a, places.b, {144, 212, 279, 20}, besideText));
   EXPECT_FALSE(KeepsItsGap(places.a, places.b, {144, 212, 268, 20}, besideText));

@@ -79,10 +79,10 @@ constexpr bool KeepsItsGap(const Rect& textDesigned, const Rect& otherDesigned, 
 }
 
 // Two controls' places in the design, for the gap between them: the places
-// their 96-DPI texts take, scaled (`aText`, `bText`), except where those
+// their texts take at 96 DPI, scaled (`aText`, `bText`), except where those
 // overlap while the layout's own rects (`aLaidOut`, `bLaidOut`) keep apart:
-// the design meant that gap, and a text this system draws wider than the
-// design's font must still keep it.
+// the design meant that gap, and a text this system draws larger than the
+// design's font, as a wrapped text that takes a line more, must still keep it.
 struct DesignedPlaces {
   Rect a, b;
 };

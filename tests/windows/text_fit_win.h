@@ -13,9 +13,10 @@ namespace wintest {
 // smaller down to forms::SmallestFittingFont, which a label may take to stay
 // clear of its neighbours): a shown text larger than its control, a button's
 // caption wider than its face, and two shown controls nearer each other than,
-// at 96 DPI with the texts they show, the gap between them, scaled (that of
-// the layout's rects where those texts run into each other and the rects do
-// not: forms::PlacesForGap). One line per problem; empty when all is well.
+// at 96 DPI with the texts they show, the gap between them, scaled. Between
+// two texts on one line the gap is the ink's: the window's pixels on the
+// screen against the texts drawn at 96 DPI here, so the window must stand in
+// view, whole and painted. One line per problem; empty when all is well.
 std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& layout);
 
 }  // namespace wintest
