@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Draws the programs' pictures and icons into resources/: the cleaner's into
 resources/autoclean/, the advisor's into resources/advisor/, and the splash
-and banner pictures both programs show into resources/common/ (24-bit BMP, 32-bit ICO).
+and banner pictures both programs show into resources/common/ (24-bit pictures
+packed as platform/forms/packed_picture.h describes, 32-bit ICO).
 
 Pure Python, no imaging library: shapes are signed-distance functions drawn with
 one-pixel antialiasing, lettering uses a small stroke font defined below. The
@@ -243,20 +244,67 @@ def flat(canvas, background=(255, 255, 255)):
     return rows
 
 
-def write_bmp(name, canvas):
-    rows = flat(canvas)
+def dib_bits(canvas):
+    """The canvas as a 24-bit DIB's pixels: blue, green, red, rows from the
+    bottom up, each padded to 4 bytes."""
     stride = (canvas.w * 3 + 3) & ~3
     data = bytearray()
-    for row in reversed(rows):
+    for row in reversed(flat(canvas)):
         line = bytearray()
         for r, g, b in row:
             line += bytes((b, g, r))
         line += b"\0" * (stride - len(line))
         data += line
-    header = struct.pack("<2sIHHI", b"BM", 14 + 40 + len(data), 0, 0, 54)
-    info = struct.pack("<IiiHHIIiiII", 40, canvas.w, canvas.h, 1, 24, 0, len(data), 2835, 2835, 0, 0)
+    return bytes(data)
+
+
+def lz_sequences(data):
+    """`data` as the LZ77 sequences forms::UnpackPicture reads: greedy, each
+    copy the longest run at the last place its first 4 bytes were seen."""
+    out = bytearray()
+
+    def length(value):
+        while value >= 255:
+            out.append(255)
+            value -= 255
+        out.append(value)
+
+    def sequence(literals, copy=0, distance=0):
+        out.append((min(len(literals), 15) << 4) | (min(copy - 4, 15) if copy else 0))
+        if len(literals) >= 15:
+            length(len(literals) - 15)
+        out.extend(literals)
+        if copy:
+            out.extend(struct.pack("<H", distance))
+            if copy - 4 >= 15:
+                length(copy - 19)
+
+    seen = {}
+    n = len(data)
+    i = start = 0
+    while i + 4 <= n:
+        key = data[i:i + 4]
+        last = seen.get(key)
+        seen[key] = i
+        if last is None or i - last > 0xFFFF:
+            i += 1
+            continue
+        copy = 4
+        while i + copy < n and data[last + copy] == data[i + copy]:
+            copy += 1
+        sequence(data[start:i], copy, i - last)
+        for j in range(i + 1, min(i + copy, n - 3)):
+            seen[data[j:j + 4]] = j
+        i = start = i + copy
+    sequence(data[start:])
+    return bytes(out)
+
+
+def write_picture(name, canvas):
+    """The canvas packed as the programs carry their pictures (platform/forms/packed_picture.h)."""
+    header = b"VPIC" + struct.pack("<HH", canvas.w, canvas.h)
     with open(os.path.join(OUT, name), "wb") as f:
-        f.write(header + info + data)
+        f.write(header + lz_sequences(dib_bits(canvas)))
 
 
 def icon_image(canvas):
@@ -412,29 +460,30 @@ def icon(size):
 
 
 # The screen scales the programs meet, in per cent: each picture is drawn at
-# every one of them, the 100 % one as NAME.bmp and the others as NAME-125.bmp
-# and so on; the window layer loads the one nearest the screen's DPI.
+# every one of them, the 100 % one as NAME.picture and the others as
+# NAME-125.picture and so on; the window layer loads the one nearest the
+# screen's DPI.
 SCALES = (100, 125, 150, 200)
 
 
 def write_scaled(name, picture, writer=None):
-    writer = writer or write_bmp
-    base = name[:-len(".bmp")]
+    writer = writer or write_picture
+    base, extension = os.path.splitext(name)
     for percent in SCALES:
-        writer(name if percent == 100 else "%s-%d.bmp" % (base, percent), picture(percent / 100.0))
+        writer(name if percent == 100 else "%s-%d%s" % (base, percent, extension), picture(percent / 100.0))
 
 
 def main():
-    write_scaled("common/banner.bmp", banner)
-    write_scaled("autoclean/busy.bmp", busy)
-    write_scaled("autoclean/done.bmp", done)
-    write_scaled("common/splash.bmp", splash)
+    write_scaled("common/banner.picture", banner)
+    write_scaled("autoclean/busy.picture", busy)
+    write_scaled("autoclean/done.picture", done)
+    write_scaled("common/splash.picture", splash)
     write_ico("autoclean/autoclean.ico", [icon(16), icon(32)])
-    write_scaled("advisor/side.bmp", side)
-    write_scaled("advisor/good.bmp", lambda k: mark("63d45c", "1f8a2e", "14561c", "tick", k), write_keyed_bmp)
-    write_scaled("advisor/bad.bmp", lambda k: mark("f2675f", "c21d1d", "7d1010", "exclamation", k), write_keyed_bmp)
-    write_scaled("advisor/warning.bmp", lambda k: mark("ffbb4d", "e67a00", "9a5200", "exclamation", k),
-                 write_keyed_bmp)
+    write_scaled("advisor/side.picture", side)
+    write_scaled("advisor/good.picture", lambda k: mark("63d45c", "1f8a2e", "14561c", "tick", k), write_keyed_picture)
+    write_scaled("advisor/bad.picture", lambda k: mark("f2675f", "c21d1d", "7d1010", "exclamation", k), write_keyed_picture)
+    write_scaled("advisor/warning.picture", lambda k: mark("ffbb4d", "e67a00", "9a5200", "exclamation", k),
+                 write_keyed_picture)
     write_ico("advisor/advisor.ico", [advisor_icon(n) for n in (16, 24, 32, 48)])
 
 
@@ -445,14 +494,14 @@ def main():
 KEY = (255, 0, 255)
 
 
-def write_keyed_bmp(path, canvas, key=KEY, threshold=0.1):
-    """A 24-bit BMP whose nearly empty pixels take the key colour; the others
+def write_keyed_picture(path, canvas, key=KEY, threshold=0.1):
+    """A picture whose nearly empty pixels take the key colour; the others
     are flattened onto white, the background the marks stand on."""
     for row in canvas.px:
         for p in row:
             if p[3] < threshold:
                 p[0], p[1], p[2], p[3] = key[0], key[1], key[2], 1.0
-    write_bmp(path, canvas)
+    write_picture(path, canvas)
 
 
 def side(k=1.0):

@@ -221,7 +221,9 @@ AdvisorWindows      en_US kk_KZ
 # and 1280 x 1024 screens (AdvisorWindows clicks the resolution row's advice
 # link, which needs its tall screen at 144 DPI). AdvisorScrolling sees the
 # advisor's windows cut to an 800 x 600 screen at 144 and at 120 DPI and
-# scrolled, and whole on a laptop's 1366 x 768 at 120 DPI: a run named
+# scrolled, and on a laptop's 1366 x 768 at both, whole at 120; the cleaner's
+# window stands on both screens at both DPIs, and its fix runs to its closing
+# message at 120 DPI on the laptop's screen and at 144 on 800 x 600: a run named
 # SUITE@NNNdpi-WxH is one more run at that DPI, on the screen its row gives.
 # Each run tells its suite the DPI in VELTRANA_EXPECT_DPI, and the suite fails
 # when Windows answers another.
@@ -237,6 +239,11 @@ AdvisorWindows@144dpi            1280x1400
 AdvisorScrolling@120dpi          1366x768
 AdvisorScrolling@120dpi-800x600  800x600
 AdvisorScrolling@144dpi          800x600
+AdvisorScrolling@144dpi-1366x768 1366x768
+MainWindowLayout@120dpi-800x600  800x600
+MainWindowLayout@144dpi-1366x768 1366x768
+FixCommand@120dpi                1366x768
+FixCommand@144dpi                800x600
 '
 
 # The suites that delete, free and restore the most run, under every locale

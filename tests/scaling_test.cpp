@@ -100,6 +100,54 @@ TEST(Scaling, ATextKeepsTheDesignedGapFromItsNeighbour) {
     EXPECT_EQ(KeepsItsGap(c.textDesigned, c.otherDesigned, c.text, c.otherDesigned), c.kept) << c.what;
 }
 
+struct PlacesCase {
+  const char* what;
+  Rect aLaidOut, aText, bLaidOut, bText;
+  bool laidOut;  // whether the gap is the layout rects'
+};
+
+// A text drawn 191 pixels wide at 96 DPI, past its neighbour's place at 280,
+// where the layout gives it 178 pixels and a gap of 6: the design meant that gap.
+TEST(Scaling, TheGapIsTheLayoutsWhereOnlyTheTextsRunIntoEachOther) {
+  const Rect label = {144, 212, 267, 20}, wide = {144, 212, 287, 20}, beside = {420, 212, 6, 20},
+             besideText = {420, 212, 52, 20};
+  const PlacesCase cases[] = {
+      {"the text overruns its neighbour", label, wide, beside, besideText, true},
+      {"the texts fit their rects", label, label, beside, besideText, false},
+      {"the text grows, short of the neighbour", label, {144, 212, 270, 20}, beside, besideText, false},
+      {"the rects overlap as well", {144, 212, 290, 20}, wide, beside, besideText, false},
+      {"the neighbour overruns the text", beside, besideText, {430, 212, 30, 20}, {430, 212, 30, 20}, true},
+      {"the rows overlap, one below the other in the layout",
+       label,
+       {144, 212, 267, 40},
+       {144, 236, 267, 20},
+       {144, 236, 267, 20},
+       true},
+  };
+  for (const PlacesCase& c : cases) {
+    const DesignedPlaces places = PlacesForGap(c.aLaidOut, c.aText, c.bLaidOut, c.bText);
+    const Rect& a = c.laidOut ? c.aLaidOut : c.aText;
+    const Rect& b = c.laidOut ? c.bLaidOut : c.bText;
+    EXPECT_TRUE(places.a.left == a.left && places.a.width == a.width && places.a.height == a.height) << c.what;
+    EXPECT_TRUE(places.b.left == b.left && places.b.width == b.width && places.b.top == b.top) << c.what;
+  }
+  // The text ending 3 pixels past its neighbour's start no longer passes as
+  // designed to overlap; at the layout's width it keeps the gap.
+  const DesignedPlaces places = PlacesForGap(label, wide, beside, besideText);
+  EXPECT_FALSE(KeepsItsGap(places.a, places.b, {144, 212, 279, 20}, besideText));
+  EXPECT_FALSE(KeepsItsGap(places.a, places.b, {144, 212, 268, 20}, besideText));
+  EXPECT_TRUE(KeepsItsGap(places.a, places.b, {144, 212, 267, 20}, besideText));
+}
+
+// A text may shrink by an eighth of its scaled size, rounded toward zero.
+TEST(Scaling, AFittedFontIsAtMostAnEighthSmallerThanTheScaledOne) {
+  EXPECT_EQ(SmallestFittingFont(-13, 96), -11);
+  EXPECT_EQ(SmallestFittingFont(-13, 120), -14);
+  EXPECT_EQ(SmallestFittingFont(-13, 144), -17);
+  EXPECT_EQ(SmallestFittingFont(-15, 144), -19);
+  EXPECT_EQ(SmallestFittingFont(-13, 192), -22);
+}
+
 struct PictureCase {
   int dpi, pictureDpi;
 };

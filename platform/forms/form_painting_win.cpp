@@ -1,6 +1,7 @@
 #include "platform/forms/form_window_win.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "platform/forms/rect_win.h"
 #include "platform/forms/scaling.h"
@@ -62,6 +63,50 @@ Rect FormWindow::MeasureLabel(const Child& child) {
   if (!layout.wordWrap) result.width = bounds.right - bounds.left;
   result.height = bounds.bottom - bounds.top;
   return result;
+}
+
+// The part of the label's rectangle its text darkens, drawn off screen in its
+// font as on the screen: a font's advance widths may leave more room than its
+// glyphs take, and what the user sees apart is the ink. The whole rectangle
+// where the text draws nothing.
+Rect FormWindow::MeasureInk(const Child& child) {
+  const Rect& r = child.rect;
+  const std::string& text = child.control->Text();
+  if (text.empty() || r.width <= 0 || r.height <= 0) return r;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = r.width;
+  info.bmiHeader.biHeight = -r.height;  // top-down
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  platform::UniqueBitmap canvas(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  platform::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
+  if (!canvas || !bits || !dc) return r;
+  {
+    ScopedSelectObject picture(dc.get(), canvas.get());
+    ScopedSelectObject font(dc.get(), FontFor(child));
+    RECT area = {0, 0, r.width, r.height};
+    ::FillRect(dc.get(), &area, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+    ::SetBkMode(dc.get(), TRANSPARENT);
+    ::SetTextColor(dc.get(), RGB(0, 0, 0));
+    DrawText1251(dc.get(), text, area, LabelFlags(child.control->Layout()));
+    ::GdiFlush();
+  }
+  const auto* pixels = static_cast<const std::uint32_t*>(bits);
+  int left = r.width, right = -1, top = r.height, bottom = -1;
+  for (int y = 0; y < r.height; ++y) {
+    for (int x = 0; x < r.width; ++x) {
+      if ((pixels[static_cast<std::size_t>(y) * r.width + x] & 0xFFFFFF) == 0xFFFFFF) continue;
+      left = std::min(left, x);
+      right = std::max(right, x);
+      top = std::min(top, y);
+      bottom = std::max(bottom, y);
+    }
+  }
+  if (right < 0) return r;
+  return Rect{r.left + left, r.top + top, right - left + 1, bottom - top + 1};
 }
 
 // Drawn off screen and copied in one go, so a label over the banner does not flicker.

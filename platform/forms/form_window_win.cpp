@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/forms/picture_win.h"
 #include "platform/forms/rect_win.h"
 #include "platform/forms/scaling.h"
 #include "platform/text.h"
@@ -30,11 +31,6 @@ int ScreenDpi() {
   const int dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 0;
   if (screen) ::ReleaseDC(nullptr, screen);
   return dpi > 0 ? dpi : kDesignDpi;
-}
-
-HBITMAP LoadPicture(HINSTANCE instance, int resource) {
-  return static_cast<HBITMAP>(
-      ::LoadImageW(instance, MAKEINTRESOURCEW(resource), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
 }
 
 // A new 24-bit picture of size `to` with `source` (of size `from`) stretched
@@ -418,9 +414,10 @@ void FormWindow::FitLabelToText(Child& child) {
 }
 
 // A font scaled to another DPI may draw a text relatively wider than at 96 DPI,
-// where the design fitted it. A label that then comes nearer a control than
-// the design's gap between them, scaled, takes the font one pixel smaller, the
-// scaled height rounded toward zero, where that keeps the gap.
+// where the design fitted it. A label whose ink then comes nearer a control
+// than the design's gap between them (from its ink at 96 DPI), scaled, takes
+// the largest font a pixel or more smaller that keeps the gap, down to
+// SmallestFittingFont: there, as near as it can come, it keeps that one.
 void FormWindow::FitTextsBesideOthers() {
   for (auto& each : children_) each->spaced = SpacedAsDesigned(*each);
   for (auto& each : children_) FitTextBesideOthers(*each);
@@ -431,20 +428,20 @@ void FormWindow::FitTextBesideOthers(Child& child) {
   const ControlLayout& layout = child.control->Layout();
   if (layout.kind != Kind::Label && layout.kind != Kind::Link) return;
   const int height = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
-  const int rounded = Scaled(height, dpi_);
   const int before = child.fontPixels;
-  const int smaller = ScaledTowardZero(height, dpi_);
-  child.fontPixels = rounded;
-  child.rect = child.designed;
-  FitLabelToText(child);
-  if (smaller != rounded && CrowdsAnother(child)) {
-    child.fontPixels = smaller;
+  const auto fitIn = [&](int fontPixels) {
+    child.fontPixels = fontPixels;
     child.rect = child.designed;
     FitLabelToText(child);
-    if (CrowdsAnother(child)) {
-      child.fontPixels = rounded;
-      child.rect = child.designed;
-      FitLabelToText(child);
+  };
+  fitIn(Scaled(height, dpi_));
+  if (dpi_ != kDesignDpi && CrowdsAnother(child)) {
+    const int step = height < 0 ? 1 : -1;
+    const int smallest = SmallestFittingFont(height, dpi_);
+    for (int font = ScaledTowardZero(height, dpi_); (font - smallest) * step <= 0; font += step) {
+      if (font == child.fontPixels) continue;
+      fitIn(font);
+      if (!CrowdsAnother(child)) break;
     }
   }
   if (child.fontPixels != before) {
@@ -453,27 +450,41 @@ void FormWindow::FitTextBesideOthers(Child& child) {
   PlaceChild(child);
 }
 
-// A label without word wrap at 96 DPI is as wide as its text in this
-// system's font there, which may be wider than the layout's rect; its place
-// at the window's DPI, for keeping the gaps beside it, is that width scaled.
+// A label's designed place as far as its text puts ink at 96 DPI, in its own
+// font and as wide as the layout gives it, to the right and down, scaled:
+// what keeps the design's gaps beside it. Any other control's is its place.
 Rect FormWindow::SpacedAsDesigned(Child& child) {
-  Rect spaced = child.designed;
   const ControlLayout& layout = child.control->Layout();
-  if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || layout.wordWrap || !child.window) return spaced;
+  if ((layout.kind != Kind::Label && layout.kind != Kind::Link) || !child.window) return child.designed;
   const int fontPixels = child.fontPixels;
+  const Rect rect = child.rect;
   child.fontPixels = layout.fontHeight ? layout.fontHeight : form_.Layout().fontHeight;
-  const int width96 = MeasureLabel(child).width;
+  child.rect = Rect{0, 0, layout.rect.width, layout.rect.height};
+  const Rect text = MeasureLabel(child);
+  child.rect.width = std::max(child.rect.width, text.width);
+  child.rect.height = std::max(child.rect.height, text.height);
+  const Rect ink = InkedPlace(child, MeasureInk(child));
   child.fontPixels = fontPixels;
-  spaced.width = std::max(spaced.width, Scaled(width96, dpi_));
-  return spaced;
+  child.rect = rect;
+  const Rect& at = child.designed;
+  return Rect{at.left, at.top, Scaled(ink.width, dpi_), Scaled(ink.height, dpi_)};
 }
 
-// Whether the child's rectangle comes nearer the place of a shown control
-// than the design keeps it (KeepsItsGap).
-bool FormWindow::CrowdsAnother(const Child& child) const {
+// The child's place as far as its text's ink reaches to the right and down,
+// where it grows: from its left and top edges, which no font moves.
+Rect FormWindow::InkedPlace(const Child& child, const Rect& ink) {
+  return Rect{child.rect.left, child.rect.top, ink.left + ink.width - child.rect.left,
+              ink.top + ink.height - child.rect.top};
+}
+
+// Whether the child's text, as it now draws, comes nearer the place of a
+// shown control than the design keeps it (PlacesForGap, KeepsItsGap).
+bool FormWindow::CrowdsAnother(Child& child) {
+  const Rect ink = InkedPlace(child, MeasureInk(child));
   for (const auto& other : children_) {
     if (other.get() == &child || !other->control->Visible()) continue;
-    if (!KeepsItsGap(child.spaced, other->spaced, child.rect, other->spaced)) return true;
+    const DesignedPlaces places = PlacesForGap(child.designed, child.spaced, other->designed, other->spaced);
+    if (!KeepsItsGap(places.a, places.b, ink, other->spaced)) return true;
   }
   return false;
 }

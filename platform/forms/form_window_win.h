@@ -82,10 +82,10 @@ class FormWindow : private platform::WindowImpl {
   struct Child {
     Control* control;
     std::size_t index;
-    Rect rect;              // current rectangle in the form's client coordinates
-    Rect designed;          // the layout's rectangle at the window's DPI
-    Rect spaced;            // `designed` as wide as its text at 96 DPI, scaled: what keeps the design's gaps
-    int fontPixels = 0;     // the font's height at the window's DPI (negative: character height)
+    Rect rect;           // current rectangle in the form's client coordinates
+    Rect designed;       // the layout's rectangle at the window's DPI
+    Rect spaced;         // `designed` as far as its text's ink reaches at 96 DPI, scaled: what keeps the design's gaps
+    int fontPixels = 0;  // the font's height at the window's DPI (negative: character height)
     HWND window = nullptr;  // null once the form's window is destroyed
     std::unique_ptr<DrawnControl> drawn;
     platform::UniqueBitmap bitmap;
@@ -118,7 +118,7 @@ class FormWindow : private platform::WindowImpl {
   void FitLabelToText(Child& child);
   void FitTextsBesideOthers();
   void FitTextBesideOthers(Child& child);
-  bool CrowdsAnother(const Child& child) const;
+  bool CrowdsAnother(Child& child);
   Rect SpacedAsDesigned(Child& child);
   void FitClientArea();
   void FitWorkArea();
@@ -139,6 +139,8 @@ class FormWindow : private platform::WindowImpl {
   void DrawControl(HDC dc, const Child& child);
   void DrawGroupBox(HDC dc, const Child& child);
   Rect MeasureLabel(const Child& child);
+  Rect MeasureInk(const Child& child);
+  static Rect InkedPlace(const Child& child, const Rect& ink);
   HFONT FontFor(const Child& child);
   COLORREF Colour(std::uint32_t colour) const;
 

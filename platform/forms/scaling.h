@@ -78,6 +78,32 @@ constexpr bool KeepsItsGap(const Rect& textDesigned, const Rect& otherDesigned, 
   return now.x >= 0 || now.y >= 0;
 }
 
+// Two controls' places in the design, for the gap between them: the places
+// their texts take at 96 DPI, scaled (`aText`, `bText`), except where those
+// overlap while the layout's own rects (`aLaidOut`, `bLaidOut`) keep apart:
+// the design meant that gap, and a text this system draws larger than the
+// design's font, as a wrapped text that takes a line more, must still keep it.
+struct DesignedPlaces {
+  Rect a, b;
+};
+constexpr DesignedPlaces PlacesForGap(const Rect& aLaidOut,
+                                      const Rect& aText,
+                                      const Rect& bLaidOut,
+                                      const Rect& bText) {
+  const Gaps texts = GapsBetween(aText, bText);
+  const Gaps laidOut = GapsBetween(aLaidOut, bLaidOut);
+  if (texts.x < 0 && texts.y < 0 && (laidOut.x >= 0 || laidOut.y >= 0)) return DesignedPlaces{aLaidOut, bLaidOut};
+  return DesignedPlaces{aText, bText};
+}
+
+// The fonts a text may take at `dpi` to keep its gaps, for a font `height`
+// designed at 96 DPI (negative: character height): from the scaled height
+// rounded down to this one, an eighth smaller, which still reads as the
+// screen's size and not the 96-DPI one.
+constexpr int SmallestFittingFont(int height, int dpi) {
+  return static_cast<int>(static_cast<long long>(height) * dpi * 7 / (kDesignDpi * 8));
+}
+
 // The screen DPIs the programs' pictures are drawn for: 100, 125, 150 and
 // 200 %. The one drawn for kPictureDpis[i] has the resource identifier of the
 // 96-DPI one plus i * kPictureResourceStep.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "platform/forms/picture_win.h"
 #include "platform/forms/scaling.h"
 #include "platform/win32/wide_text_win.h"
 #include "tests/windows/harness_win.h"
@@ -36,7 +37,7 @@ std::string Hex(COLORREF c) {
 class Art {
  public:
   Art(HMODULE module, int id) {
-    bitmap_ = static_cast<HBITMAP>(LoadImageW(module, MAKEINTRESOURCEW(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+    bitmap_ = forms::LoadPicture(module, id);
     BITMAP info;
     if (!bitmap_ || !GetObjectW(bitmap_, sizeof info, &info)) return;
     size_ = {info.bmWidth, info.bmHeight};

@@ -10,10 +10,13 @@ namespace wintest {
 
 // What of the form `window`, laid out by `layout`, does not fit at the
 // screen's DPI, measured with the real fonts (Tahoma at the scaled height, or
-// a pixel smaller, which a label may take to stay clear of its neighbours):
-// a shown text larger than its control, a button's caption wider than its
-// face, and two shown controls nearer each other than, at 96 DPI with the
-// texts they show, the gap between them, scaled. One line per problem; empty when all is well.
+// smaller down to forms::SmallestFittingFont, which a label may take to stay
+// clear of its neighbours): a shown text larger than its control, a button's
+// caption wider than its face, and two shown controls nearer each other than,
+// at 96 DPI with the texts they show, the gap between them, scaled. Between
+// two texts on one line the gap is the ink's: the window's pixels on the
+// screen against the texts drawn at 96 DPI here, so the window must stand in
+// view, whole and painted. One line per problem; empty when all is well.
 std::vector<std::string> TextFitProblems(HWND window, const forms::FormLayout& layout);
 
 }  // namespace wintest

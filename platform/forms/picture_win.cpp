@@ -1,0 +1,33 @@
+#include "platform/forms/picture_win.h"
+
+#include <cstring>
+
+#include "platform/forms/packed_picture.h"
+
+namespace forms {
+
+HBITMAP LoadPicture(HMODULE module, int resource) {
+  HRSRC found = ::FindResourceW(module, MAKEINTRESOURCEW(resource), MAKEINTRESOURCEW(10));  // RT_RCDATA
+  HGLOBAL loaded = found ? ::LoadResource(module, found) : nullptr;
+  const void* data = loaded ? ::LockResource(loaded) : nullptr;
+  if (!data) return nullptr;
+  const auto picture = UnpackPicture(static_cast<const std::uint8_t*>(data), ::SizeofResource(module, found));
+  if (!picture) return nullptr;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = picture->width;
+  info.bmiHeader.biHeight = picture->height;  // bottom-up, as the packed rows are
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (!bitmap || !bits) {
+    if (bitmap) ::DeleteObject(bitmap);
+    return nullptr;
+  }
+  std::memcpy(bits, picture->bits.data(), picture->bits.size());
+  return bitmap;
+}
+
+}  // namespace forms
