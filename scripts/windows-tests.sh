@@ -202,6 +202,7 @@ CommandLine         en_US kk_KZ
 CommandLineExits    en_US kk_KZ
 Restore             en_US kk_KZ
 ExactRestore        en_US kk_KZ
+KillSoakImport      en_US kk_KZ
 RestoreCommand      en_US kk_KZ
 ShellLinksTest      en_US kk_KZ
 SeededTemp          en_US kk_KZ
@@ -251,6 +252,9 @@ RestoreRace
 CommandLine
 CommandLineExits
 RestoreCommand
+KillSoakImport
+KillSoakSettleEarly
+KillSoakSettleLate
 '
 
 # Suites whose work takes longer than most, each with how many times the usual

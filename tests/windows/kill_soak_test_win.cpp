@@ -462,8 +462,15 @@ class KillSoak : public ::testing::Test {
           output);
     }
     ::SetEnvironmentVariableW(Wide(kKillAtVariable).c_str(), nullptr);
+    // What Wine's heap checks said of the child goes to the log the test script reads them in.
+    const std::string said = ReadWhole(output);
+    for (std::size_t start = 0, end; start < said.size(); start = end + 1) {
+      end = std::min(said.find('\n', start), said.size());
+      const std::string line = said.substr(start, end - start);
+      if (line.find(":heap:") != std::string::npos) std::printf("%s\n", line.c_str());
+    }
     if (code == static_cast<long>(kKilledCode)) return std::string();
-    return "the child ended with " + std::to_string(code) + ":\n" + ReadWhole(output);
+    return "the child ended with " + std::to_string(code) + ":\n" + said;
   }
 
   // After a kill (its restore folder as it was left): what the user does,
