@@ -372,7 +372,8 @@ std::string FolderReport(const std::string& folder) {
 // folder written (before its copy, halfway through it, before the journal),
 // and for every entry the journal written halfway and before its move, the
 // restore file before and after its move (the entry about to be deleted:
-// after Begin), the deletion's next change (after End), and the fix's finish.
+// after Begin), the deletion's next change (after End), the fix's finish (the
+// copy removed, then the journal), and the record written after it.
 std::vector<KillPoint> KillMoments(const std::vector<std::string>& changes) {
   const auto endsWith = [](const std::string& text, const std::string& end) {
     return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -400,6 +401,8 @@ std::vector<KillPoint> KillMoments(const std::vector<std::string>& changes) {
     } else if (deleting && change.rfind("delete ", 0) == 0 && endsWith(change, "fix-copy.txt")) {
       points.push_back({i, KillMoment::Before});
       points.push_back({i, KillMoment::After});
+    } else if (write && endsWith(change, "report.txt.new")) {
+      points.push_back({i, KillMoment::Before});
     }
   }
   return points;
