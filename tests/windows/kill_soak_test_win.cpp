@@ -281,6 +281,22 @@ bool Exists(const std::string& path) {
   return ::GetFileAttributesW(Wide(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// The file's bytes, read while letting the fix move another file over it: a
+// reader that does not share deletion makes that move fail, and the fix then
+// leaves the entry it was about to delete.
+std::string ReadSharingDeletion(const std::string& path) {
+  const HANDLE file =
+      ::CreateFileW(Wide(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return std::string();
+  std::string bytes;
+  char chunk[4096];
+  DWORD read = 0;
+  while (::ReadFile(file, chunk, sizeof chunk, &read, nullptr) && read > 0) bytes.append(chunk, read);
+  ::CloseHandle(file);
+  return bytes;
+}
+
 // Lays the seeds out anew: whatever an earlier round left is removed first,
 // and the cleaner's restore folders with it.
 std::string Plant() {
@@ -559,7 +575,7 @@ class KillSoak : public ::testing::Test {
     const auto journalReached = [&] {
       const std::string folder = TheRestoreFolder();
       if (folder.empty()) return false;
-      const std::string journal = ReadWhole(folder + "fix-journal.txt");
+      const std::string journal = ReadSharingDeletion(folder + "fix-journal.txt");
       std::size_t lines = 0;
       for (std::size_t at = 0; (at = journal.find("\r\n", at)) != std::string::npos; at += 2) ++lines;
       return lines >= entries && journal.find('+') != std::string::npos;
