@@ -202,6 +202,7 @@ CommandLine         en_US kk_KZ
 CommandLineExits    en_US kk_KZ
 Restore             en_US kk_KZ
 ExactRestore        en_US kk_KZ
+KillSoakImport      en_US kk_KZ
 RestoreCommand      en_US kk_KZ
 ShellLinksTest      en_US kk_KZ
 SeededTemp          en_US kk_KZ
@@ -258,12 +259,16 @@ RestoreRace
 CommandLine
 CommandLineExits
 RestoreCommand
+KillSoakImport
+KillSoakSettleEarly
+KillSoakSettleLate
 '
 
 # Suites whose work takes longer than most, each with how many times the usual
 # time they may take: the installer suites install, start both programs and
-# uninstall, and the restore and command-line suites fix and give back a whole
-# seeded prefix, which on a busy two-core machine comes near the usual limit.
+# uninstall, the restore and command-line suites fix and give back a whole
+# seeded prefix, which on a busy two-core machine comes near the usual limit,
+# and the kill soak's suites kill, import and fix again some sixty times each.
 suite_timeouts='
 InstallerDefaultFolder  3
 InstallerCyrillicFolder 3
@@ -273,6 +278,9 @@ InstallerEmptyParent    3
 RestoreCommand          2
 CommandLine             2
 CommandLineExits        2
+KillSoakImport          3
+KillSoakSettleEarly     3
+KillSoakSettleLate      3
 '
 # The other channels stay off, so that the log holds the heap's reports only.
 heap_debug=-all,err+heap,warn+heap
@@ -288,6 +296,9 @@ InstallerCyrillicFolder 90
 InstallerNewFolders     90
 InstallerUserParent     90
 InstallerEmptyParent    90
+KillSoakImport          150
+KillSoakSettleEarly     150
+KillSoakSettleLate      150
 '
 
 # Sets the screen's DPI of the prefix $1, whose Wine is not running, to $2:

@@ -14,6 +14,7 @@
 
 #include "platform/win32/system_function_win.h"
 #include "tests/windows/fix_effects_win.h"
+#include "tests/windows/registry_seeds_win.h"
 #include "tests/windows/scan_run_win.h"
 #include "tests/windows/seed_win.h"
 #include "tests/windows/wide_files_win.h"
@@ -33,30 +34,6 @@ std::string Hex(const BYTE* data, DWORD size) {
     out += digits;
   }
   return out;
-}
-
-// Every key and value below `path`, names in UTF-8 and data as bytes, read
-// through the wide calls so that nothing is converted; links are not entered.
-void ListTree(HKEY root, const std::wstring& path, const std::string& label, std::set<std::string>& lines) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, &key) != ERROR_SUCCESS) return;
-  lines.insert(label);
-  wchar_t name[512];
-  std::vector<BYTE> data(70000);
-  for (DWORD i = 0;; ++i) {
-    DWORD length = 512, type = 0, size = static_cast<DWORD>(data.size());
-    if (RegEnumValueW(key, i, name, &length, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
-    lines.insert(label + " [" + Utf8(std::wstring(name, length)) + "] " + std::to_string(type) + " " +
-                 Hex(data.data(), size));
-  }
-  std::vector<std::wstring> children;
-  for (DWORD i = 0;; ++i) {
-    DWORD length = 512;
-    if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
-    children.emplace_back(name, length);
-  }
-  RegCloseKey(key);
-  for (const std::wstring& child : children) ListTree(root, path + L"\\" + child, label + "\\" + Utf8(child), lines);
 }
 
 struct CountedString {
@@ -148,8 +125,8 @@ class ExactRestore : public ::testing::Test {
 
   static std::set<std::string> Listing() {
     std::set<std::string> lines;
-    ListTree(HKEY_CURRENT_USER, kUserKey, "HKCU\\SOFTWARE\\VeltranaExact", lines);
-    ListTree(HKEY_LOCAL_MACHINE, kClassesKey, "HKLM\\SOFTWARE\\Classes\\VeltranaExact.App", lines);
+    ExactRegistryListing(HKEY_CURRENT_USER, kUserKey, "HKCU\\SOFTWARE\\VeltranaExact", lines);
+    ExactRegistryListing(HKEY_LOCAL_MACHINE, kClassesKey, "HKLM\\SOFTWARE\\Classes\\VeltranaExact.App", lines);
     const std::set<std::string> drive = DriveListing(RestoreFolders::LeftOut);
     lines.insert(drive.begin(), drive.end());
     return lines;

@@ -338,7 +338,7 @@ std::optional<DWORD> Program::WaitForExit(unsigned timeoutMs) const {
 void Program::Terminate() {
   if (!Running()) return;
   TerminateProcess(process_.get(), 1);
-  WaitForSingleObject(process_.get(), 5000);
+  WaitForSingleObject(process_.get(), 60000);
 }
 
 std::string ToString(const Rect& r) {

@@ -113,6 +113,8 @@ class Program {
   // Waits for the process to end; its exit code, or nullopt on timeout.
   std::optional<DWORD> WaitForExit(unsigned timeoutMs) const;
 
+  // Ends the process and waits for it to be gone (up to a minute): until
+  // then it may go on deleting, and undo what a test does next.
   void Terminate();
 
  private:

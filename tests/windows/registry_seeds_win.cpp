@@ -1,7 +1,10 @@
 #include "tests/windows/registry_seeds_win.h"
 
+#include <cstdio>
+
 #include "tests/windows/harness_win.h"
 #include "tests/windows/seed_win.h"
+#include "tests/windows/wide_files_win.h"
 
 namespace wintest {
 
@@ -71,24 +74,78 @@ int SeededRegistryFindings() {
   return count;
 }
 
+namespace {
+
+// The trees the seeds lie in.
+struct Tree {
+  HKEY root;
+  const char* rootName;
+  const char* path;
+};
+const Tree kSeededTrees[] = {
+    {kHkcr, "HKCR", ".veltranaempty"},         {kHkcr, "HKCR", ".вельтрана"},
+    {kHkcr, "HKCR", ".veltranadefault"},       {kHkcr, "HKCR", ".veltranasub"},
+    {kHkcr, "HKCR", "veltranaplain"},          {kHkcu, "HKCU", "SOFTWARE\\VeltranaTest"},
+    {kHklm, "HKLM", "SOFTWARE\\VeltranaTest"},
+};
+
+std::string Hex(const BYTE* data, DWORD size) {
+  std::string out;
+  char digits[4];
+  for (DWORD i = 0; i < size; ++i) {
+    std::snprintf(digits, sizeof digits, "%02x", data[i]);
+    out += digits;
+  }
+  return out;
+}
+
+}  // namespace
+
 std::set<std::string> SeededRegistryListing() {
-  struct Tree {
-    HKEY root;
-    const char* rootName;
-    const char* path;
-  };
-  const Tree trees[] = {
-      {kHkcr, "HKCR", ".veltranaempty"},         {kHkcr, "HKCR", ".вельтрана"},
-      {kHkcr, "HKCR", ".veltranadefault"},       {kHkcr, "HKCR", ".veltranasub"},
-      {kHkcr, "HKCR", "veltranaplain"},          {kHkcu, "HKCU", "SOFTWARE\\VeltranaTest"},
-      {kHklm, "HKLM", "SOFTWARE\\VeltranaTest"},
-  };
   std::set<std::string> lines;
-  for (const Tree& tree : trees) {
+  for (const Tree& tree : kSeededTrees) {
     const std::set<std::string> listed = RegistryListing(tree.root, tree.rootName, tree.path);
     lines.insert(listed.begin(), listed.end());
   }
   return lines;
+}
+
+void ExactRegistryListing(HKEY root, const std::wstring& path, const std::string& label, std::set<std::string>& lines) {
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(root, path.c_str(), REG_OPTION_OPEN_LINK, KEY_READ, &key) != ERROR_SUCCESS) return;
+  lines.insert(label);
+  wchar_t name[512];
+  std::vector<BYTE> data(70000);
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 512, type = 0, size = static_cast<DWORD>(data.size());
+    if (RegEnumValueW(key, i, name, &length, nullptr, &type, data.data(), &size) != ERROR_SUCCESS) break;
+    lines.insert(label + " [" + Utf8(std::wstring(name, length)) + "] " + std::to_string(type) + " " +
+                 Hex(data.data(), size));
+  }
+  std::vector<std::wstring> children;
+  for (DWORD i = 0;; ++i) {
+    DWORD length = 512;
+    if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS) break;
+    children.emplace_back(name, length);
+  }
+  RegCloseKey(key);
+  for (const std::wstring& child : children)
+    ExactRegistryListing(root, path + L"\\" + child, label + "\\" + Utf8(child), lines);
+}
+
+std::set<std::string> ExactSeededRegistryListing() {
+  std::set<std::string> lines;
+  for (const Tree& tree : kSeededTrees)
+    ExactRegistryListing(tree.root, FromAnsi(tree.path), std::string(tree.rootName) + "\\" + Utf8(FromAnsi(tree.path)),
+                         lines);
+  return lines;
+}
+
+std::string RemoveSeededRegistry() {
+  for (const Tree& tree : kSeededTrees) {
+    if (!DeleteKeyTree(tree.root, tree.path)) return std::string("cannot remove ") + tree.rootName + "\\" + tree.path;
+  }
+  return std::string();
 }
 
 std::set<std::string> RegistryLinesTheFixDeletes() {

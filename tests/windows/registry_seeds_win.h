@@ -40,6 +40,18 @@ int SeededRegistryFindings();
 // The listing of every tree the seeds lie in (see RegistryListing).
 std::set<std::string> SeededRegistryListing();
 
+// Every key and value of the tree at `path` below `root`, the key itself
+// included, read through the wide calls so that nothing is converted: "<label>"
+// for the key, "<label> [<value name>] <type> <data in hex>" for each value,
+// "<label>\\<subkey>" below, names in UTF-8. Links are not entered.
+void ExactRegistryListing(HKEY root, const std::wstring& path, const std::string& label, std::set<std::string>& lines);
+
+// The same of every tree the seeds lie in, labelled "<HKCR|HKCU|HKLM>\\<path>".
+std::set<std::string> ExactSeededRegistryListing();
+
+// Deletes every tree the seeds lie in; empty on success, else which one stayed.
+std::string RemoveSeededRegistry();
+
 // The listing lines of the seeds the fix command deletes: the key line of an
 // empty extension key, the value line of a dead reference.
 std::set<std::string> RegistryLinesTheFixDeletes();
