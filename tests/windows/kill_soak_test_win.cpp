@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "autoclean/cleaner_services.h"
 #include "autoclean/file_reference.h"
 #include "autoclean/findings.h"
 #include "autoclean/fix_command.h"
@@ -242,10 +243,10 @@ FixRun RunFix(const autoclean::Findings& findings, std::optional<KillPoint> kill
   platform::Win32ShellLinks links;
   QuietDialogs dialogs;
   WindowlessApplication application;
-  platform::Services services{killing, system, dialogs, application};
-  const autoclean::FixSeams seams{registry, links, autoclean::FileViews(killing, otherView)};
+  const autoclean::CleanerServices cleaner{
+      {killing, system, dialogs, application}, registry, links, autoclean::FileViews(killing, otherView)};
   FixRun run;
-  run.outcome = autoclean::FixFindings(findings, services, seams, [](int) {});
+  run.outcome = autoclean::FixFindings(findings, cleaner, [](int) {});
   run.changes = killing.Changes();
   return run;
 }
