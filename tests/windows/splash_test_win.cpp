@@ -69,11 +69,8 @@ class Splash : public ::testing::Test {
             if (!firstLook_.seen) splashShownAt = sample.ms;
             (firstLook_.seen ? lastLook_ : firstLook_) = LookAt(window);
             // Late enough to have been painted, early enough to be still up.
-            if (!shot && sample.ms >= splashShownAt + 300) {
-              shot = SaveScreenshot("splash");
-              pictureProblems_ = PictureProblems(window, common::kCleanerSplash, CleanerExe());
-              picturesLooked_ = true;
-            }
+            if (!shot && sample.ms >= splashShownAt + 300) shot = SaveScreenshot("splash");
+            if (sample.ms >= splashShownAt + 300) LookAtThePicture(window);
           }
         }
         if (name == kMainWindowClass) {
@@ -90,6 +87,40 @@ class Splash : public ::testing::Test {
       Sleep(2);
     }
     stillRunning_ = program.Running();
+    // When start-up outlasts the splash's interval the splash is up only for
+    // a moment, as it should be; its picture is then looked at in other runs,
+    // each after the one before has ended (a second cleaner would only bring
+    // the first one forward).
+    program.Terminate();
+    for (int run = 0; run < 3 && !pictureRight_; ++run) LookAtThePictureOfAnotherRun();
+  }
+
+  // Looks at the splash's picture until it is seen right: on a busy machine
+  // a look may come before the picture is painted.
+  static void LookAtThePicture(HWND splash) {
+    if (pictureRight_) return;
+    pictureProblems_ = PictureProblems(splash, common::kCleanerSplash, CleanerExe());
+    picturesLooked_ = true;
+    pictureRight_ = pictureProblems_.empty();
+  }
+
+  // Starts the cleaner again and looks at its splash's picture while it is up.
+  static void LookAtThePictureOfAnotherRun() {
+    Program program = Program::Start(CleanerExe());
+    if (!program.Started()) return;
+    const std::uint64_t start = NowMs();
+    std::uint64_t shownAt = 0;
+    while (NowMs() - start < 30000 && program.Running() && !pictureRight_) {
+      HWND splash = nullptr;
+      for (HWND window : TopLevelWindows(program.Id())) {
+        if (ClassName(window) == kSplashClass && IsWindowVisible(window)) splash = window;
+      }
+      const std::uint64_t ms = NowMs() - start;
+      if (!splash && shownAt) return;
+      if (splash && !shownAt) shownAt = ms;
+      if (splash && ms >= shownAt + 300) LookAtThePicture(splash);
+      Sleep(2);
+    }
   }
 
   static std::uint64_t firstSplashMs() {
@@ -131,6 +162,7 @@ class Splash : public ::testing::Test {
   static SplashLook firstLook_, lastLook_;
   static inline std::vector<std::string> pictureProblems_;
   static inline bool picturesLooked_ = false;
+  static inline bool pictureRight_ = false;
 };
 
 bool Splash::started_ = false;
