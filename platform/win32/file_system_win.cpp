@@ -133,8 +133,19 @@ bool Win32FileSystem::CopyToNewFile(const std::string& from, const std::string& 
   });
 }
 
+// A virus scanner or an indexer often opens a file just written for a moment
+// without letting it be replaced; the move waits such a hold out, for a
+// second at most, and gives up on anything else at once.
 bool Win32FileSystem::MoveOver(const std::string& from, const std::string& to) {
-  return ::MoveFileExW(Built(from).c_str(), Built(to).c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  const std::wstring source = Built(from), target = Built(to);
+  const DWORD start = ::GetTickCount();
+  for (;;) {
+    if (::MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = ::GetLastError();
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION || error == ERROR_ACCESS_DENIED;
+    if (!held || ::GetTickCount() - start >= 1000) return false;
+    ::Sleep(20);
+  }
 }
 
 std::optional<std::string> Win32FileSystem::ReadWholeFile(const std::string& path) {

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -211,6 +212,35 @@ TEST_F(FileSystemContract, EveryCallButTheExistenceTestsHandsWindowsALongPathVer
     for (const std::wstring& path : handed) {
       EXPECT_EQ(path.compare(0, 7, L"\\\\?\\C:\\"), 0) << c.call << ": " << Narrow(path);
     }
+  }
+}
+
+// Another program (a virus scanner, an indexer) may hold a file the cleaner
+// has just written, without letting it be replaced, for a moment: the move
+// over it waits that out. A hold that lasts keeps both files as they were.
+TEST_F(FileSystemContract, MoveOverWaitsOutABriefHoldOfTheFileItReplaces) {
+  platform::Win32FileSystem files;
+  const std::string held = std::string(kScratchFolder) + "\\Держат.reg";
+  for (const bool released : {true, false}) {
+    ASSERT_TRUE(files.WriteNewFile(held, "old") || (files.DeleteFile(held) && files.WriteNewFile(held, "old")));
+    ASSERT_TRUE(files.WriteNewFile(held + ".new", "new"));
+    platform::UniqueFile hold(::CreateFileW(Wide(held).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(hold) << "cannot hold the file";
+    std::thread holder;
+    if (released) {
+      holder = std::thread([letGo = hold.release()] {
+        ::Sleep(50);  // the length of the hold, not a wait for anything
+        ::CloseHandle(letGo);
+      });
+    }
+    const bool moved = files.MoveOver(held + ".new", held);
+    if (holder.joinable()) holder.join();
+    hold.reset();
+    EXPECT_EQ(moved, released) << (released ? "released after 50 ms" : "held throughout");
+    EXPECT_EQ(files.ReadWholeFile(held), std::string(released ? "new" : "old"));
+    EXPECT_EQ(files.ReadWholeFile(held + ".new"), released ? std::nullopt : std::optional<std::string>("new"));
+    files.DeleteFile(held + ".new");
   }
 }
 
