@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/forms/picture_win.h"
 #include "platform/forms/rect_win.h"
 #include "platform/forms/scaling.h"
 #include "platform/win32/scoped_gdi.h"
@@ -73,15 +74,8 @@ Rect FormWindow::MeasureInk(const Child& child) {
   const Rect& r = child.rect;
   const std::string& text = child.control->Text();
   if (text.empty() || r.width <= 0 || r.height <= 0) return r;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = r.width;
-  info.bmiHeader.biHeight = -r.height;  // top-down
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  platform::UniqueBitmap canvas(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  platform::UniqueBitmap canvas(NewDibSection(r.width, -r.height, 32, &bits));  // top-down
   platform::UniqueMemoryDc dc(::CreateCompatibleDC(nullptr));
   if (!canvas || !bits || !dc) return r;
   {

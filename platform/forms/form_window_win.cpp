@@ -37,15 +37,8 @@ int ScreenDpi() {
 // over it: averaged over the pixels it takes from when `smooth`, otherwise
 // pixel for pixel.
 HBITMAP Stretched(HBITMAP source, SIZE from, SIZE to, bool smooth) {
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = to.cx;
-  info.bmiHeader.biHeight = to.cy;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
-  info.bmiHeader.biCompression = BI_RGB;
   void* bits = nullptr;
-  platform::UniqueBitmap target(::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+  platform::UniqueBitmap target(NewDibSection(to.cx, to.cy, 24, &bits));
   platform::UniqueMemoryDc reader(::CreateCompatibleDC(nullptr));
   platform::UniqueMemoryDc writer(::CreateCompatibleDC(nullptr));
   if (!target || !reader || !writer) return nullptr;

@@ -13,21 +13,26 @@ HBITMAP LoadPicture(HMODULE module, int resource) {
   if (!data) return nullptr;
   const auto picture = UnpackPicture(static_cast<const std::uint8_t*>(data), ::SizeofResource(module, found));
   if (!picture) return nullptr;
+  void* bits = nullptr;
+  HBITMAP bitmap = NewDibSection(picture->width, picture->height, 24, &bits);  // bottom-up, as the packed rows are
+  if (bitmap) std::memcpy(bits, picture->bits.data(), picture->bits.size());
+  return bitmap;
+}
+
+HBITMAP NewDibSection(int width, int height, WORD bitsPerPixel, void** bits) {
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = picture->width;
-  info.bmiHeader.biHeight = picture->height;  // bottom-up, as the packed rows are
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
   info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biBitCount = bitsPerPixel;
   info.bmiHeader.biCompression = BI_RGB;
-  void* bits = nullptr;
-  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (!bitmap || !bits) {
-    if (bitmap) ::DeleteObject(bitmap);
-    return nullptr;
-  }
-  std::memcpy(bits, picture->bits.data(), picture->bits.size());
-  return bitmap;
+  *bits = nullptr;
+  HBITMAP bitmap = ::CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, bits, nullptr, 0);
+  if (bitmap && *bits) return bitmap;
+  if (bitmap) ::DeleteObject(bitmap);
+  *bits = nullptr;
+  return nullptr;
 }
 
 }  // namespace forms

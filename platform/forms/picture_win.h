@@ -9,4 +9,9 @@ namespace forms {
 // null when the module has no such resource or it is damaged.
 HBITMAP LoadPicture(HMODULE module, int resource);
 
+// A new DIB section of `width` x `height` pixels of `bitsPerPixel` (24 or 32)
+// the caller owns, its rows bottom-up, or top-down for a negative height;
+// `bits` is set to its pixels. Null (and `bits` too) when it cannot be made.
+HBITMAP NewDibSection(int width, int height, WORD bitsPerPixel, void** bits);
+
 }  // namespace forms

@@ -26,16 +26,6 @@ constexpr wchar_t kUserKey[] = L"SOFTWARE\\VeltranaExact";
 constexpr wchar_t kClassesKey[] = L"SOFTWARE\\Classes\\VeltranaExact.App";
 constexpr char kGone[] = "C:\\veltrana-exact-gone\\";
 
-std::string Hex(const BYTE* data, DWORD size) {
-  std::string out;
-  char digits[4];
-  for (DWORD i = 0; i < size; ++i) {
-    std::snprintf(digits, sizeof digits, "%02x", data[i]);
-    out += digits;
-  }
-  return out;
-}
-
 struct CountedString {
   USHORT length;
   USHORT maximumLength;

@@ -618,8 +618,30 @@ std::vector<KillPoint> PointsOf(const std::vector<KillPoint>& points, Half half)
 }
 
 class KillSoakImport : public KillSoak {};
-class KillSoakSettleEarly : public KillSoak {};
-class KillSoakSettleLate : public KillSoak {};
+// The settling soaks, each over one half of the fix's moments (one suite
+// would run too long) and two kills of the real cleaner.
+class KillSoakSettle : public KillSoak {
+ protected:
+  void SettleEveryKillOf(Half half) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    const std::vector<KillPoint> points = PointsOf(KillMoments(changes_), half);
+    ASSERT_GE(points.size(), 10u);
+    Figures figures;
+    SoakChildKills(points, AfterKill::StartTheCleaner, figures);
+    Print(figures);
+  }
+
+  // Kills the cleaner once when its journal names `entries`, once `delayMs` after the click.
+  void SettleKillsOfTheCleaner(std::size_t entries, unsigned delayMs) {
+    ASSERT_NO_FATAL_FAILURE(Prepare());
+    Figures figures;
+    ASSERT_NO_FATAL_FAILURE(KillTheCleaner(entries, 0, AfterKill::StartTheCleaner, figures));
+    ASSERT_NO_FATAL_FAILURE(KillTheCleaner(0, delayMs, AfterKill::StartTheCleaner, figures));
+    Print(figures);
+  }
+};
+class KillSoakSettleEarly : public KillSoakSettle {};
+class KillSoakSettleLate : public KillSoakSettle {};
 
 // The child run: the fix, ended by itself where the parent said.
 TEST_F(KillSoakImport, DISABLED_FixUntilKilled) {
@@ -649,37 +671,19 @@ TEST_F(KillSoakImport, KillsOfTheCleanerImportExactly) {
 }
 
 TEST_F(KillSoakSettleEarly, EveryKillOfTheFixSettlesAndImportsExactly) {
-  ASSERT_NO_FATAL_FAILURE(Prepare());
-  const std::vector<KillPoint> points = PointsOf(KillMoments(changes_), Half::First);
-  ASSERT_GE(points.size(), 10u);
-  Figures figures;
-  SoakChildKills(points, AfterKill::StartTheCleaner, figures);
-  Print(figures);
+  SettleEveryKillOf(Half::First);
 }
 
 TEST_F(KillSoakSettleEarly, KillsOfTheCleanerSettleAndImportExactly) {
-  ASSERT_NO_FATAL_FAILURE(Prepare());
-  Figures figures;
-  ASSERT_NO_FATAL_FAILURE(KillTheCleaner(2, 0, AfterKill::StartTheCleaner, figures));
-  ASSERT_NO_FATAL_FAILURE(KillTheCleaner(0, 250, AfterKill::StartTheCleaner, figures));
-  Print(figures);
+  SettleKillsOfTheCleaner(2, 250);
 }
 
 TEST_F(KillSoakSettleLate, EveryKillOfTheFixSettlesAndImportsExactly) {
-  ASSERT_NO_FATAL_FAILURE(Prepare());
-  const std::vector<KillPoint> points = PointsOf(KillMoments(changes_), Half::Second);
-  ASSERT_GE(points.size(), 10u);
-  Figures figures;
-  SoakChildKills(points, AfterKill::StartTheCleaner, figures);
-  Print(figures);
+  SettleEveryKillOf(Half::Second);
 }
 
 TEST_F(KillSoakSettleLate, KillsOfTheCleanerSettleAndImportExactly) {
-  ASSERT_NO_FATAL_FAILURE(Prepare());
-  Figures figures;
-  ASSERT_NO_FATAL_FAILURE(KillTheCleaner(7, 0, AfterKill::StartTheCleaner, figures));
-  ASSERT_NO_FATAL_FAILURE(KillTheCleaner(0, 900, AfterKill::StartTheCleaner, figures));
-  Print(figures);
+  SettleKillsOfTheCleaner(7, 900);
 }
 
 }  // namespace

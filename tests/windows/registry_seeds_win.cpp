@@ -89,6 +89,8 @@ const Tree kSeededTrees[] = {
     {kHklm, "HKLM", "SOFTWARE\\VeltranaTest"},
 };
 
+}  // namespace
+
 std::string Hex(const BYTE* data, DWORD size) {
   std::string out;
   char digits[4];
@@ -98,8 +100,6 @@ std::string Hex(const BYTE* data, DWORD size) {
   }
   return out;
 }
-
-}  // namespace
 
 std::set<std::string> SeededRegistryListing() {
   std::set<std::string> lines;

@@ -40,6 +40,9 @@ int SeededRegistryFindings();
 // The listing of every tree the seeds lie in (see RegistryListing).
 std::set<std::string> SeededRegistryListing();
 
+// The bytes as two lower-case hexadecimal digits each, as the listings write data.
+std::string Hex(const BYTE* data, DWORD size);
+
 // Every key and value of the tree at `path` below `root`, the key itself
 // included, read through the wide calls so that nothing is converted: "<label>"
 // for the key, "<label> [<value name>] <type> <data in hex>" for each value,
