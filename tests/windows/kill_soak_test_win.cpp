@@ -87,15 +87,15 @@ autoclean::Findings SoakFindings() {
   autoclean::Findings findings;
   findings.shortcuts.files = {DesktopShortcut()};
   findings.shortcuts.broken = {{DesktopShortcut(), kShortcutTarget}};
-  for (const RegistrySeed& seed : kRegistrySeeds) {
-    if (!seed.finding) continue;
-    if (seed.root == HKEY_CLASSES_ROOT) {
-      findings.registry.push_back(autoclean::RegistryFinding::EmptyExtension(seed.key));
+  for (const RegistrySeed& planted : kRegistrySeeds) {
+    if (!planted.finding) continue;
+    if (planted.root == HKEY_CLASSES_ROOT) {
+      findings.registry.push_back(autoclean::RegistryFinding::EmptyExtension(planted.key));
     } else {
       const platform::RootKey root =
-          seed.root == HKEY_CURRENT_USER ? platform::RootKey::CurrentUser : platform::RootKey::LocalMachine;
-      findings.registry.push_back(
-          autoclean::RegistryFinding::FileReference(root, std::string("\\") + seed.key, seed.value, seed.data));
+          planted.root == HKEY_CURRENT_USER ? platform::RootKey::CurrentUser : platform::RootKey::LocalMachine;
+      findings.registry.push_back(autoclean::RegistryFinding::FileReference(root, std::string("\\") + planted.key,
+                                                                            planted.value, planted.data));
     }
   }
   for (const ExtraValue& extra : ExtraValues()) {
