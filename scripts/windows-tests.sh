@@ -92,7 +92,9 @@ has_flag() { case " $cpu_flags " in *" $1 "*) echo 1 ;; *) echo 0 ;; esac; }
 VELTRANA_EXPECT_CPU_VENDOR=$(sed -n 's/^vendor_id[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 VELTRANA_EXPECT_SSE2=$(has_flag sse2)
 VELTRANA_EXPECT_3DNOW=$(has_flag 3dnow)
-VELTRANA_EXPECT_PROCESSORS=$(nproc)
+# The processors online, as Wine counts them: nproc counts only those this
+# process may run on, fewer under taskset or a container's CPU set.
+VELTRANA_EXPECT_PROCESSORS=$(getconf _NPROCESSORS_ONLN)
 VELTRANA_EXPECT_MEMORY_KB=$(sed -n 's/^MemTotal:[[:space:]]*\([0-9]*\) kB$/\1/p' /proc/meminfo)
 export VELTRANA_EXPECT_CPU_VENDOR VELTRANA_EXPECT_SSE2 VELTRANA_EXPECT_3DNOW VELTRANA_EXPECT_PROCESSORS \
     VELTRANA_EXPECT_MEMORY_KB
