@@ -115,17 +115,17 @@ struct KillPoint {
   KillMoment moment = KillMoment::Before;
 };
 
-std::string KillSpec(const KillPoint& point) {
+std::string KillPointText(const KillPoint& point) {
   static const char* const kWords[] = {"before", "after", "torn"};
   return std::to_string(point.change) + " " + kWords[static_cast<int>(point.moment)];
 }
 
-std::optional<KillPoint> ParseKillSpec(const std::string& spec) {
-  const std::size_t space = spec.find(' ');
+std::optional<KillPoint> ParseKillPoint(const std::string& text) {
+  const std::size_t space = text.find(' ');
   if (space == std::string::npos || space == 0) return std::nullopt;
   KillPoint point;
-  point.change = std::stoul(spec.substr(0, space));
-  const std::string word = spec.substr(space + 1);
+  point.change = std::stoul(text.substr(0, space));
+  const std::string word = text.substr(space + 1);
   if (word == "before") {
     point.moment = KillMoment::Before;
   } else if (word == "after") {
@@ -471,9 +471,9 @@ class KillSoak : public ::testing::Test {
 
   // One child run killed at `point`; empty when it ended there, else how it ended.
   static std::string KillChild(const KillPoint& point) {
-    ::SetEnvironmentVariableW(Wide(kKillAtVariable).c_str(), Wide(KillSpec(point)).c_str());
+    ::SetEnvironmentVariableW(Wide(kKillAtVariable).c_str(), Wide(KillPointText(point)).c_str());
     // Each run's output in a file of its own, which no ending run still holds.
-    const std::string output = std::string(kWork) + "child " + KillSpec(point) + ".txt";
+    const std::string output = std::string(kWork) + "child " + KillPointText(point) + ".txt";
     long code = -1;
     // Under load Wine now and then fails to start a process at the first go.
     for (int attempt = 0; attempt < 3 && code == -1; ++attempt) {
@@ -555,7 +555,7 @@ class KillSoak : public ::testing::Test {
   void SoakChildKills(const std::vector<KillPoint>& points, AfterKill then, Figures& figures) {
     for (const KillPoint& point : points) {
       ASSERT_NO_FATAL_FAILURE(Replant());
-      const std::string killed = "killed " + KillSpec(point) + " (" + changes_.at(point.change) + ")";
+      const std::string killed = "killed " + KillPointText(point) + " (" + changes_.at(point.change) + ")";
       const std::string ended = KillChild(point);
       ASSERT_EQ(ended, "") << killed;
       const std::string problem = CheckAfterKill(then, killed, figures);
@@ -645,7 +645,7 @@ class KillSoakSettleLate : public KillSoakSettle {};
 
 // The child run: the fix, ended by itself where the parent said.
 TEST_F(KillSoakImport, DISABLED_FixUntilKilled) {
-  const std::optional<KillPoint> point = ParseKillSpec(EnvironmentValue(kKillAtVariable));
+  const std::optional<KillPoint> point = ParseKillPoint(EnvironmentValue(kKillAtVariable));
   ASSERT_TRUE(point) << "no kill point in " << kKillAtVariable;
   ComApartment com;
   const FixRun run = RunFix(SoakFindings(), point);
