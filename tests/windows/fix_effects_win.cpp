@@ -42,8 +42,8 @@ long RunAndWait(std::string commandLine, const std::string& output) {
     startup.hStdError = out;
   }
   PROCESS_INFORMATION info = {};
-  const bool started = ::CreateProcessW(nullptr, &wideCommandLine[0], nullptr, nullptr, out != INVALID_HANDLE_VALUE, 0,
-                                        nullptr, nullptr, &startup, &info);
+  const bool started =
+      CreateProcessPatiently(nullptr, wideCommandLine, out != INVALID_HANDLE_VALUE, 0, nullptr, nullptr, startup, info);
   if (out != INVALID_HANDLE_VALUE) ::CloseHandle(out);
   if (!started) return -1;
   ::WaitForSingleObject(info.hProcess, 60000);

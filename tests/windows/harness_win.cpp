@@ -293,6 +293,27 @@ std::vector<wchar_t> EnvironmentBlock(const std::vector<EnvChange>& changes) {
 
 }  // namespace
 
+bool CreateProcessPatiently(const wchar_t* application,
+                            std::wstring& commandLine,
+                            bool inheritHandles,
+                            DWORD flags,
+                            void* environment,
+                            const wchar_t* folder,
+                            STARTUPINFOW& startup,
+                            PROCESS_INFORMATION& info) {
+  for (int attempt = 1;; ++attempt) {
+    if (CreateProcessW(application, &commandLine[0], nullptr, nullptr, inheritHandles, flags, environment, folder,
+                       &startup, &info)) {
+      return true;
+    }
+    const DWORD error = GetLastError();
+    std::fprintf(stderr, "[ harness  ] starting %s failed (attempt %d, error %lu)\n",
+                 Readable(commandLine.c_str()).c_str(), attempt, static_cast<unsigned long>(error));
+    if (attempt == 3) return false;
+    Sleep(500);
+  }
+}
+
 Program::~Program() {
   Terminate();
 }
@@ -306,17 +327,9 @@ Program Program::Start(const std::string& exe, const std::vector<EnvChange>& env
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  // Under load Wine now and then fails to start a process at the first go.
-  for (int attempt = 1;; ++attempt) {
-    if (CreateProcessW(Wide(exe).c_str(), &commandLine[0], nullptr, nullptr, FALSE, CREATE_UNICODE_ENVIRONMENT,
-                       environment.data(), folder.c_str(), &startup, &info)) {
-      break;
-    }
-    const DWORD error = GetLastError();
-    std::fprintf(stderr, "[ harness  ] starting %s failed (attempt %d, error %lu)\n", exe.c_str(), attempt,
-                 static_cast<unsigned long>(error));
-    if (attempt == 3) return program;
-    Sleep(500);
+  if (!CreateProcessPatiently(Wide(exe).c_str(), commandLine, false, CREATE_UNICODE_ENVIRONMENT, environment.data(),
+                              folder.c_str(), startup, info)) {
+    return program;
   }
   CloseHandle(info.hThread);
   program.process_ = platform::UniqueKernelHandle(info.hProcess);

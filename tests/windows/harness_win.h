@@ -89,6 +89,18 @@ bool WriteFileOfSize(const std::string& path, std::int64_t size, DWORD attribute
 // share it as `share` (FILE_SHARE_... bits) allows, while the result lives.
 UniqueFile HoldOpen(const std::string& path, DWORD share = 0);
 
+// CreateProcessW with these arguments, tried up to three times: under load
+// Wine now and then fails to start a process at the first go. Each failure
+// is logged with its error code. False when the last try failed too.
+bool CreateProcessPatiently(const wchar_t* application,
+                            std::wstring& commandLine,
+                            bool inheritHandles,
+                            DWORD flags,
+                            void* environment,
+                            const wchar_t* folder,
+                            STARTUPINFOW& startup,
+                            PROCESS_INFORMATION& info);
+
 // One environment change for a started process: a value, or nullopt to remove.
 using EnvChange = std::pair<std::string, std::optional<std::string>>;
 

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <optional>
 #include <set>
 #include <string>
@@ -48,16 +49,20 @@ std::string MenuFolder() {
 // Runs `commandLine` exactly as given (as Windows runs an uninstall command)
 // in a job of its own, and waits until every process of the job has ended:
 // the uninstaller hands its work over to a copy of itself. The first
-// process's exit code, or nullopt when they did not end within `timeoutMs`.
+// process's exit code, or nullopt when it could not be started (the log says
+// why) or they did not end within `timeoutMs`.
 std::optional<DWORD> RunToTheEnd(const std::string& commandLine, unsigned timeoutMs = 60000) {
   platform::UniqueKernelHandle job(CreateJobObjectW(nullptr, nullptr));
-  if (!job) return std::nullopt;
+  if (!job) {
+    std::fprintf(stderr, "[ harness  ] no job for %s (error %lu)\n", commandLine.c_str(),
+                 static_cast<unsigned long>(GetLastError()));
+    return std::nullopt;
+  }
   std::wstring line = Wide(commandLine);
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info = {};
-  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr, nullptr, &startup,
-                      &info)) {
+  if (!CreateProcessPatiently(nullptr, line, false, CREATE_SUSPENDED, nullptr, nullptr, startup, info)) {
     return std::nullopt;
   }
   platform::UniqueKernelHandle process(info.hProcess);
@@ -290,7 +295,7 @@ void InstallUseAndUninstall(const std::string& folder, const std::string& own = 
   }
 
   const std::optional<DWORD> uninstalled = RunToTheEnd(*quiet);
-  ASSERT_TRUE(uninstalled) << *quiet << " did not end";
+  ASSERT_TRUE(uninstalled) << *quiet << " did not start or did not end";
   EXPECT_EQ(*uninstalled, 0u);
   EXPECT_EQ(Difference(before, SystemListing()), "");
 

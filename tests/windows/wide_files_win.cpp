@@ -68,8 +68,7 @@ bool StartUnix(const std::wstring& program, const std::vector<std::wstring>& arg
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
-  if (!::CreateProcessW(exe.c_str(), &commandLine[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
-    return false;
+  if (!CreateProcessPatiently(exe.c_str(), commandLine, false, 0, nullptr, nullptr, startup, process)) return false;
   if (process.hProcess) ::CloseHandle(process.hProcess);
   if (process.hThread) ::CloseHandle(process.hThread);
   return true;
