@@ -49,14 +49,6 @@ POINT ScreenCentre(HWND control) {
   return {r.left + r.width / 2, r.top + r.height / 2};
 }
 
-void MouseInput(DWORD flags, DWORD data = 0) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  input.mi.mouseData = data;
-  SendInput(1, &input, sizeof input);
-}
-
 // Presses and lets go the left button with the mouse at `at`, on the screen,
 // once the system has the mouse there.
 bool ClickWithTheMouse(POINT at) {
@@ -69,11 +61,7 @@ bool ClickWithTheMouse(POINT at) {
           3000)) {
     return false;
   }
-  INPUT clicks[2] = {};
-  clicks[0].type = clicks[1].type = INPUT_MOUSE;
-  clicks[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  clicks[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  return SendInput(2, clicks, sizeof(INPUT)) == 2;
+  return SendMouseAt(at, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP});
 }
 
 // The window with the keyboard focus in the thread of `window`.
@@ -186,10 +174,11 @@ TEST_F(AdvisorScrolling, NextCanBeScrolledToWithTheWheelAndClicked) {
   ScrollToTop(welcome);
   const bool hiddenAtTop = !InView(welcome, next);
   EXPECT_EQ(hiddenAtTop, (Style(welcome) & WS_VSCROLL) != 0) << "the window scrolls whenever it hides the button";
-  SetCursorPos(ScreenRect(welcome).left + ScreenRect(welcome).width / 2, ScreenRect(welcome).top + 60);
+  const POINT wheelAt = {ScreenRect(welcome).left + ScreenRect(welcome).width / 2, ScreenRect(welcome).top + 60};
+  SetCursorPos(wheelAt.x, wheelAt.y);
   for (int notch = 0; notch < 20 && !InView(welcome, next); ++notch) {
     const Rect before = RectInClientOf(next, welcome);
-    MouseInput(MOUSEEVENTF_WHEEL, static_cast<DWORD>(-WHEEL_DELTA));
+    SendMouseAt(wheelAt, {MOUSEEVENTF_WHEEL}, static_cast<DWORD>(-WHEEL_DELTA));
     ASSERT_TRUE(WaitUntil([&] { return !(RectInClientOf(next, welcome) == before); }, 3000))
         << "a notch of the wheel did not scroll";
   }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -201,6 +202,14 @@ bool WouldHaveTaskbarButton(HWND window);
 
 // Clicks a push button the way the keyboard or mouse would reach its parent.
 bool ClickButton(HWND button);
+
+// Sends the mouse events `flags` (MOUSEEVENTF_LEFTDOWN, ..._WHEEL with
+// `data`, ...) one after another, each with the cursor moved to `at` on the
+// screen in the same event. A press sent without its own position lands
+// wherever the cursor is when the system takes it, and a program that is
+// slow to read its X events can still move the cursor back to where an
+// earlier SetCursorPos put it. True when all were sent.
+bool SendMouseAt(POINT at, std::initializer_list<DWORD> flags, DWORD data = 0);
 
 // Sends Alt+F4 as keyboard input to `window` after making it the foreground
 // window; false when it could not be brought to the foreground.

@@ -70,13 +70,6 @@ std::optional<POINT> FirstIconCentre() {
   return centre;
 }
 
-void SendMouse(DWORD flags) {
-  INPUT input = {};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  SendInput(1, &input, sizeof input);
-}
-
 enum class Press { LeftClick, LeftDoubleClick, RightClick };
 
 // Moves the real cursor onto the icon and clicks there.
@@ -92,9 +85,9 @@ bool ClickIcon(Press press) {
   const DWORD down = press == Press::RightClick ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN;
   const DWORD up = press == Press::RightClick ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP;
   for (int click = 0; click < (press == Press::LeftDoubleClick ? 2 : 1); ++click) {
-    SendMouse(down);
+    SendMouseAt(*at, {down});
     Sleep(20);
-    SendMouse(up);
+    SendMouseAt(*at, {up});
     Sleep(40);
   }
   lastClickAt = NowMs();
